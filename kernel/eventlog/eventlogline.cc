@@ -1,0 +1,59 @@
+// Event log record composition.
+#include "eventlogline.h"
+
+#include "numbertext.h"
+#include "simtimetext.h"
+#include "textfields.h"
+
+namespace omnetpp {
+namespace eventlog {
+
+EventLogLine& EventLogLine::begin(std::string_view recordType)
+{
+    line_.assign(recordType);
+    return *this;
+}
+
+EventLogLine& EventLogLine::integer(std::string_view key, std::int64_t value)
+{
+    appendKey(key);
+    results::appendInteger(line_, value);
+    return *this;
+}
+
+EventLogLine& EventLogLine::text(std::string_view key, std::string_view value)
+{
+    appendKey(key);
+    results::appendField(line_, value);
+    return *this;
+}
+
+EventLogLine& EventLogLine::time(std::string_view key, std::int64_t rawTime)
+{
+    appendKey(key);
+    results::appendSimTime(line_, rawTime);
+    return *this;
+}
+
+EventLogLine& EventLogLine::flag(std::string_view key, bool value)
+{
+    appendKey(key);
+    line_ += value ? '1' : '0';
+    return *this;
+}
+
+std::string_view EventLogLine::finish()
+{
+    line_ += '\n';
+    return line_;
+}
+
+void EventLogLine::appendKey(std::string_view key)
+{
+    line_ += ' ';
+    line_ += key;
+    line_ += ' ';
+}
+
+} // namespace eventlog
+} // namespace omnetpp

@@ -1,0 +1,51 @@
+// An output file written through one large buffer with plain system calls:
+// millions of short lines cost a memcpy each, and every failure (open, write,
+// close) surfaces as a ResultFileError naming the file. It also counts the
+// bytes written, which the vector index needs as block offsets.
+#ifndef OMNETPP_RESULTS_BUFFEREDFILE_H
+#define OMNETPP_RESULTS_BUFFEREDFILE_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace omnetpp {
+namespace results {
+
+class BufferedFile
+{
+  public:
+    static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
+
+    // Creates or truncates the file; the folder must exist.
+    explicit BufferedFile(std::string path, std::size_t bufferSize = kDefaultBufferSize);
+    // Closes without reporting errors; call close() to learn about them.
+    ~BufferedFile();
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+
+    void write(std::string_view text);
+    // Bytes written so far, buffered ones included.
+    std::uint64_t offset() const { return offset_; }
+    // Writes out the buffer and closes; a no-op on a closed file.
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+  private:
+    void flushBuffer();
+    void writeOut(const char* data, std::size_t size);
+    [[noreturn]] void fail(const char* action, int error);
+
+    std::string path_;
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    std::uint64_t offset_ = 0;
+};
+
+} // namespace results
+} // namespace omnetpp
+
+#endif

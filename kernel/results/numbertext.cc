@@ -1,0 +1,56 @@
+// Number printing through std::to_chars: no locale, no allocation.
+#include "numbertext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace omnetpp {
+namespace results {
+
+namespace {
+
+char* copyText(char* out, const char* text)
+{
+    std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+} // namespace
+
+char* formatNumber(char* out, double value)
+{
+    if (std::isnan(value))
+        return copyText(out, "nan");
+    if (std::isinf(value))
+        return copyText(out, value > 0 ? "inf" : "-inf");
+    return std::to_chars(out, out + kMaxNumberLength, value, std::chars_format::general, kNumberPrecision).ptr;
+}
+
+char* formatInteger(char* out, std::int64_t value)
+{
+    return std::to_chars(out, out + kMaxNumberLength, value).ptr;
+}
+
+void appendNumber(std::string& out, double value)
+{
+    char text[kMaxNumberLength];
+    out.append(text, formatNumber(text, value));
+}
+
+void appendInteger(std::string& out, std::int64_t value)
+{
+    char text[kMaxNumberLength];
+    out.append(text, formatInteger(text, value));
+}
+
+std::string numberToString(double value)
+{
+    std::string out;
+    appendNumber(out, value);
+    return out;
+}
+
+} // namespace results
+} // namespace omnetpp

@@ -1,0 +1,13 @@
+// What an output file failure tells the user.
+#include "resultfileerror.h"
+
+namespace omnetpp {
+namespace results {
+
+ResultFileError::ResultFileError(const std::string& action, const std::string& path, std::error_code reason)
+    : std::runtime_error(action + " '" + path + "': " + reason.message()), path_(path), reason_(reason)
+{
+}
+
+} // namespace results
+} // namespace omnetpp

@@ -1,0 +1,55 @@
+// The output scalar file (.sca, version 2): the run header, then one
+// "scalar" line per recorded scalar and one "statistic" block per recorded
+// statistic or histogram, each followed by its "attr" lines.
+#ifndef OMNETPP_RESULTS_SCALARFILEWRITER_H
+#define OMNETPP_RESULTS_SCALARFILEWRITER_H
+
+#include <string>
+
+#include "attributes.h"
+#include "bufferedfile.h"
+#include "histogram.h"
+#include "runheader.h"
+#include "summarystatistics.h"
+
+namespace omnetpp {
+namespace results {
+
+class ScalarFileWriter
+{
+  public:
+    // Creates the folder, replaces an old file of that name and writes the
+    // header. Throws ResultFileError.
+    ScalarFileWriter(const std::string& path, const RunHeader& header);
+
+    // "scalar <module> <name> <value>", e.g. ("Net.cse[0]", "sent:count", 12).
+    void recordScalar(const std::string& module, const std::string& name, double value,
+                      const Attributes& attributes = {});
+    // "statistic <module> <name>" with count, mean, stddev, min, max, sum and
+    // sqrsum fields.
+    void recordStatistic(const std::string& module, const std::string& name, const SummaryStatistics& statistics,
+                         const Attributes& attributes = {});
+    // A statistic block followed by its "bin <lower edge> <count>" lines:
+    // first "-inf" with the underflow, last the upper edge with the overflow.
+    void recordHistogram(const std::string& module, const std::string& name, const Histogram& histogram,
+                         const Attributes& attributes = {});
+
+    void close() { file_.close(); }
+    const std::string& path() const { return file_.path(); }
+
+  private:
+    void appendStatisticFields(const std::string& module, const std::string& name,
+                               const SummaryStatistics& statistics, const Attributes& attributes);
+    void appendBins(const HistogramBins& bins);
+    void appendNumberLine(const char* keyword, double value);
+    void writeLines();
+
+    BufferedFile file_;
+    // Lines are composed here and handed to the file in one piece.
+    std::string lines_;
+};
+
+} // namespace results
+} // namespace omnetpp
+
+#endif

@@ -1,0 +1,53 @@
+// Scalar recording modes by name and value.
+#include "scalarrecordingmode.h"
+
+#include <array>
+#include <utility>
+
+namespace omnetpp {
+namespace results {
+
+namespace {
+
+constexpr std::array<std::pair<ScalarRecordingMode, const char*>, 6> kModeNames = {{
+    {ScalarRecordingMode::Count, "count"},
+    {ScalarRecordingMode::Sum, "sum"},
+    {ScalarRecordingMode::Min, "min"},
+    {ScalarRecordingMode::Max, "max"},
+    {ScalarRecordingMode::Mean, "mean"},
+    {ScalarRecordingMode::Last, "last"},
+}};
+
+} // namespace
+
+std::optional<ScalarRecordingMode> parseScalarRecordingMode(std::string_view name)
+{
+    for (const auto& [mode, modeName] : kModeNames)
+        if (name == modeName)
+            return mode;
+    return std::nullopt;
+}
+
+const char* recordingModeName(ScalarRecordingMode mode)
+{
+    for (const auto& [candidate, modeName] : kModeNames)
+        if (candidate == mode)
+            return modeName;
+    return "";
+}
+
+double scalarValue(const SummaryStatistics& statistics, ScalarRecordingMode mode)
+{
+    switch (mode) {
+        case ScalarRecordingMode::Count: return static_cast<double>(statistics.count());
+        case ScalarRecordingMode::Sum: return statistics.sum();
+        case ScalarRecordingMode::Min: return statistics.min();
+        case ScalarRecordingMode::Max: return statistics.max();
+        case ScalarRecordingMode::Mean: return statistics.mean();
+        case ScalarRecordingMode::Last: return statistics.last();
+    }
+    return statistics.last();
+}
+
+} // namespace results
+} // namespace omnetpp

@@ -1,0 +1,24 @@
+// Fields of the line-oriented result and event log formats. A field is
+// written bare unless it would not survive whitespace splitting: empty
+// fields and fields with blanks, control characters, quotes or backslashes
+// are put in double quotes with C-style backslash escapes, as the framework
+// writes them and the usual analysis tools read them.
+#ifndef OMNETPP_RESULTS_TEXTFIELDS_H
+#define OMNETPP_RESULTS_TEXTFIELDS_H
+
+#include <string>
+#include <string_view>
+
+namespace omnetpp {
+namespace results {
+
+void appendField(std::string& out, std::string_view text);
+std::string quoteField(std::string_view text);
+
+// "<keyword> <name> <value>\n", e.g. "attr unit s", "itervar numHosts 10".
+void appendNameValueLine(std::string& out, std::string_view keyword, std::string_view name, std::string_view value);
+
+} // namespace results
+} // namespace omnetpp
+
+#endif

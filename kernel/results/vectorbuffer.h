@@ -1,0 +1,48 @@
+// The samples of one output vector that are not yet in the file, kept as
+// finished data lines so that writing a block is a single append, together
+// with what the index says about the block: event and time span, count and
+// summary of the values.
+#ifndef OMNETPP_RESULTS_VECTORBUFFER_H
+#define OMNETPP_RESULTS_VECTORBUFFER_H
+
+#include <cstdint>
+#include <string>
+
+#include "summarystatistics.h"
+
+namespace omnetpp {
+namespace results {
+
+class VectorBuffer
+{
+  public:
+    explicit VectorBuffer(int vectorId);
+
+    // Appends "<id>\t<eventNumber>\t<time>\t<value>\n".
+    void add(std::int64_t eventNumber, std::int64_t rawTime, double value);
+
+    bool empty() const { return count_ == 0; }
+    const std::string& text() const { return text_; }
+    // The index line for this block written at byte `offset` of the vector
+    // file: id, offset, length, first and last event number, first and last
+    // time, count, min, max, sum, sqrsum, separated by tabs.
+    std::string indexLine(std::uint64_t offset) const;
+    void clear();
+
+  private:
+    std::string idPrefix_;
+    std::string text_;
+    std::int64_t count_ = 0;
+    std::int64_t firstEvent_ = 0;
+    std::int64_t lastEvent_ = 0;
+    std::int64_t firstTime_ = 0;
+    std::int64_t lastTime_ = 0;
+    // Over the non-NaN values; count_ counts every line, NaN ones included,
+    // because readers use it to size the block.
+    SummaryStatistics statistics_;
+};
+
+} // namespace results
+} // namespace omnetpp
+
+#endif
