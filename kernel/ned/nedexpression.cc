@@ -1,0 +1,44 @@
+// Operator spelling and tree teardown.
+#include "nedexpression.h"
+
+namespace omnetpp {
+namespace ned {
+
+const char *exprOpText(ExprOp op)
+{
+    switch (op) {
+        case ExprOp::None: return "";
+        case ExprOp::Neg: return "-";
+        case ExprOp::Not: return "!";
+        case ExprOp::Add: return "+";
+        case ExprOp::Sub: return "-";
+        case ExprOp::Mul: return "*";
+        case ExprOp::Div: return "/";
+        case ExprOp::Mod: return "%";
+        case ExprOp::Pow: return "^";
+        case ExprOp::Eq: return "==";
+        case ExprOp::Ne: return "!=";
+        case ExprOp::Lt: return "<";
+        case ExprOp::Le: return "<=";
+        case ExprOp::Gt: return ">";
+        case ExprOp::Ge: return ">=";
+        case ExprOp::And: return "&&";
+        case ExprOp::Or: return "||";
+    }
+    return "";
+}
+
+Expression::~Expression()
+{
+    std::vector<std::unique_ptr<ExprNode>> pending;
+    pending.push_back(std::move(rootNode));
+    while (!pending.empty()) {
+        std::unique_ptr<ExprNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->operands)
+            pending.push_back(std::move(child));
+    }
+}
+
+}  // namespace ned
+}  // namespace omnetpp

@@ -1,0 +1,32 @@
+// The functions expressions may call: conversions, rounding, min/max and the
+// random distributions. Random draws come from the context's uniform01(), so
+// the builder decides which random stream feeds them.
+#ifndef OMNETPP_NED_NEDFUNCTIONS_H
+#define OMNETPP_NED_NEDFUNCTIONS_H
+
+#include <string>
+#include <vector>
+
+#include "nedvalue.h"
+
+namespace omnetpp {
+namespace ned {
+
+class EvalContext;
+
+struct NedFunction
+{
+    const char *name;
+    int minArgs;
+    int maxArgs;
+    // Arguments are already evaluated; throws NedError without location
+    Value (*apply)(const std::vector<Value>& args, EvalContext& context);
+};
+
+// nullptr for names that are not functions of the language
+const NedFunction *findFunction(const std::string& name);
+
+}  // namespace ned
+}  // namespace omnetpp
+
+#endif

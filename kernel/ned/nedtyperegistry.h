@@ -1,0 +1,86 @@
+// The set of known types: loads network description files (from folders or
+// from memory), registers their types by qualified name, resolves names as
+// written in a file (qualified, imported, same package, default package,
+// built-in), and flattens and checks types on first use.
+//
+// Typical use by the builder:
+//     NedTypeRegistry registry;
+//     registry.loadFolder("networks");        // or loadText(text, "test.ned")
+//     registry.resolveAll();                  // optional: check everything now
+//     const NedType& net = registry.getNetwork("networks.demo.Demo");
+//     for (const SubmoduleDecl& sub : net.submodules)
+//         const NedType& subType = registry.getType(sub.qualifiedTypeName);
+#ifndef OMNETPP_NED_NEDTYPEREGISTRY_H
+#define OMNETPP_NED_NEDTYPEREGISTRY_H
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "nedast.h"
+#include "nedtype.h"
+
+namespace omnetpp {
+namespace ned {
+
+class NedTypeRegistry
+{
+  public:
+    NedTypeRegistry();  // knows the built-in channel types already
+    ~NedTypeRegistry();
+    NedTypeRegistry(const NedTypeRegistry&) = delete;
+    NedTypeRegistry& operator=(const NedTypeRegistry&) = delete;
+
+    // Loads every .ned file below `root`, in a stable order. A file's
+    // package must match its folder below the root, prefixed by the package
+    // that root/package.ned declares, if there is one.
+    void loadFolder(const std::string& root);
+    // Loads one text, as if read from `fileName`; no folder rule applies
+    void loadText(const std::string& text, const std::string& fileName);
+
+    // Flattens and checks every loaded type; throws at the first error
+    void resolveAll() const;
+
+    // The flattened type, nullptr if no such type was loaded. Flattening
+    // happens on first use and throws NedError if the type is faulty.
+    const NedType *findType(const std::string& qualifiedName) const;
+    const NedType& getType(const std::string& qualifiedName) const;  // throws if unknown
+    // A network by qualified name, or by simple name if that is unambiguous
+    const NedType& getNetwork(const std::string& name) const;
+
+    // The qualified name that `name`, written in `file`, refers to; "" if
+    // none. Throws NedError (located at `where`) when imports make it ambiguous.
+    std::string resolveTypeName(const std::string& name, const NedFile& file, const SourceLoc& where) const;
+
+    std::vector<std::string> typeNames() const;  // qualified, sorted
+    const NedFile *fileOf(const std::string& qualifiedName) const;
+
+  private:
+    struct Entry
+    {
+        std::shared_ptr<TypeDecl> decl;
+        std::shared_ptr<NedFile> file;
+    };
+
+    std::vector<std::shared_ptr<NedFile>> files;
+    std::map<std::string, Entry> declarations;
+    std::map<std::string, std::vector<std::string>> bySimpleName;
+    // Flattened types, made on demand; mutable because lookups are logically const
+    mutable std::map<std::string, std::unique_ptr<NedType>> resolved;
+    mutable std::set<std::string> inProgress;
+    mutable std::set<const NedFile *> checkedFiles;
+
+    void addFile(const std::shared_ptr<NedFile>& file);
+    void checkImports(const NedFile& file) const;
+    std::string resolveByImports(const std::string& name, const NedFile& file, const SourceLoc& where) const;
+    const NedType& flatten(const std::string& qualifiedName, const Entry& entry) const;
+
+    friend class TypeFlattener;
+};
+
+}  // namespace ned
+}  // namespace omnetpp
+
+#endif

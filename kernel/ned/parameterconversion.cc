@@ -1,0 +1,51 @@
+// Type and unit conversion of parameter values.
+#include "parameterconversion.h"
+
+#include "nederror.h"
+#include "nedunits.h"
+
+namespace omnetpp {
+namespace ned {
+
+namespace {
+
+Value toDeclaredUnit(const Value& value, const std::string& unit)
+{
+    if (value.unit().empty() && !unit.empty())
+        return value.type() == ValueType::Int ? Value::ofInt(value.intValue(), unit)
+                                              : Value::ofDouble(value.doubleValue(), unit);
+    if (value.unit() != unit && unit.empty())
+        throw NedError("expected a dimensionless value but got " + value.str());
+    return convertUnit(value, unit);
+}
+
+Value toDeclaredType(const ParamDecl& decl, const Value& value)
+{
+    ValueType wanted = decl.type == ParamType::Bool     ? ValueType::Bool
+                       : decl.type == ParamType::String ? ValueType::String
+                                                        : ValueType::Double;
+    if (wanted != ValueType::Double || !value.isNumeric()) {
+        if (value.type() != wanted)
+            throw NedError("expected " + std::string(paramTypeName(decl.type)) + " value but got " + value.str());
+        return value;
+    }
+    Value v = toDeclaredUnit(value, decl.unit());
+    if (decl.type == ParamType::Int)
+        return Value::ofInt(v.intValue(), v.unit());
+    return Value::ofDouble(v.doubleValue(), v.unit());
+}
+
+}  // namespace
+
+Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where)
+{
+    try {
+        return toDeclaredType(decl, value);
+    }
+    catch (const NedError& e) {
+        throw NedError(where, "parameter '" + decl.name + "': " + e.message());
+    }
+}
+
+}  // namespace ned
+}  // namespace omnetpp

@@ -1,0 +1,320 @@
+// Expressions from text to value: literals, operators with their type and
+// unit rules, identifiers through the context, functions, and the errors
+// (with their locations) for everything that does not fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "evaluator.h"
+#include "expressionparser.h"
+#include "fakeevalcontext.h"
+
+namespace omnetpp {
+namespace ned {
+namespace {
+
+FakeEvalContext makeContext()
+{
+    FakeEvalContext c;
+    c.params = {{"n", Value::ofInt(4)}, {"delay", Value::ofDouble(2.5, "ms")}, {"name", Value::ofString("cse")},
+                {"flag", Value::ofBool(true)}};
+    c.thisParams = {{"x", Value::ofInt(11)}};
+    c.subParams = {{"node.p", Value::ofInt(7)}, {"node[2].p", Value::ofInt(20)}};
+    c.sizes = {{"g", 5}};
+    c.moduleIndex = 3;
+    return c;
+}
+
+Value eval(const std::string& text, FakeEvalContext& c, const LoopScope *loops = nullptr)
+{
+    return evaluate(*parseExpression(text, "omnetpp.ini", 7), c, loops);
+}
+
+std::string errorOf(const std::string& text, const LoopScope *loops = nullptr)
+{
+    FakeEvalContext c = makeContext();
+    try {
+        eval(text, c, loops);
+    }
+    catch (const NedError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+struct ValueCase
+{
+    const char *text;
+    Value expected;
+};
+
+void PrintTo(const ValueCase& c, std::ostream *os) { *os << c.text; }
+
+class ExpressionValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(ExpressionValue, EvaluatesToTypedValueWithUnit)
+{
+    FakeEvalContext c = makeContext();
+    LoopScope outer{"i", 2, nullptr};
+    LoopScope inner{"j", 5, &outer};
+    EXPECT_EQ(eval(GetParam().text, c, &inner), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Literals, ExpressionValue, ::testing::Values(
+    ValueCase{"42", Value::ofInt(42)},
+    ValueCase{"0x1F", Value::ofInt(31)},
+    ValueCase{"2.5", Value::ofDouble(2.5)},
+    ValueCase{"1e3", Value::ofDouble(1000)},
+    ValueCase{".5", Value::ofDouble(0.5)},
+    ValueCase{"100ms", Value::ofInt(100, "ms")},
+    ValueCase{"2.5s", Value::ofDouble(2.5, "s")},
+    ValueCase{"10Mbps", Value::ofInt(10, "Mbps")},
+    ValueCase{"true", Value::ofBool(true)},
+    ValueCase{"\"a\\\"b\\n\"", Value::ofString("a\"b\n")}));
+
+INSTANTIATE_TEST_SUITE_P(Arithmetic, ExpressionValue, ::testing::Values(
+    ValueCase{"1 + 2 * 3", Value::ofInt(7)},
+    ValueCase{"(1 + 2) * 3", Value::ofInt(9)},
+    ValueCase{"7 / 2", Value::ofDouble(3.5)},
+    ValueCase{"6 / 3", Value::ofDouble(2)},
+    ValueCase{"7 % 3", Value::ofInt(1)},
+    ValueCase{"-7 % 3", Value::ofInt(-1)},
+    ValueCase{"2 ^ 10", Value::ofDouble(1024)},
+    ValueCase{"-2 ^ 2", Value::ofDouble(-4)},
+    ValueCase{"2 ^ 3 ^ 2", Value::ofDouble(512)},
+    ValueCase{"1 + 0.5", Value::ofDouble(1.5)},
+    ValueCase{"10 - 2 - 3", Value::ofInt(5)},
+    ValueCase{"\"ab\" + \"cd\"", Value::ofString("abcd")},
+    ValueCase{"--3", Value::ofInt(3)}));
+
+INSTANTIATE_TEST_SUITE_P(Units, ExpressionValue, ::testing::Values(
+    ValueCase{"1s + 200ms", Value::ofDouble(1.2, "s")},
+    ValueCase{"200ms + 1s", Value::ofInt(1200, "ms")},
+    ValueCase{"2 * 3ms", Value::ofInt(6, "ms")},
+    ValueCase{"3ms * 2", Value::ofInt(6, "ms")},
+    ValueCase{"1s / 250ms", Value::ofDouble(4)},
+    ValueCase{"1s / 4", Value::ofDouble(0.25, "s")},
+    ValueCase{"1s > 999ms", Value::ofBool(true)},
+    ValueCase{"1min == 60s", Value::ofBool(true)},
+    ValueCase{"1KiB == 1024B", Value::ofBool(true)},
+    ValueCase{"1B + 1KiB", Value::ofInt(1025, "B")},
+    ValueCase{"1Gbps - 500Mbps", Value::ofDouble(0.5, "Gbps")},
+    ValueCase{"1h + 0s", Value::ofDouble(1, "h")},
+    ValueCase{"-delay", Value::ofDouble(-2.5, "ms")},
+    ValueCase{"7s % 2s", Value::ofInt(1, "s")}));
+
+INSTANTIATE_TEST_SUITE_P(Logic, ExpressionValue, ::testing::Values(
+    ValueCase{"1 < 2 && 2 <= 2", Value::ofBool(true)},
+    ValueCase{"3 >= 4 || !false", Value::ofBool(true)},
+    ValueCase{"2 == 2.0", Value::ofBool(true)},
+    ValueCase{"\"a\" < \"b\"", Value::ofBool(true)},
+    ValueCase{"true != false", Value::ofBool(true)},
+    ValueCase{"n > 3 ? \"big\" : \"small\"", Value::ofString("big")},
+    ValueCase{"false ? 1 : true ? 2 : 3", Value::ofInt(2)}));
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, ExpressionValue, ::testing::Values(
+    ValueCase{"n * 2", Value::ofInt(8)},
+    ValueCase{"i * 10 + j", Value::ofInt(25)},
+    ValueCase{"index", Value::ofInt(3)},
+    ValueCase{"sizeof(g) - 1", Value::ofInt(4)},
+    ValueCase{"node.p", Value::ofInt(7)},
+    ValueCase{"node[i].p", Value::ofInt(20)},
+    ValueCase{"this.x", Value::ofInt(11)},
+    ValueCase{"name + \"1\"", Value::ofString("cse1")}));
+
+INSTANTIATE_TEST_SUITE_P(Functions, ExpressionValue, ::testing::Values(
+    ValueCase{"int(2.7)", Value::ofInt(2)},
+    ValueCase{"int(-2.5)", Value::ofInt(-3)},
+    ValueCase{"int(true)", Value::ofInt(1)},
+    ValueCase{"double(3)", Value::ofDouble(3)},
+    ValueCase{"string(2.5ms)", Value::ofString("2.5ms")},
+    ValueCase{"floor(2.5s)", Value::ofDouble(2, "s")},
+    ValueCase{"ceil(2.1)", Value::ofDouble(3)},
+    ValueCase{"fabs(-3)", Value::ofDouble(3)},
+    ValueCase{"min(3, 2)", Value::ofInt(2)},
+    ValueCase{"max(1s, 1500ms)", Value::ofDouble(1.5, "s")},
+    ValueCase{"min(n, 10.5)", Value::ofDouble(4)}));
+
+TEST(ExpressionRandom, DistributionsAreComputedFromTheContextsDraws)
+{
+    struct Case
+    {
+        const char *text;
+        std::vector<double> draws;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"uniform(2, 4)", {0.25}, Value::ofDouble(2.5)},
+        {"uniform(1s, 3000ms)", {0.5}, Value::ofDouble(2, "s")},
+        {"intuniform(1, 6)", {0.0}, Value::ofInt(1)},
+        {"intuniform(1, 6)", {0.999}, Value::ofInt(6)},
+        {"exponential(2s)", {1 - std::exp(-1.0)}, Value::ofDouble(2, "s")},
+        {"normal(10, 2)", {0.0, 0.0}, Value::ofDouble(10)},  // u1 = 1: no deviation
+    };
+    for (const Case& k : cases) {
+        FakeEvalContext c = makeContext();
+        c.draws = k.draws;
+        Value v = eval(k.text, c);
+        EXPECT_EQ(v.type(), k.expected.type()) << k.text;
+        EXPECT_EQ(v.unit(), k.expected.unit()) << k.text;
+        EXPECT_NEAR(v.doubleValue(), k.expected.doubleValue(), 1e-12) << k.text;
+    }
+}
+
+TEST(ExpressionRandom, NormalDrawsFollowTheDistribution)
+{
+    FakeEvalContext c = makeContext();
+    std::mt19937_64 rng(12345);
+    for (int k = 0; k < 2000; ++k)
+        c.draws.push_back(std::generate_canonical<double, 53>(rng));
+    auto expr = parseExpression("normal(5, 2)", "t", 1);
+    double sum = 0, sumSquares = 0;
+    const int n = 1000;
+    for (int k = 0; k < n; ++k) {
+        double x = evaluate(*expr, c).doubleValue();
+        sum += x;
+        sumSquares += x * x;
+    }
+    double mean = sum / n;
+    EXPECT_NEAR(mean, 5, 0.2);
+    EXPECT_NEAR(std::sqrt(sumSquares / n - mean * mean), 2, 0.2);
+}
+
+struct ErrorCase
+{
+    const char *text;
+    const char *message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream *os) { *os << c.text; }
+
+class ExpressionError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ExpressionError, FailsWithLocatedMessage)
+{
+    EXPECT_EQ(errorOf(GetParam().text), GetParam().message) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Syntax, ExpressionError, ::testing::Values(
+    ErrorCase{"1 +", "omnetpp.ini:7: syntax error: expected an expression but found end of input"},
+    ErrorCase{"(1 + 2", "omnetpp.ini:7: syntax error: expected ')' but found end of input"},
+    ErrorCase{"1 2", "omnetpp.ini:7: syntax error: expected end of expression but found '2'"},
+    ErrorCase{"foo(1)", "omnetpp.ini:7: unknown function 'foo'"},
+    ErrorCase{"min(1)", "omnetpp.ini:7: wrong number of arguments for min(): 1"},
+    ErrorCase{"99999999999999999999", "omnetpp.ini:7: integer literal out of range: 99999999999999999999"},
+    ErrorCase{"\"abc", "omnetpp.ini:7: unterminated string literal"},
+    ErrorCase{"\"a\\qb\"", "omnetpp.ini:7: invalid escape sequence '\\q' in string literal"},
+    ErrorCase{"1 # 2", "omnetpp.ini:7: unexpected character '#'"},
+    ErrorCase{"node[1]", "omnetpp.ini:7: syntax error: expected '.' but found end of input"}));
+
+INSTANTIATE_TEST_SUITE_P(Semantics, ExpressionError, ::testing::Values(
+    ErrorCase{"5.5 % 2", "omnetpp.ini:7: cannot apply '%' to 5.5 and 2: integer operands expected"},
+    ErrorCase{"5 % 0", "omnetpp.ini:7: cannot apply '%' to 5 and 0: division by zero"},
+    ErrorCase{"9223372036854775807 + 1",
+              "omnetpp.ini:7: cannot apply '+' to 9223372036854775807 and 1: integer overflow"},
+    ErrorCase{"4294967296 * 4294967296",
+              "omnetpp.ini:7: cannot apply '*' to 4294967296 and 4294967296: integer overflow"},
+    ErrorCase{"1s + 1bps", "omnetpp.ini:7: cannot apply '+' to 1s and 1bps: incompatible units"},
+    ErrorCase{"1s + 1", "omnetpp.ini:7: cannot apply '+' to 1s and 1: incompatible units"},
+    ErrorCase{"1s * 2s", "omnetpp.ini:7: cannot apply '*' to 1s and 2s: both operands have units"},
+    ErrorCase{"2s ^ 2", "omnetpp.ini:7: cannot apply '^' to 2s and 2: operands must be dimensionless"},
+    ErrorCase{"\"a\" + 1", "omnetpp.ini:7: cannot apply '+' to \"a\" and 1"},
+    ErrorCase{"1 && true", "omnetpp.ini:7: expected a bool value but got 1"},
+    ErrorCase{"n ? 1 : 2", "omnetpp.ini:7: expected a bool value but got 4"},
+    ErrorCase{"-true", "omnetpp.ini:7: cannot apply '-' to true"},
+    ErrorCase{"missing + 1", "omnetpp.ini:7: unknown parameter 'missing'"},
+    ErrorCase{"node[2.5].p", "omnetpp.ini:7: cannot convert 2.5 to integer"},
+    ErrorCase{"int(1e300)", "omnetpp.ini:7: cannot convert 1e+300 to integer"},
+    ErrorCase{"intuniform(3, 1)", "omnetpp.ini:7: intuniform(): empty range 3..1"},
+    ErrorCase{"sizeof(h)", "omnetpp.ini:7: no gate or submodule vector 'h'"}));
+
+TEST(ExpressionEvaluation, LogicalOperatorsAndConditionalsEvaluateOnlyWhatTheyNeed)
+{
+    const char *texts[] = {"false && missing", "true || missing", "flag ? 1 : missing"};
+    for (const char *text : texts) {
+        FakeEvalContext c = makeContext();
+        EXPECT_NO_THROW(eval(text, c)) << text;
+        EXPECT_LE(c.lookups, 1) << text;
+    }
+}
+
+TEST(ExpressionEvaluation, IntegerContextsRejectFractionsUnitsAndNonNumbers)
+{
+    FakeEvalContext c = makeContext();
+    EXPECT_EQ(evaluateInt(*parseExpression("n / 2", "a.ned", 3), c), 2);
+    const ErrorCase cases[] = {
+        {"n / 8", "a.ned:3: cannot convert 0.5 to integer"},
+        {"2s", "a.ned:3: expected a dimensionless integer but got 2s"},
+        {"name", "a.ned:3: expected an integer value but got \"cse\""},
+    };
+    for (const ErrorCase& k : cases) {
+        try {
+            evaluateInt(*parseExpression(k.text, "a.ned", 3), c);
+            ADD_FAILURE() << k.text;
+        }
+        catch (const NedError& e) {
+            EXPECT_EQ(std::string(e.what()), k.message);
+        }
+    }
+    EXPECT_TRUE(evaluateBool(*parseExpression("n == 4", "a.ned", 3), c));
+    EXPECT_THROW(evaluateBool(*parseExpression("n", "a.ned", 3), c), NedError);
+}
+
+TEST(ExpressionEvaluation, ErrorRaisedInAnotherParametersExpressionKeepsItsLocation)
+{
+    struct Context : FakeEvalContext
+    {
+        Value parameter(const std::string&) override { throw NedError(SourceLoc{"other.ned", 12}, "bad value"); }
+    } c;
+    try {
+        evaluate(*parseExpression("p + 1", "this.ned", 3), c);
+        FAIL();
+    }
+    catch (const NedError& e) {
+        EXPECT_EQ(std::string(e.what()), "other.ned:12: bad value");
+    }
+}
+
+TEST(ExpressionLimits, DeepNestingIsAnErrorNotACrash)
+{
+    const std::string deepParens = std::string(100000, '(') + "1" + std::string(100000, ')');
+    std::string longChain = "1";
+    for (int k = 0; k < 100000; ++k)
+        longChain += "+1";
+    const std::string manyMinus = std::string(100000, '-') + "1";
+    for (const std::string& text : {deepParens, longChain, manyMinus}) {
+        try {
+            parseExpression(text, "deep.ned", 1);
+            ADD_FAILURE() << "accepted an expression of length " << text.size();
+        }
+        catch (const NedError& e) {
+            EXPECT_EQ(std::string(e.what()), "deep.ned:1: expression nested too deeply");
+        }
+    }
+}
+
+TEST(ExpressionLimits, ModeratelyDeepExpressionsAreFine)
+{
+    FakeEvalContext c = makeContext();
+    std::string chain = "0";
+    for (int k = 0; k < 200; ++k)
+        chain += "+1";
+    EXPECT_EQ(eval(chain, c), Value::ofInt(200));
+    EXPECT_EQ(eval(std::string(200, '(') + "7" + std::string(200, ')'), c), Value::ofInt(7));
+}
+
+TEST(ExpressionText, KeepsTheTextAsWrittenAndItsLocation)
+{
+    TokenCursor cursor("x = a + 2 * b ; rest", "f.ned", 40);
+    cursor.next();
+    cursor.next();
+    ExpressionPtr expr = parseExpression(cursor);
+    EXPECT_EQ(expr->text(), "a + 2 * b");
+    EXPECT_EQ(expr->location().str(), "f.ned:40");
+    EXPECT_TRUE(cursor.isPunct(";"));
+}
+
+}  // namespace
+}  // namespace ned
+}  // namespace omnetpp

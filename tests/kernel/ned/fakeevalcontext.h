@@ -1,0 +1,75 @@
+// A stand-in for the network builder's evaluation context: parameters,
+// submodule parameters, index and sizes come from maps, random draws from a
+// fixed list, and every lookup is counted so that tests can see laziness.
+#ifndef TESTS_KERNEL_NED_FAKEEVALCONTEXT_H
+#define TESTS_KERNEL_NED_FAKEEVALCONTEXT_H
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "evalcontext.h"
+#include "nederror.h"
+
+namespace omnetpp {
+namespace ned {
+
+// Readable values in test failure messages
+inline void PrintTo(const Value& v, std::ostream *os) { *os << v.str() << " (" << valueTypeName(v.type()) << ")"; }
+
+class FakeEvalContext : public EvalContext
+{
+  public:
+    std::map<std::string, Value> params;
+    std::map<std::string, Value> thisParams;
+    std::map<std::string, Value> subParams;  // "sub.p" or "sub[2].p"
+    std::map<std::string, int64_t> sizes;
+    int64_t moduleIndex = -1;                // -1: not in a vector
+    std::vector<double> draws;
+    int lookups = 0;
+
+    Value parameter(const std::string& name) override { return lookup(params, name); }
+    Value thisParameter(const std::string& name) override { return lookup(thisParams, name); }
+    Value submoduleParameter(const std::string& sub, const int64_t *index, const std::string& name) override
+    {
+        std::string key = sub + (index ? "[" + std::to_string(*index) + "]" : "") + "." + name;
+        return lookup(subParams, key);
+    }
+    int64_t index() override
+    {
+        if (moduleIndex < 0)
+            throw NedError("'index' used outside a submodule vector");
+        return moduleIndex;
+    }
+    int64_t sizeOf(const std::string& name) override
+    {
+        auto it = sizes.find(name);
+        if (it == sizes.end())
+            throw NedError("no gate or submodule vector '" + name + "'");
+        return it->second;
+    }
+    double uniform01() override
+    {
+        if (next >= draws.size())
+            throw NedError("test ran out of random draws");
+        return draws[next++];
+    }
+
+  private:
+    size_t next = 0;
+
+    Value lookup(const std::map<std::string, Value>& map, const std::string& name)
+    {
+        ++lookups;
+        auto it = map.find(name);
+        if (it == map.end())
+            throw NedError("unknown parameter '" + name + "'");
+        return it->second;
+    }
+};
+
+}  // namespace ned
+}  // namespace omnetpp
+
+#endif
