@@ -1,0 +1,122 @@
+// How fields, numbers, times and file names are spelled in the output files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "numbertext.h"
+#include "outputpath.h"
+#include "runheader.h"
+#include "simtimetext.h"
+#include "textfields.h"
+
+using namespace omnetpp::results;
+
+TEST(FieldQuoting, QuotesOnlyWhatWhitespaceSplittingWouldBreak)
+{
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Net.cse[0]", "Net.cse[0]"},
+        {"delay:histogram", "delay:histogram"},
+        {"$numHosts=10,mean=1-", "$numHosts=10,mean=1-"},
+        {"", "\"\""},
+        {"end to end", "\"end to end\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"C:\\results", "\"C:\\\\results\""},
+        {"two\nlines", "\"two\\nlines\""},
+        {"tab\there", "\"tab\\there\""},
+        {std::string("bell\x07", 5), "\"bell\\x07\""},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quoteField(c.text), c.expected) << "for [" << c.text << "]";
+}
+
+TEST(FieldQuoting, NameValueLineQuotesEachFieldOnItsOwn)
+{
+    std::string out;
+    appendNameValueLine(out, "attr", "title", "queue length");
+    appendNameValueLine(out, "attr", "unit", "s");
+    EXPECT_EQ(out, "attr title \"queue length\"\nattr unit s\n");
+}
+
+TEST(NumberText, FourteenSignificantDigitsAndPortableSpecialValues)
+{
+    struct Case
+    {
+        double value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {12, "12"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.33333333333333"},
+        {123456789012345.0, "1.2345678901234e+14"},
+        {1e-7, "1e-07"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberToString(c.value), c.expected) << "for " << c.value;
+}
+
+TEST(SimTimeText, PrintsPicosecondsAsExactDecimalSeconds)
+{
+    struct Case
+    {
+        std::int64_t raw;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {2000000000000, "2"},
+        {1500000000, "0.0015"},
+        {2500000000000, "2.5"},
+        {100000000000, "0.1"},
+        {1, "0.000000000001"},
+        {123456789012345, "123.456789012345"},
+        {-1500000000, "-0.0015"},
+        {-3000000000000, "-3"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372.036854775807"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372.036854775808"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(simTimeToString(c.raw), c.expected) << "for " << c.raw;
+}
+
+TEST(OutputPath, DefaultNamesAndTheIndexBesideTheVectorFile)
+{
+    EXPECT_EQ(defaultResultFilePath("results", "General", 0, ".sca"), "results/General-0.sca");
+    EXPECT_EQ(defaultResultFilePath("out/a", "Scaled", 12, ".vec"), "out/a/Scaled-12.vec");
+
+    const std::pair<std::string, std::string> indexes[] = {
+        {"results/General-0.vec", "results/General-0.vci"},
+        {"x.vec.vec", "x.vec.vci"},
+        {"noextension", "noextension.vci"},
+        {"vec", "vec.vci"},
+    };
+    for (const auto& [vectorFile, index] : indexes)
+        EXPECT_EQ(vectorIndexPath(vectorFile), index);
+}
+
+TEST(RunHeaderText, RunIdFromConfigRunStartTimeAndProcess)
+{
+    std::tm start{};
+    start.tm_year = 2026 - 1900;
+    start.tm_mon = 11;
+    start.tm_mday = 20;
+    start.tm_hour = 4;
+    start.tm_min = 5;
+    start.tm_sec = 6;
+    EXPECT_EQ(RunHeader::makeRunId("General", 0, start, 1234), "General-0-20261220-04:05:06-1234");
+    EXPECT_EQ(RunHeader::makeRunId("Scaled", 17, start, 7), "Scaled-17-20261220-04:05:06-7");
+}
