@@ -1,0 +1,159 @@
+// The configuration facade. Entries are checked as soon as they are read
+// when their value is final; values with ${...} can only be checked once a
+// run gives the variables their values.
+#include "configuration.h"
+
+#include "ini_reader.h"
+#include "key_classifier.h"
+#include "section_chain.h"
+#include "text_utils.h"
+
+#include <algorithm>
+#include <set>
+
+namespace omnetpp::config {
+
+static bool isSectionAttribute(const std::string& key)
+{
+    return key == "extends" || key == "description";
+}
+
+static void checkEntry(const IniEntry& entry)
+{
+    ClassifiedKey key = classifyKey(entry.key, entry.where);
+    if (entry.value.find("${") == std::string::npos)
+        checkValue(key, entry.value, entry.where);
+}
+
+void Configuration::loadFile(const std::string& path)
+{
+    IniDocument merged = document_;
+    IniReader::readFile(merged, path);
+    adopt(std::move(merged));
+    if (firstFile_.empty())
+        firstFile_ = path;
+}
+
+void Configuration::loadText(const std::string& text, const std::string& fileName)
+{
+    IniDocument merged = document_;
+    IniReader::readText(merged, text, fileName);
+    adopt(std::move(merged));
+}
+
+// Checks what a load added and only then takes it, so that a failed load
+// leaves the configuration as it was.
+void Configuration::adopt(IniDocument merged)
+{
+    for (const IniSection& section : merged.sections) {
+        const IniSection* before = document_.find(section.name);
+        size_t known = before ? before->entries.size() : 0;
+        for (size_t i = known; i < section.entries.size(); ++i)
+            checkEntry(section.entries[i]);
+    }
+    document_ = std::move(merged);
+}
+
+void Configuration::setOverride(const std::string& key, const std::string& value)
+{
+    IniEntry entry{key, trim(value), {COMMAND_LINE, 0}};
+    if (isSectionAttribute(key))
+        throw ConfigError(entry.where, "\"" + key + "\" cannot be given on the command line");
+    checkEntry(entry);
+    auto same = std::find_if(overrides_.begin(), overrides_.end(), [&key](const IniEntry& e) { return e.key == key; });
+    if (same != overrides_.end())
+        *same = entry;
+    else
+        overrides_.push_back(entry);
+}
+
+bool Configuration::hasConfig(const std::string& name) const
+{
+    return name == GENERAL_SECTION || document_.find(name) != nullptr;
+}
+
+std::vector<std::string> Configuration::configNames() const
+{
+    std::vector<std::string> names{GENERAL_SECTION};
+    for (const IniSection& section : document_.sections)
+        if (section.name != GENERAL_SECTION)
+            names.push_back(section.name);
+    return names;
+}
+
+void Configuration::requireConfig(const std::string& config) const
+{
+    if (!hasConfig(config))
+        throw ConfigError({COMMAND_LINE, 0}, "no such config: " + config);
+}
+
+std::vector<std::string> Configuration::lookupOrder(const std::string& config) const
+{
+    requireConfig(config);
+    return computeLookupOrders(document_).at(config);
+}
+
+// Overrides, then each section in lookup order; a key already given
+// earlier in the order hides the same key further on.
+std::vector<IniEntry> Configuration::effectiveEntries(const std::string& config) const
+{
+    std::vector<IniEntry> entries = overrides_;
+    std::set<std::string> seen;
+    for (const IniEntry& e : overrides_)
+        seen.insert(e.key);
+    for (const std::string& name : lookupOrder(config)) {
+        const IniSection* section = document_.find(name);
+        if (!section)
+            continue;
+        for (const IniEntry& entry : section->entries)
+            if (!isSectionAttribute(entry.key) && seen.insert(entry.key).second)
+                entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::shared_ptr<const RunExpansion> Configuration::expand(const std::string& config) const
+{
+    return std::make_shared<const RunExpansion>(effectiveEntries(config));
+}
+
+std::vector<RunInfo> Configuration::runs(const std::string& config) const
+{
+    return expand(config)->runs();
+}
+
+std::vector<ConfigSummary> Configuration::configs() const
+{
+    std::vector<ConfigSummary> summaries;
+    for (const std::string& name : configNames()) {
+        ConfigSummary summary{name, "", {}, int(runs(name).size())};
+        if (const IniSection* section = document_.find(name)) {
+            const IniEntry* description = section->find("description");
+            summary.description = description ? unquote(description->value) : "";
+            summary.bases = baseNames(*section);
+        }
+        summaries.push_back(summary);
+    }
+    return summaries;
+}
+
+RunConfiguration Configuration::activate(const std::string& config, int runNumber, const RunStamp& stamp) const
+{
+    requireConfig(config);
+    std::shared_ptr<const RunExpansion> expansion = expand(config);
+    int count = int(expansion->runs().size());
+    if (runNumber < 0 || runNumber >= count)
+        throw ConfigError({COMMAND_LINE, 0}, "run number " + std::to_string(runNumber) + " is out of range for config " +
+                                                 config + ", which has " + std::to_string(count) + " runs");
+    return RunConfiguration(config, expansion, runNumber, stamp, firstFile_);
+}
+
+void Configuration::validate() const
+{
+    computeLookupOrders(document_);
+    for (const std::string& name : configNames())
+        if (!runs(name).empty())
+            activate(name, 0);
+}
+
+}  // namespace omnetpp::config

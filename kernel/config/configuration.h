@@ -1,0 +1,68 @@
+// The entry point of the configuration reader: load ini files, add
+// command-line overrides, list configs and runs, and activate one run.
+//
+//   Configuration cfg;
+//   cfg.loadFile("omnetpp.ini");
+//   cfg.setOverride("sim-time-limit", "10s");        // from --sim-time-limit=10s
+//   for (int run : RunFilter("0..3").select(cfg.runs("Study").size())) {
+//       RunConfiguration rc = cfg.activate("Study", run);
+//       ... rc.network(), rc.findParameter("Net.cse[0]", "alpha"), ...
+//   }
+//
+// Every error is a ConfigError whose text starts with "file:line:".
+#pragma once
+
+#include "ini_document.h"
+#include "run_configuration.h"
+#include "run_expansion.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace omnetpp::config {
+
+struct ConfigSummary {
+    std::string name;
+    std::string description;  // the section's own, unquoted
+    std::vector<std::string> bases;  // as listed in `extends`
+    int runCount = 0;
+};
+
+class Configuration {
+  public:
+    // Files may be loaded one after another; their sections are merged.
+    void loadFile(const std::string& path);
+    void loadText(const std::string& text, const std::string& fileName);
+
+    // A `--key=value` of the command line: checked at once, and ahead of
+    // every file in every config. A later override of the same key wins.
+    void setOverride(const std::string& key, const std::string& value);
+
+    bool hasConfig(const std::string& name) const;
+    // General first, then the configs in the order they appear.
+    std::vector<std::string> configNames() const;
+    std::vector<ConfigSummary> configs() const;
+    std::vector<std::string> lookupOrder(const std::string& config) const;
+    std::vector<RunInfo> runs(const std::string& config) const;
+
+    // Throws ConfigError for an unknown config or run number.
+    RunConfiguration activate(const std::string& config, int runNumber,
+                              const RunStamp& stamp = RunStamp::now()) const;
+
+    // Checks everything that can be checked before a run: inheritance, the
+    // iteration variables of every config, and the values of its first run.
+    void validate() const;
+
+  private:
+    void adopt(IniDocument merged);
+    std::vector<IniEntry> effectiveEntries(const std::string& config) const;
+    std::shared_ptr<const RunExpansion> expand(const std::string& config) const;
+    void requireConfig(const std::string& config) const;
+
+    IniDocument document_;
+    std::vector<IniEntry> overrides_;
+    std::string firstFile_;
+};
+
+}  // namespace omnetpp::config

@@ -1,0 +1,36 @@
+// What an ini file says, before any meaning is given to it: sections in the
+// order they first appear, each with its entries in file order. Every entry
+// remembers where it was written so that later checks can point at it.
+#pragma once
+
+#include "config_error.h"
+
+#include <string>
+#include <vector>
+
+namespace omnetpp::config {
+
+struct IniEntry {
+    std::string key;
+    std::string value;
+    SourceLocation where;
+};
+
+struct IniSection {
+    std::string name;  // "General" or the name after "Config "
+    SourceLocation where;  // first heading of the section
+    std::vector<IniEntry> entries;
+
+    const IniEntry* find(const std::string& key) const;
+};
+
+inline const char* const GENERAL_SECTION = "General";
+
+struct IniDocument {
+    std::vector<IniSection> sections;
+
+    const IniSection* find(const std::string& name) const;
+    IniSection& findOrAdd(const std::string& name, const SourceLocation& where);
+};
+
+}  // namespace omnetpp::config

@@ -1,0 +1,45 @@
+// Turns ini text into an IniDocument: section headings, `key = value` lines,
+// comments, line continuation and `include`. Only the syntax is checked
+// here; what keys and values mean is the business of the layers above.
+//
+// An included file starts in the section that was current at the include
+// line, and after it the including file carries on in its own section, so an
+// include never changes the section of the lines that follow it.
+#pragma once
+
+#include "ini_document.h"
+
+#include <string>
+#include <vector>
+
+namespace omnetpp::config {
+
+class IniReader {
+  public:
+    // Adds the file's sections and entries to `document`; a section already
+    // there is continued, and a key given twice in it is an error even across
+    // files. Throws ConfigError naming the file and line of the first problem.
+    static void readFile(IniDocument& document, const std::string& path);
+    // `fileName` is used in messages and to resolve relative includes.
+    static void readText(IniDocument& document, const std::string& text, const std::string& fileName);
+
+  private:
+    explicit IniReader(IniDocument& document) : document_(document) {}
+
+    struct Line {
+        std::string text;
+        int number;
+    };
+
+    void readTextInto(const std::string& text, const std::string& fileName, std::string section);
+    void includeFile(const std::string& target, const SourceLocation& where, const std::string& section);
+    void handleLine(const Line& line, const std::string& fileName, std::string& section);
+    void addEntry(const std::string& text, const SourceLocation& where, std::string& section);
+    static std::string parseHeading(const std::string& text, const SourceLocation& where);
+    static std::vector<Line> logicalLines(const std::string& text, const std::string& fileName);
+
+    IniDocument& document_;
+    std::vector<std::string> openFiles_;  // canonical paths, to catch include cycles
+};
+
+}  // namespace omnetpp::config

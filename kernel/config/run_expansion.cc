@@ -1,0 +1,170 @@
+// Expansion of a config into runs; the loop order is explained in the header.
+#include "run_expansion.h"
+
+#include "constraint_expression.h"
+#include "option_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace omnetpp::config {
+
+// A parameter study this large is a typo in a range, not an intention.
+constexpr double MAX_RUNS = 1e7;
+
+std::string RunInfo::iterationVars() const
+{
+    std::string text;
+    for (const auto& [name, value] : variables)
+        text += (text.empty() ? "$" : ", $") + name + "=" + value;
+    return text;
+}
+
+std::string RunInfo::iterationVarsForFiles() const
+{
+    std::string text;
+    for (char c : iterationVars()) {
+        if (c == '$' || c == ' ')
+            continue;
+        bool safe = std::isalnum(static_cast<unsigned char>(c)) || std::string("=,.+-_").find(c) != std::string::npos;
+        text += safe ? c : '_';
+    }
+    return text.empty() ? text : text + "-";
+}
+
+std::string RunInfo::describe() const
+{
+    std::string vars = iterationVars();
+    return (vars.empty() ? "" : vars + ", ") + "$repetition=" + std::to_string(repetition);
+}
+
+RunExpansion::RunExpansion(std::vector<IniEntry> entries) : entries_(std::move(entries))
+{
+    collectVariables();
+    checkReferences();
+    enumerateRuns();
+}
+
+const IniEntry* RunExpansion::findEntry(const std::string& key) const
+{
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&key](const IniEntry& e) { return e.key == key; });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+void RunExpansion::collectVariables()
+{
+    int unnamed = 0;
+    for (const IniEntry& entry : entries_) {
+        EntrySpecs parsed;
+        try {
+            parsed.specs = findIterationSpecs(entry.value);
+        } catch (const std::invalid_argument& e) {
+            throw ConfigError(entry.where, e.what());
+        }
+        for (const IterationSpec& spec : parsed.specs) {
+            std::string name = spec.isReference || !spec.name.empty() ? spec.name : std::to_string(unnamed++);
+            parsed.names.push_back(name);
+            if (spec.isReference)
+                continue;
+            auto same = std::find_if(variables_.begin(), variables_.end(),
+                                     [&name](const IterationVariable& v) { return v.name == name; });
+            if (same != variables_.end())
+                throw ConfigError(entry.where, "iteration variable \"" + name + "\" is already defined at " +
+                                                   same->where.file + ":" + std::to_string(same->where.line));
+            variables_.push_back(IterationVariable{name, spec.values, entry.where});
+        }
+        specs_.push_back(std::move(parsed));
+    }
+}
+
+void RunExpansion::checkReferences() const
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        for (size_t k = 0; k < specs_[i].specs.size(); ++k) {
+            const std::string& name = specs_[i].names[k];
+            bool known = isBuiltinVariable(name) ||
+                         std::any_of(variables_.begin(), variables_.end(),
+                                     [&name](const IterationVariable& v) { return v.name == name; });
+            if (!known)
+                throw ConfigError(entries_[i].where, "unknown iteration variable \"${" + name + "}\"");
+        }
+    }
+}
+
+int RunExpansion::repeatCount() const
+{
+    const IniEntry* entry = findEntry("repeat");
+    if (!entry)
+        return 1;
+    try {
+        long long count = parseInt(entry->value);
+        if (count < 1 || count > MAX_RUNS)
+            throw std::invalid_argument("repeat must be between 1 and " + std::to_string(int(MAX_RUNS)));
+        return int(count);
+    } catch (const std::invalid_argument& e) {
+        throw ConfigError(entry->where, std::string("invalid value for \"repeat\": ") + e.what());
+    }
+}
+
+// Odometer step with the last variable turning fastest; false after the last combination.
+static bool advance(std::vector<size_t>& indices, const std::vector<IterationVariable>& variables)
+{
+    for (size_t i = indices.size(); i-- > 0;) {
+        if (++indices[i] < variables[i].values.size())
+            return true;
+        indices[i] = 0;
+    }
+    return false;
+}
+
+void RunExpansion::enumerateRuns()
+{
+    const int repeat = repeatCount();
+    double total = repeat;
+    for (const IterationVariable& v : variables_)
+        total *= double(v.values.size());
+    if (total > MAX_RUNS)
+        throw ConfigError(variables_.back().where, "the iteration variables give too many runs");
+    const IniEntry* constraintEntry = findEntry("constraint");
+    std::optional<ConstraintExpression> constraint;
+    try {
+        if (constraintEntry)
+            constraint.emplace(constraintEntry->value);
+        std::vector<size_t> indices(variables_.size(), 0);
+        do {
+            RunInfo run;
+            for (size_t i = 0; i < variables_.size(); ++i)
+                run.variables.emplace_back(variables_[i].name, variables_[i].values[indices[i]]);
+            for (run.repetition = 0; run.repetition < repeat; ++run.repetition) {
+                auto lookup = [&run](const std::string& name) -> std::optional<std::string> {
+                    if (name == "repetition")
+                        return std::to_string(run.repetition);
+                    for (const auto& [n, v] : run.variables)
+                        if (n == name)
+                            return v;
+                    return std::nullopt;
+                };
+                if (constraint && !constraint->evaluate(lookup))
+                    continue;
+                run.runNumber = int(runs_.size());
+                runs_.push_back(run);
+            }
+        } while (advance(indices, variables_));
+    } catch (const std::invalid_argument& e) {
+        throw ConfigError(constraintEntry->where, e.what());
+    }
+}
+
+std::string RunExpansion::substitute(size_t index, const RunInfo& run,
+                                     const std::function<std::string(const std::string&)>& resolve) const
+{
+    const EntrySpecs& parsed = specs_[index];
+    return replaceSpecs(entries_[index].value, parsed.specs, [&](size_t k) {
+        auto own = std::find_if(run.variables.begin(), run.variables.end(),
+                                [&](const auto& v) { return v.first == parsed.names[k]; });
+        return own != run.variables.end() ? own->second : resolve(parsed.names[k]);
+    });
+}
+
+}  // namespace omnetpp::config

@@ -1,0 +1,72 @@
+// The runs of one config: the cross product of its iteration variables,
+// times `repeat`, less the combinations its `constraint` rejects, numbered
+// from 0 after the rejection.
+//
+// Loop order: the variables nest in the order in which they first appear
+// in the config's entries taken in lookup order (command line, the config,
+// its bases, General), the first one being the outermost loop; the
+// repetition is the innermost loop. So with ${x=1,2} then ${y=a,b} and
+// repeat = 2, the runs are x1/ya/#0, x1/ya/#1, x1/yb/#0, ... x2/yb/#1.
+#pragma once
+
+#include "ini_document.h"
+#include "iteration_syntax.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace omnetpp::config {
+
+struct IterationVariable {
+    std::string name;  // unnamed variables are numbered "0", "1", ...
+    std::vector<std::string> values;
+    SourceLocation where;
+};
+
+struct RunInfo {
+    int runNumber = 0;
+    int repetition = 0;
+    std::vector<std::pair<std::string, std::string>> variables;  // in loop order
+
+    std::string iterationVars() const;          // "$x=1, $n=10"
+    std::string iterationVarsForFiles() const;  // "x=1,n=10-", or "" when there are no variables
+    std::string describe() const;               // "$x=1, $n=10, $repetition=0"
+};
+
+class RunExpansion {
+  public:
+    // `entries` are the config's effective entries in lookup order. Throws
+    // ConfigError at the offending entry.
+    explicit RunExpansion(std::vector<IniEntry> entries);
+
+    const std::vector<IniEntry>& entries() const { return entries_; }
+    const std::vector<IterationVariable>& variables() const { return variables_; }
+    const std::vector<RunInfo>& runs() const { return runs_; }
+
+    // The value of entry `index` with every ${...} replaced: definitions by
+    // the run's value of their variable, references through `resolve`
+    // (which gets the referenced name and throws if it cannot help).
+    std::string substitute(size_t index, const RunInfo& run,
+                           const std::function<std::string(const std::string&)>& resolve) const;
+
+  private:
+    struct EntrySpecs {
+        std::vector<IterationSpec> specs;
+        std::vector<std::string> names;  // variable each spec defines or refers to
+    };
+
+    void collectVariables();
+    void checkReferences() const;
+    void enumerateRuns();
+    int repeatCount() const;
+    const IniEntry* findEntry(const std::string& key) const;
+
+    std::vector<IniEntry> entries_;
+    std::vector<EntrySpecs> specs_;
+    std::vector<IterationVariable> variables_;
+    std::vector<RunInfo> runs_;
+};
+
+}  // namespace omnetpp::config
