@@ -79,6 +79,10 @@ ParamDecl parseParam(TokenCursor& in)
     ParamDecl p;
     p.loc = in.loc();
     bool declaration = atDeclaration(in);
+    if (!declaration && in.isIdent() && typeNamed(in.peek().text) != ParamType::None) {
+        in.next();
+        in.failExpected("parameter name");
+    }
     if (declaration)
         parseTypeAndName(in, p);
     else

@@ -24,8 +24,8 @@ std::string parseValue(TokenCursor& in)
             in.failExpected("')'");
         if (opens(in.peek()))
             ++depth;
-        else if (closes(in.peek()))
-            --depth;
+        else if (closes(in.peek()) && depth-- == 0)
+            in.failExpected("')'");
         in.next();
     }
     return in.sourceText(begin, in.lastEnd() < begin ? begin : in.lastEnd());
