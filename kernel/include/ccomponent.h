@@ -1,0 +1,142 @@
+// What modules and channels have in common: an id, parameters, random
+// streams, signals, a log level and the initialise/finish life cycle.
+#ifndef OMNETPP_CCOMPONENT_H
+#define OMNETPP_CCOMPONENT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "clistener.h"
+#include "clog.h"
+#include "cownedobject.h"
+#include "cpar.h"
+#include "simtime.h"
+
+namespace omnetpp {
+
+class cComponentType;
+class cModule;
+class cRNG;
+class cSimulation;
+
+class cComponent : public cSoftOwner
+{
+    friend class cSimulation;
+    friend class cModule;
+    friend class cPar;
+
+  private:
+    struct SignalListeners
+    {
+        simsignal_t signalID;
+        std::vector<cListener *> listeners;
+    };
+
+    int componentId = -1;
+    int numParams = 0;
+    cPar *params = nullptr;
+    const cComponentType *componentType = nullptr;
+    const int *rngMap = nullptr;  // local stream -> global generator; none means identity
+    int rngMapSize = 0;
+    std::vector<SignalListeners> *signalTable = nullptr;
+    int8_t logLevel = LOGLEVEL_TRACE;
+    bool initialized = false;
+
+    static std::vector<std::string>& signalNames();
+    static std::vector<int>& listenerCounts();
+    SignalListeners *findSignalListeners(simsignal_t signalID) const;
+    template<typename T>
+    void fire(simsignal_t signalID, T value, cObject *details);
+    void checkSignal(simsignal_t signalID) const;
+
+  protected:
+    virtual void initialize(int stage);
+    virtual void initialize();
+    virtual int numInitStages() const { return 1; }
+    virtual void finish();
+    virtual void handleParameterChange(const char *parameterName);
+
+  public:
+    explicit cComponent(const char *name = nullptr);
+    ~cComponent() override;
+
+    int getId() const { return componentId; }
+    cSimulation *getSimulation() const;
+    virtual bool isModule() const = 0;
+    virtual cModule *getParentModule() const = 0;
+    const cComponentType *getComponentType() const { return componentType; }
+    const char *getNedTypeName() const;
+
+    // Called by the kernel; not meant for model code.
+    void setComponentType(const cComponentType *type) { componentType = type; }
+    void allocateParams(int count);
+    void setRNGMap(const int *map, int size) { rngMap = map; rngMapSize = size; }
+    int callNumInitStages() const { return numInitStages(); }
+    void callInitialize(int stage);
+    void callFinish();
+    bool isInitialized() const { return initialized; }
+
+    int getNumParams() const { return numParams; }
+    cPar& par(int k);
+    const cPar& par(int k) const;
+    cPar& par(const char *name);
+    const cPar& par(const char *name) const;
+    int findPar(const char *name) const;
+    bool hasPar(const char *name) const { return findPar(name) >= 0; }
+
+    int getLogLevel() const { return logLevel; }
+    void setLogLevel(int level) { logLevel = static_cast<int8_t>(level); }
+
+    int getNumRNGs() const;
+    cRNG *getRNG(int k) const;
+    double uniform(double a, double b, int rng = 0) const;
+    SimTime uniform(SimTime a, SimTime b, int rng = 0) const;
+    double exponential(double mean, int rng = 0) const;
+    SimTime exponential(SimTime mean, int rng = 0) const;
+    double normal(double mean, double stddev, int rng = 0) const;
+    double truncnormal(double mean, double stddev, int rng = 0) const;
+    int intuniform(int a, int b, int rng = 0) const;
+    bool bernoulli(double p, int rng = 0) const;
+    uint32_t intrand(int32_t n, int rng = 0) const;
+    double dblrand(int rng = 0) const;
+
+    static simsignal_t registerSignal(const char *name);
+    static const char *getSignalName(simsignal_t signalID);
+    void emit(simsignal_t signalID, bool b, cObject *details = nullptr);
+    void emit(simsignal_t signalID, long l, cObject *details = nullptr);
+    void emit(simsignal_t signalID, unsigned long l, cObject *details = nullptr);
+    void emit(simsignal_t signalID, double d, cObject *details = nullptr);
+    void emit(simsignal_t signalID, const SimTime& t, cObject *details = nullptr);
+    void emit(simsignal_t signalID, const char *s, cObject *details = nullptr);
+    void emit(simsignal_t signalID, cObject *obj, cObject *details = nullptr);
+    void emit(simsignal_t signalID, const cObject *obj, cObject *details = nullptr) { emit(signalID, const_cast<cObject *>(obj), details); }
+    void emit(simsignal_t signalID, char c, cObject *details = nullptr) { emit(signalID, (long)c, details); }
+    void emit(simsignal_t signalID, unsigned char c, cObject *details = nullptr) { emit(signalID, (unsigned long)c, details); }
+    void emit(simsignal_t signalID, short i, cObject *details = nullptr) { emit(signalID, (long)i, details); }
+    void emit(simsignal_t signalID, unsigned short i, cObject *details = nullptr) { emit(signalID, (unsigned long)i, details); }
+    void emit(simsignal_t signalID, int i, cObject *details = nullptr) { emit(signalID, (long)i, details); }
+    void emit(simsignal_t signalID, unsigned int i, cObject *details = nullptr) { emit(signalID, (unsigned long)i, details); }
+    void emit(simsignal_t signalID, long long l, cObject *details = nullptr) { emit(signalID, (long)l, details); }
+    void emit(simsignal_t signalID, unsigned long long l, cObject *details = nullptr) { emit(signalID, (unsigned long)l, details); }
+    void emit(simsignal_t signalID, float f, cObject *details = nullptr) { emit(signalID, (double)f, details); }
+    void emit(simsignal_t signalID, long double d, cObject *details = nullptr) { emit(signalID, (double)d, details); }
+
+    void subscribe(simsignal_t signalID, cListener *listener);
+    void subscribe(const char *signalName, cListener *listener) { subscribe(registerSignal(signalName), listener); }
+    void unsubscribe(simsignal_t signalID, cListener *listener);
+    void unsubscribe(const char *signalName, cListener *listener) { unsubscribe(registerSignal(signalName), listener); }
+    bool isSubscribed(simsignal_t signalID, cListener *listener) const;
+    // Whether anyone anywhere listens to the signal; cheap.
+    static bool mayHaveListeners(simsignal_t signalID);
+    bool hasListeners(simsignal_t signalID) const;
+    std::vector<cListener *> getLocalSignalListeners(simsignal_t signalID) const;
+    std::vector<simsignal_t> getLocalListenedSignals() const;
+
+    void bubble(const char *text) const;
+    void recordScalar(const char *name, double value, const char *unit = nullptr);
+};
+
+}  // namespace omnetpp
+
+#endif

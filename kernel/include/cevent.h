@@ -1,0 +1,46 @@
+// Something that happens at a point of simulation time: the future event set
+// orders events by arrival time, then scheduling priority (lower first), then
+// insertion order.
+#ifndef OMNETPP_CEVENT_H
+#define OMNETPP_CEVENT_H
+
+#include <cstdint>
+
+#include "cownedobject.h"
+#include "simtime.h"
+
+namespace omnetpp {
+
+class cEvent : public cOwnedObject
+{
+    friend class cEventHeap;
+    friend class cSimulation;
+
+  private:
+    SimTime arrivalTime;
+    short priority = 0;
+    int heapIndex = -1;  // position in the event set; -1 while not scheduled
+    uint64_t insertOrder = 0;
+
+  public:
+    explicit cEvent(const char *name = nullptr) : cOwnedObject(name) {}
+    cEvent(const cEvent& other);
+    cEvent& operator=(const cEvent& other);
+
+    virtual bool isMessage() const { return false; }
+    // Runs the event; the kernel has already taken it out of the event set.
+    virtual void execute() = 0;
+
+    SimTime getArrivalTime() const { return arrivalTime; }
+    void setArrivalTime(SimTime t) { arrivalTime = t; }
+    short getSchedulingPriority() const { return priority; }
+    void setSchedulingPriority(short p);
+    bool isScheduled() const { return heapIndex != -1; }
+    uint64_t getInsertOrder() const { return insertOrder; }
+    // Whether this event runs before the other one.
+    bool shouldPrecede(const cEvent *other) const;
+};
+
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,106 @@
+// Gates: the connection points of modules. An inout gate is a pair of halves,
+// "name$i" and "name$o"; a gate vector is a numbered row of them. Gates are
+// kept small and stored in arrays owned by their module, because large
+// networks have millions of them.
+#ifndef OMNETPP_CGATE_H
+#define OMNETPP_CGATE_H
+
+#include <cstdint>
+#include <string>
+
+namespace omnetpp {
+
+class cChannel;
+class cModule;
+
+// The names of a gate (its base name and the names of its two halves), shared
+// by every gate of that name in the network.
+struct cGateName
+{
+    std::string name;
+    std::string inputName;   // name$i
+    std::string outputName;  // name$o
+    static const cGateName *intern(const char *baseName);
+};
+
+class cGate
+{
+    friend class cModule;
+
+  public:
+    static constexpr int MAX_GATE_DECLARATIONS = 511;
+    static constexpr int MAX_VECTOR_SIZE = (1 << 21) - 1;
+    enum Type { NONE = 0, INPUT = 'I', OUTPUT = 'O', INOUT = 'B' };
+
+    // One gate declaration of a module: a scalar gate or a gate vector, with
+    // the gate objects of its input and output halves.
+    struct Desc
+    {
+        const cGateName *names = nullptr;
+        cGate *inputGates = nullptr;
+        cGate *outputGates = nullptr;
+        int size = -1;  // -1 for a scalar gate
+        int capacity = 0;
+        Type type = NONE;
+        bool isVector() const { return size >= 0; }
+    };
+
+  private:
+    cModule *ownerModule = nullptr;
+    cGate *nextGate = nullptr;
+    cGate *prevGate = nullptr;
+    cChannel *channel = nullptr;
+    int connectionId = -1;
+    uint32_t descIndex : 10;
+    uint32_t output : 1;
+    uint32_t vectorIndex : 21;
+
+    void relinkAfterMove();
+
+  public:
+    cGate() : descIndex(0), output(0), vectorIndex(0) {}
+    cGate(const cGate&) = delete;
+    cGate& operator=(const cGate&) = delete;
+
+    const Desc *getDesc() const;
+    const char *getClassName() const { return "omnetpp::cGate"; }
+    const char *getBaseName() const;
+    const char *getName() const;  // with "$i"/"$o" for the halves of an inout gate
+    const char *getNameSuffix() const;
+    // Name with index; the text stays valid until several more gate names are asked for.
+    const char *getFullName() const;
+    std::string getFullPath() const;
+    std::string str() const;
+
+    Type getType() const { return output ? OUTPUT : INPUT; }
+    static const char *getTypeName(Type type);
+    bool isVector() const;
+    int getIndex() const { return static_cast<int>(vectorIndex); }
+    int getVectorSize() const;
+    int size() const { return getVectorSize(); }
+    int getId() const;
+    cModule *getOwnerModule() const { return ownerModule; }
+    cModule *getOwner() const { return ownerModule; }
+    // The other half of an inout gate; none for a plain input or output gate.
+    cGate *getOtherHalf() const;
+
+    // Connecting: this gate's next gate becomes the given one.
+    void connectTo(cGate *gate, cChannel *channel = nullptr);
+    void disconnect();
+
+    cGate *getNextGate() const { return nextGate; }
+    cGate *getPreviousGate() const { return prevGate; }
+    cGate *getPathStartGate() const;
+    cGate *getPathEndGate() const;
+    cChannel *getChannel() const { return channel; }
+    // The id of the connection from this gate to its next gate; -1 without one.
+    int getConnectionId() const { return connectionId; }
+    bool isConnectedOutside() const;
+    bool isConnectedInside() const;
+    bool isConnected() const;
+    bool isPathOK() const;
+};
+
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,95 @@
+// Modules: the nodes of the network tree. A module has a name (and an index
+// when it is an element of a module vector), gates, submodules when it is a
+// compound module, and a display string for the graphical environment.
+#ifndef OMNETPP_CMODULE_H
+#define OMNETPP_CMODULE_H
+
+#include <string>
+#include <vector>
+
+#include "ccomponent.h"
+#include "cdisplaystring.h"
+#include "cgate.h"
+
+namespace omnetpp {
+
+class cModule : public cComponent
+{
+    friend class cGate;
+    friend class cSimulation;
+
+  private:
+    cModule *parentModule = nullptr;
+    int vectorIndex = 0;
+    int vectorSize = -1;  // -1: not an element of a module vector
+    cGate::Desc *gateDescs = nullptr;
+    int numGateDescs = 0;
+    std::vector<cModule *> *submodules = nullptr;
+    cDisplayString *displayString = nullptr;
+
+    int findGateDesc(const char *baseName) const;
+    void resizeGateArrays(cGate::Desc& desc, int newSize);
+    void initGates(cGate::Desc& desc, int descIndex, int from, int to);
+    [[noreturn]] void noSuchGate(const char *gateName, int index) const;
+
+  public:
+    explicit cModule(const char *name = nullptr);
+    ~cModule() override;
+
+    bool isModule() const override { return true; }
+    virtual bool isSimple() const { return false; }
+    cModule *getParentModule() const override { return parentModule; }
+    cObject *getOwner() const override { return parentModule; }
+    const char *getFullName() const override;
+    std::string getFullPath() const override;
+    const char *getClassName() const override;
+
+    bool isVector() const { return vectorSize >= 0; }
+    int getIndex() const { return vectorIndex; }
+    int getVectorSize() const { return vectorSize < 0 ? 1 : vectorSize; }
+    void setIndex(int index, int size) { vectorIndex = index; vectorSize = size; }
+
+    // The tree.
+    void addSubmodule(cModule *module);
+    int getNumSubmodules() const { return submodules ? static_cast<int>(submodules->size()) : 0; }
+    cModule *getSubmoduleAt(int i) const { return (*submodules)[i]; }
+    cModule *getSubmodule(const char *name, int index = -1) const;
+    bool hasSubmodule(const char *name, int index = -1) const { return getSubmodule(name, index) != nullptr; }
+    // A path relative to this module ("cse[1].x", "^.sibling") or absolute
+    // from the network ("Net.cse[1]"); none when nothing is there.
+    cModule *findModuleByPath(const char *path) const;
+    cModule *getModuleByPath(const char *path) const;
+
+    // Gates.
+    cGate *addGate(const char *baseName, cGate::Type type, bool isVector = false);
+    void setGateSize(const char *baseName, int size);
+    int gateSize(const char *baseName) const;
+    bool hasGate(const char *gateName, int index = -1) const;
+    bool isGateVector(const char *baseName) const;
+    cGate::Type gateType(const char *baseName) const;
+    std::vector<std::string> getGateNames() const;
+    int getNumGateDescs() const { return numGateDescs; }
+    const cGate::Desc& getGateDesc(int i) const { return gateDescs[i]; }
+    // By name ("out", "g$o") and index (-1 for a scalar gate); errors when absent.
+    cGate *gate(const char *gateName, int index = -1);
+    const cGate *gate(const char *gateName, int index = -1) const;
+    cGate *gate(int id);
+    const cGate *gate(int id) const;
+    cGate *gateHalf(const char *baseName, cGate::Type type, int index = -1);
+    int findGate(const char *gateName, int index = -1) const;
+    // For "g++": the first gate of the vector whose outside (or inside) is
+    // free, growing the vector by one when none is.
+    cGate *getOrCreateFirstUnconnectedGate(const char *baseName, char suffix, bool inside, bool expand);
+    void getOrCreateFirstUnconnectedGatePair(const char *baseName, bool inside, bool expand, cGate *&inputGate, cGate *&outputGate);
+
+    cDisplayString& getDisplayString();
+    bool hasDisplayString() const { return displayString != nullptr; }
+    void setDisplayString(const char *text) { getDisplayString().set(text); }
+
+    // Finishes the subtree: submodules first, then this module.
+    void callFinishRecursively();
+};
+
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,134 @@
+// The simulation: the network's components by id, the future event set, the
+// clock, the random number generators, and the event loop that takes events
+// out one by one and runs them in the context of their module.
+#ifndef OMNETPP_CSIMULATION_H
+#define OMNETPP_CSIMULATION_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cexception.h"
+#include "simtime.h"
+
+namespace omnetpp {
+
+class cComponent;
+class cEnvir;
+class cEvent;
+class cFutureEventSet;
+class cMessage;
+class cModule;
+class cRNG;
+class cGate;
+
+// Thrown to end a run normally: endSimulation(), the time limit.
+class cTerminationException : public cException
+{
+  public:
+    explicit cTerminationException(const std::string& reason) { setMessage(reason); }
+};
+
+class cSimulation
+{
+  public:
+    enum State { SIM_NONETWORK, SIM_NETWORKBUILT, SIM_INITIALIZED, SIM_RUNNING, SIM_TERMINATED, SIM_FINISHCALLED, SIM_ERROR };
+
+  private:
+    static cSimulation *activeSimulation;
+
+    cEnvir *envir;
+    std::vector<cComponent *> components;  // by id; slot 0 is unused
+    cModule *systemModule = nullptr;
+    std::unique_ptr<cFutureEventSet> fes;
+    std::vector<std::unique_ptr<cRNG>> rngs;
+    SimTime currentTime;
+    int64_t eventNumber = 0;
+    cComponent *contextComponent = nullptr;
+    int nextConnectionId = 0;
+    State state = SIM_NONETWORK;
+    cEvent *endEvent = nullptr;
+
+    void initializeStage(cModule *module, int stage, bool& moreStages);
+
+  public:
+    explicit cSimulation(cEnvir *environment);
+    cSimulation(const cSimulation&) = delete;
+    cSimulation& operator=(const cSimulation&) = delete;
+    ~cSimulation();
+
+    static cSimulation *getActiveSimulation() { return activeSimulation; }
+    static void setActiveSimulation(cSimulation *sim);
+    cEnvir *getEnvir() const { return envir; }
+    State getState() const { return state; }
+
+    // Components and the network.
+    int registerComponent(cComponent *component);
+    void deregisterComponent(cComponent *component);
+    int getLastComponentId() const { return static_cast<int>(components.size()) - 1; }
+    cComponent *getComponent(int id) const;
+    cModule *getModule(int id) const;
+    cModule *getSystemModule() const { return systemModule; }
+    void setSystemModule(cModule *module);
+    cModule *getModuleByPath(const char *path) const;
+    cModule *findModuleByPath(const char *path) const;
+    int getUniqueConnectionId() { return nextConnectionId++; }
+    // Reports a created module and checks what the kernel cannot support.
+    void moduleCreated(cModule *module);
+    void connectionCreated(cGate *gate);
+
+    // Random number generators: numRngs Mersenne Twisters seeded from the seed set.
+    void setupRNGs(int numRngs, int seedSet);
+    int getNumRNGs() const { return static_cast<int>(rngs.size()); }
+    cRNG *getRNG(int k) const;
+
+    // The run.
+    void callInitialize();
+    void scheduleEndOfSimulation(SimTime limit);
+    cEvent *takeNextEvent();
+    void executeEvent(cEvent *event);
+    // Runs events until none is left or the run ends; returns the reason.
+    std::string run();
+    void callFinish();
+    void deleteNetwork();
+    void setState(State s) { state = s; }
+
+    SimTime getSimTime() const { return currentTime; }
+    int64_t getEventNumber() const { return eventNumber; }
+    cFutureEventSet *getFES() const { return fes.get(); }
+    void insertEvent(cEvent *event);
+    cEvent *removeEvent(cEvent *event);
+    void deliver(cMessage *msg);
+
+    // The component whose code is running.
+    cComponent *getContextComponent() const { return contextComponent; }
+    cModule *getContextModule() const;
+    void setContext(cComponent *component);
+
+    // Notifications from messages, passed on when the environment asks for them.
+    void messageCreated(cMessage *msg);
+    void messageCloned(const cMessage *original, cMessage *clone);
+    void messageDeleted(cMessage *msg);
+};
+
+// Runs code in the context of a component and restores the previous context.
+class cContextSwitcher
+{
+  private:
+    cComponent *previous;
+
+  public:
+    explicit cContextSwitcher(cComponent *component);
+    ~cContextSwitcher();
+    cContextSwitcher(const cContextSwitcher&) = delete;
+    cContextSwitcher& operator=(const cContextSwitcher&) = delete;
+};
+
+inline cSimulation *getSimulation() { return cSimulation::getActiveSimulation(); }
+inline SimTime simTime() { return cSimulation::getActiveSimulation()->getSimTime(); }
+cEnvir *getEnvir();
+
+}  // namespace omnetpp
+
+#endif

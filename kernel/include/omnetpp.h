@@ -1,0 +1,38 @@
+// Everything a model needs from the simulation kernel.
+#ifndef OMNETPP_OMNETPP_H
+#define OMNETPP_OMNETPP_H
+
+#include "cchannel.h"
+#include "cclassdescriptor.h"
+#include "ccommbuffer.h"
+#include "ccomponent.h"
+#include "ccomponenttype.h"
+#include "cdisplaystring.h"
+#include "cenvir.h"
+#include "cevent.h"
+#include "cexception.h"
+#include "cgate.h"
+#include "checkandcast.h"
+#include "clistener.h"
+#include "clog.h"
+#include "cmemcommbuffer.h"
+#include "cmersennetwister.h"
+#include "cmessage.h"
+#include "cmodule.h"
+#include "cnamedobject.h"
+#include "cobject.h"
+#include "cobjectfactory.h"
+#include "cownedobject.h"
+#include "cpar.h"
+#include "crng.h"
+#include "csimplemodule.h"
+#include "csimulation.h"
+#include "cwatch.h"
+#include "distrib.h"
+#include "regmacros.h"
+#include "simtime.h"
+#include "stringutil.h"
+#include "typename.h"
+#include "unitconversion.h"
+
+#endif

@@ -1,0 +1,74 @@
+// The built-in channels.
+#include "cchannel.h"
+
+#include "ccomponenttype.h"
+#include "cgate.h"
+#include "cmessage.h"
+#include "cmodule.h"
+
+namespace omnetpp {
+
+cModule *cChannel::getParentModule() const
+{
+    if (!sourceGate)
+        return nullptr;
+    // A connection belongs to the compound module that contains it: the
+    // module of an output gate's parent, or the module itself for an input
+    // gate leading inside.
+    cModule *owner = sourceGate->getOwnerModule();
+    return sourceGate->getType() == cGate::OUTPUT ? owner->getParentModule() : owner;
+}
+
+cObject *cChannel::getOwner() const
+{
+    if (!sourceGate)
+        return nullptr;
+    return sourceGate->getOwnerModule();
+}
+
+std::string cChannel::getFullPath() const
+{
+    if (!sourceGate)
+        return getFullName();
+    return sourceGate->getFullPath() + "." + getFullName();
+}
+
+const char *cChannel::getClassName() const
+{
+    return getComponentType() ? getComponentType()->getClassName() : cComponent::getClassName();
+}
+
+void cDelayChannel::initialize()
+{
+    delay = par("delay");
+    disabled = par("disabled").boolValue();
+}
+
+void cDelayChannel::processMessage(cMessage *, SimTime, result_t& result)
+{
+    if (disabled) {
+        result.discard = true;
+        return;
+    }
+    result.delay = delay;
+}
+
+void cDatarateChannel::initialize()
+{
+    delay = par("delay");
+    datarate = par("datarate").doubleValueInUnit("bps");
+    ber = par("ber").doubleValue();
+    per = par("per").doubleValue();
+    disabled = par("disabled").boolValue();
+}
+
+void cDatarateChannel::processMessage(cMessage *, SimTime, result_t& result)
+{
+    if (disabled) {
+        result.discard = true;
+        return;
+    }
+    result.delay = delay;
+}
+
+}  // namespace omnetpp

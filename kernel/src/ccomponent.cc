@@ -1,0 +1,310 @@
+// Parameters, random streams and signals of components.
+#include "ccomponent.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "ccomponenttype.h"
+#include "cenvir.h"
+#include "cexception.h"
+#include "cmodule.h"
+#include "crng.h"
+#include "csimulation.h"
+#include "distrib.h"
+
+namespace omnetpp {
+
+cComponent::cComponent(const char *name) : cSoftOwner(name)
+{
+    // Components belong to their parent module, not to whoever ran when
+    // they were created.
+    if (cObject *creator = getOwner())
+        static_cast<cSoftOwner *>(creator)->dropObject(this);
+}
+
+cComponent::~cComponent()
+{
+    if (signalTable) {
+        for (SignalListeners& entry : *signalTable) {
+            for (cListener *listener : entry.listeners) {
+                --listener->subscribeCount;
+                --listenerCounts()[entry.signalID];
+                listener->unsubscribedFrom(this, entry.signalID);
+            }
+        }
+        delete signalTable;
+    }
+    delete[] params;
+}
+
+cSimulation *cComponent::getSimulation() const { return cSimulation::getActiveSimulation(); }
+
+const char *cComponent::getNedTypeName() const { return componentType ? componentType->getFullName() : getClassName(); }
+
+void cComponent::initialize(int stage)
+{
+    if (stage == 0)
+        initialize();
+}
+
+void cComponent::initialize() {}
+
+void cComponent::finish() {}
+
+void cComponent::handleParameterChange(const char *) {}
+
+void cComponent::callInitialize(int stage)
+{
+    cContextSwitcher context(this);
+    if (cEnvir *envir = getEnvir())
+        envir->componentInitBegin(this, stage);
+    initialize(stage);
+    initialized = true;
+}
+
+void cComponent::callFinish()
+{
+    cContextSwitcher context(this);
+    finish();
+    if (signalTable)
+        for (SignalListeners& entry : *signalTable)
+            for (cListener *listener : entry.listeners)
+                listener->finish(this, entry.signalID);
+}
+
+void cComponent::allocateParams(int count)
+{
+    delete[] params;
+    params = count > 0 ? new cPar[count] : nullptr;
+    numParams = count;
+}
+
+cPar& cComponent::par(int k)
+{
+    if (k < 0 || k >= numParams)
+        throw cRuntimeError("%s has no parameter number %d", getFullPath().c_str(), k);
+    return params[k];
+}
+
+const cPar& cComponent::par(int k) const { return const_cast<cComponent *>(this)->par(k); }
+
+int cComponent::findPar(const char *name) const
+{
+    for (int i = 0; i < numParams; ++i)
+        if (params[i].getDecl() && std::strcmp(params[i].getName(), name) == 0)
+            return i;
+    return -1;
+}
+
+cPar& cComponent::par(const char *name)
+{
+    int k = findPar(name);
+    if (k < 0)
+        throw cRuntimeError("%s (%s) has no parameter named \"%s\"", getFullPath().c_str(), getNedTypeName(), name);
+    return params[k];
+}
+
+const cPar& cComponent::par(const char *name) const { return const_cast<cComponent *>(this)->par(name); }
+
+// Random streams.
+
+int cComponent::getNumRNGs() const { return rngMap ? rngMapSize : getSimulation()->getNumRNGs(); }
+
+cRNG *cComponent::getRNG(int k) const
+{
+    cSimulation *sim = getSimulation();
+    int global = k;
+    if (rngMap) {
+        if (k < 0 || k >= rngMapSize)
+            throw cRuntimeError("%s: random number stream %d is out of range", getFullPath().c_str(), k);
+        global = rngMap[k];
+    }
+    if (global < 0 || global >= sim->getNumRNGs())
+        throw cRuntimeError("%s: random number stream %d maps to generator %d, but there are only %d (see num-rngs)",
+                            getFullPath().c_str(), k, global, sim->getNumRNGs());
+    return sim->getRNG(global);
+}
+
+double cComponent::uniform(double a, double b, int rng) const { return omnetpp::uniform(getRNG(rng), a, b); }
+SimTime cComponent::uniform(SimTime a, SimTime b, int rng) const { return omnetpp::uniform(getRNG(rng), a, b); }
+double cComponent::exponential(double mean, int rng) const { return omnetpp::exponential(getRNG(rng), mean); }
+SimTime cComponent::exponential(SimTime mean, int rng) const { return omnetpp::exponential(getRNG(rng), mean); }
+double cComponent::normal(double mean, double stddev, int rng) const { return omnetpp::normal(getRNG(rng), mean, stddev); }
+double cComponent::truncnormal(double mean, double stddev, int rng) const { return omnetpp::truncnormal(getRNG(rng), mean, stddev); }
+int cComponent::intuniform(int a, int b, int rng) const { return omnetpp::intuniform(getRNG(rng), a, b); }
+bool cComponent::bernoulli(double p, int rng) const { return omnetpp::bernoulli(getRNG(rng), p); }
+uint32_t cComponent::intrand(int32_t n, int rng) const
+{
+    if (n <= 0)
+        throw cRuntimeError("intrand(%d): the argument must be positive", n);
+    return getRNG(rng)->intRand(static_cast<uint32_t>(n));
+}
+double cComponent::dblrand(int rng) const { return getRNG(rng)->doubleRand(); }
+
+// Signals.
+
+std::vector<std::string>& cComponent::signalNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::vector<int>& cComponent::listenerCounts()
+{
+    static std::vector<int> counts;
+    return counts;
+}
+
+simsignal_t cComponent::registerSignal(const char *name)
+{
+    static std::unordered_map<std::string, simsignal_t> ids;
+    auto found = ids.find(name);
+    if (found != ids.end())
+        return found->second;
+    simsignal_t id = static_cast<simsignal_t>(signalNames().size());
+    signalNames().push_back(name);
+    listenerCounts().push_back(0);
+    ids.emplace(name, id);
+    return id;
+}
+
+const char *cComponent::getSignalName(simsignal_t signalID)
+{
+    if (signalID < 0 || signalID >= static_cast<int>(signalNames().size()))
+        return nullptr;
+    return signalNames()[signalID].c_str();
+}
+
+bool cComponent::mayHaveListeners(simsignal_t signalID)
+{
+    return signalID >= 0 && signalID < static_cast<int>(listenerCounts().size()) && listenerCounts()[signalID] > 0;
+}
+
+void cComponent::checkSignal(simsignal_t signalID) const
+{
+    if (signalID < 0 || signalID >= static_cast<int>(signalNames().size()))
+        throw cRuntimeError("%s: signal id %d was not registered", getFullPath().c_str(), signalID);
+}
+
+cComponent::SignalListeners *cComponent::findSignalListeners(simsignal_t signalID) const
+{
+    if (!signalTable)
+        return nullptr;
+    for (SignalListeners& entry : *signalTable)
+        if (entry.signalID == signalID)
+            return &entry;
+    return nullptr;
+}
+
+// Listeners of the component and of every module above it hear the signal.
+template<typename T>
+void cComponent::fire(simsignal_t signalID, T value, cObject *details)
+{
+    if (!mayHaveListeners(signalID)) {
+        checkSignal(signalID);
+        return;
+    }
+    for (cComponent *c = this; c; c = c->getParentModule()) {
+        SignalListeners *entry = c->findSignalListeners(signalID);
+        if (!entry)
+            continue;
+        std::vector<cListener *> listeners = entry->listeners;  // a listener may unsubscribe itself
+        for (cListener *listener : listeners)
+            listener->receiveSignal(this, signalID, value, details);
+    }
+}
+
+void cComponent::emit(simsignal_t signalID, bool b, cObject *details) { fire(signalID, b, details); }
+void cComponent::emit(simsignal_t signalID, long l, cObject *details) { fire(signalID, l, details); }
+void cComponent::emit(simsignal_t signalID, unsigned long l, cObject *details) { fire(signalID, l, details); }
+void cComponent::emit(simsignal_t signalID, double d, cObject *details) { fire(signalID, d, details); }
+void cComponent::emit(simsignal_t signalID, const SimTime& t, cObject *details) { fire<const SimTime&>(signalID, t, details); }
+void cComponent::emit(simsignal_t signalID, const char *s, cObject *details) { fire(signalID, s, details); }
+void cComponent::emit(simsignal_t signalID, cObject *obj, cObject *details) { fire(signalID, obj, details); }
+
+void cComponent::subscribe(simsignal_t signalID, cListener *listener)
+{
+    checkSignal(signalID);
+    if (!listener)
+        throw cRuntimeError("%s: subscribe(): the listener is null", getFullPath().c_str());
+    if (!signalTable)
+        signalTable = new std::vector<SignalListeners>();
+    SignalListeners *entry = findSignalListeners(signalID);
+    if (!entry) {
+        signalTable->push_back(SignalListeners{signalID, {}});
+        entry = &signalTable->back();
+    }
+    if (std::find(entry->listeners.begin(), entry->listeners.end(), listener) != entry->listeners.end())
+        throw cRuntimeError("%s: listener is already subscribed to signal \"%s\"", getFullPath().c_str(), getSignalName(signalID));
+    entry->listeners.push_back(listener);
+    ++listener->subscribeCount;
+    ++listenerCounts()[signalID];
+}
+
+void cComponent::unsubscribe(simsignal_t signalID, cListener *listener)
+{
+    SignalListeners *entry = findSignalListeners(signalID);
+    if (!entry)
+        return;
+    auto found = std::find(entry->listeners.begin(), entry->listeners.end(), listener);
+    if (found == entry->listeners.end())
+        return;
+    entry->listeners.erase(found);
+    --listener->subscribeCount;
+    --listenerCounts()[signalID];
+    listener->unsubscribedFrom(this, signalID);
+}
+
+bool cComponent::isSubscribed(simsignal_t signalID, cListener *listener) const
+{
+    SignalListeners *entry = findSignalListeners(signalID);
+    return entry && std::find(entry->listeners.begin(), entry->listeners.end(), listener) != entry->listeners.end();
+}
+
+bool cComponent::hasListeners(simsignal_t signalID) const
+{
+    if (!mayHaveListeners(signalID))
+        return false;
+    for (const cComponent *c = this; c; c = c->getParentModule()) {
+        SignalListeners *entry = c->findSignalListeners(signalID);
+        if (entry && !entry->listeners.empty())
+            return true;
+    }
+    return false;
+}
+
+std::vector<cListener *> cComponent::getLocalSignalListeners(simsignal_t signalID) const
+{
+    SignalListeners *entry = findSignalListeners(signalID);
+    return entry ? entry->listeners : std::vector<cListener *>();
+}
+
+std::vector<simsignal_t> cComponent::getLocalListenedSignals() const
+{
+    std::vector<simsignal_t> result;
+    if (signalTable)
+        for (const SignalListeners& entry : *signalTable)
+            if (!entry.listeners.empty())
+                result.push_back(entry.signalID);
+    return result;
+}
+
+void cComponent::bubble(const char *text) const
+{
+    if (cEnvir *envir = getEnvir())
+        envir->bubble(const_cast<cComponent *>(this), text);
+}
+
+void cComponent::recordScalar(const char *name, double value, const char *unit)
+{
+    cEnvir *envir = getEnvir();
+    if (!envir)
+        return;
+    std::map<std::string, std::string> attributes;
+    if (unit)
+        attributes["unit"] = unit;
+    envir->recordScalar(this, name, value, unit ? &attributes : nullptr);
+}
+
+}  // namespace omnetpp

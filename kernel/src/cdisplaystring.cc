@@ -1,0 +1,54 @@
+// Reading tags out of display strings.
+#include "cdisplaystring.h"
+
+#include <cstring>
+
+namespace omnetpp {
+
+namespace {
+// The arguments part of the tag ("100,200" for p in "p=100,200;i=x"), or
+// false when the tag is absent.
+bool findTagArgs(const std::string& text, const char *tagName, std::string& args)
+{
+    size_t start = 0;
+    size_t nameLength = std::strlen(tagName);
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string tag = text.substr(start, end - start);
+        size_t equals = tag.find('=');
+        std::string name = tag.substr(0, equals);
+        if (name.size() == nameLength && name == tagName) {
+            args = equals == std::string::npos ? std::string() : tag.substr(equals + 1);
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+}  // namespace
+
+bool cDisplayString::containsTag(const char *tagName) const
+{
+    std::string args;
+    return findTagArgs(text, tagName, args);
+}
+
+std::string cDisplayString::getTagArg(const char *tagName, int k) const
+{
+    std::string args;
+    if (!findTagArgs(text, tagName, args))
+        return std::string();
+    size_t start = 0;
+    for (int i = 0; i < k; ++i) {
+        start = args.find(',', start);
+        if (start == std::string::npos)
+            return std::string();
+        ++start;
+    }
+    size_t end = args.find(',', start);
+    return args.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace omnetpp

@@ -1,0 +1,174 @@
+// The event heap. Entries carry their keys so that comparisons touch only the
+// heap array; each event remembers its slot so that cancelling is O(log n).
+#include "ceventheap.h"
+
+#include <limits>
+
+#include "cevent.h"
+#include "cexception.h"
+
+namespace omnetpp {
+
+namespace {
+constexpr int IN_FIFO = std::numeric_limits<int>::max();
+constexpr uint64_t INSERT_BITS = 48;
+}  // namespace
+
+uint64_t cEventHeap::orderKey(short priority, uint64_t insertOrder)
+{
+    uint64_t biased = static_cast<uint64_t>(static_cast<int>(priority) + 32768);
+    return (biased << INSERT_BITS) | (insertOrder & ((uint64_t(1) << INSERT_BITS) - 1));
+}
+
+void cEventHeap::place(size_t i, const Entry& entry)
+{
+    heap[i] = entry;
+    entry.event->heapIndex = static_cast<int>(i);
+}
+
+void cEventHeap::siftUp(size_t i)
+{
+    Entry entry = heap[i];
+    while (i > 0) {
+        size_t parent = (i - 1) / 2;
+        if (!(entry < heap[parent]))
+            break;
+        place(i, heap[parent]);
+        i = parent;
+    }
+    place(i, entry);
+}
+
+void cEventHeap::siftDown(size_t i)
+{
+    Entry entry = heap[i];
+    size_t n = heap.size();
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n)
+            break;
+        if (child + 1 < n && heap[child + 1] < heap[child])
+            ++child;
+        if (!(heap[child] < entry))
+            break;
+        place(i, heap[child]);
+        i = child;
+    }
+    place(i, entry);
+}
+
+void cEventHeap::insert(cEvent *event)
+{
+    if (event->isScheduled())
+        throw cRuntimeError("Event (%s)%s is already scheduled", event->getClassName(), event->getName());
+    event->insertOrder = insertCount++;
+    int64_t time = event->getArrivalTime().raw();
+    if (time == currentTime && event->getSchedulingPriority() == 0) {
+        if (fifoHead == fifo.size()) {
+            fifo.clear();
+            fifoHead = 0;
+        }
+        else if (fifoHead > 4096 && 2 * fifoHead > fifo.size()) {
+            // a FIFO that never drains must not grow without bound
+            fifo.erase(fifo.begin(), fifo.begin() + fifoHead);
+            fifoHead = 0;
+        }
+        fifo.push_back(event);
+        event->heapIndex = IN_FIFO;
+        return;
+    }
+    heap.push_back(Entry{time, orderKey(event->getSchedulingPriority(), event->insertOrder), event});
+    siftUp(heap.size() - 1);
+}
+
+cEvent *cEventHeap::peekFirst() const
+{
+    if (!fifoHasEvents())
+        return heap.empty() ? nullptr : heap[0].event;
+    cEvent *fromFifo = fifo[fifoHead];
+    if (heap.empty())
+        return fromFifo;
+    cEvent *fromHeap = heap[0].event;
+    return fromHeap->shouldPrecede(fromFifo) ? fromHeap : fromFifo;
+}
+
+cEvent *cEventHeap::removeFirst()
+{
+    cEvent *first = peekFirst();
+    if (!first)
+        return nullptr;
+    if (first->heapIndex == IN_FIFO) {
+        ++fifoHead;
+        first->heapIndex = -1;
+    }
+    else {
+        removeFromHeap(0);
+    }
+    currentTime = first->getArrivalTime().raw();
+    return first;
+}
+
+cEvent *cEventHeap::removeFromHeap(size_t i)
+{
+    cEvent *event = heap[i].event;
+    Entry last = heap.back();
+    heap.pop_back();
+    if (i < heap.size()) {
+        place(i, last);
+        if (i > 0 && last < heap[(i - 1) / 2])
+            siftUp(i);
+        else
+            siftDown(i);
+    }
+    event->heapIndex = -1;
+    return event;
+}
+
+cEvent *cEventHeap::removeFromFifo(cEvent *event)
+{
+    for (size_t i = fifoHead; i < fifo.size(); ++i) {
+        if (fifo[i] == event) {
+            fifo.erase(fifo.begin() + i);
+            event->heapIndex = -1;
+            return event;
+        }
+    }
+    return nullptr;
+}
+
+cEvent *cEventHeap::remove(cEvent *event)
+{
+    if (!event->isScheduled())
+        return nullptr;
+    if (event->heapIndex == IN_FIFO)
+        return removeFromFifo(event);
+    size_t i = static_cast<size_t>(event->heapIndex);
+    if (i >= heap.size() || heap[i].event != event)
+        return nullptr;
+    return removeFromHeap(i);
+}
+
+cEvent *cEventHeap::get(int i) const
+{
+    if (i < 0)
+        return nullptr;
+    size_t index = static_cast<size_t>(i);
+    if (index < heap.size())
+        return heap[index].event;
+    index -= heap.size();
+    index += fifoHead;
+    return index < fifo.size() ? fifo[index] : nullptr;
+}
+
+void cEventHeap::clear()
+{
+    for (const Entry& entry : heap)
+        entry.event->heapIndex = -1;
+    for (size_t i = fifoHead; i < fifo.size(); ++i)
+        fifo[i]->heapIndex = -1;
+    heap.clear();
+    fifo.clear();
+    fifoHead = 0;
+}
+
+}  // namespace omnetpp

@@ -1,0 +1,190 @@
+// Gate names, ids, halves and paths.
+#include "cgate.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "cchannel.h"
+#include "cexception.h"
+#include "cmodule.h"
+#include "csimulation.h"
+
+namespace omnetpp {
+
+namespace {
+constexpr int VECTOR_ID_SHIFT = 22;
+constexpr int OUTPUT_BIT = 1 << 21;
+}  // namespace
+
+const cGateName *cGateName::intern(const char *baseName)
+{
+    static std::unordered_map<std::string, std::unique_ptr<cGateName>> pool;
+    auto& slot = pool[baseName];
+    if (!slot) {
+        slot = std::make_unique<cGateName>();
+        slot->name = baseName;
+        slot->inputName = slot->name + "$i";
+        slot->outputName = slot->name + "$o";
+    }
+    return slot.get();
+}
+
+const cGate::Desc *cGate::getDesc() const { return ownerModule->gateDescs + descIndex; }
+
+const char *cGate::getBaseName() const { return getDesc()->names->name.c_str(); }
+
+const char *cGate::getName() const
+{
+    const Desc *desc = getDesc();
+    if (desc->type != INOUT)
+        return desc->names->name.c_str();
+    return output ? desc->names->outputName.c_str() : desc->names->inputName.c_str();
+}
+
+const char *cGate::getNameSuffix() const
+{
+    if (getDesc()->type != INOUT)
+        return "";
+    return output ? "$o" : "$i";
+}
+
+const char *cGate::getFullName() const
+{
+    if (!isVector())
+        return getName();
+    static thread_local std::string buffers[8];
+    static thread_local unsigned next = 0;
+    std::string& buffer = buffers[next++ % 8];
+    buffer = getName();
+    buffer += '[';
+    buffer += std::to_string(vectorIndex);
+    buffer += ']';
+    return buffer.c_str();
+}
+
+std::string cGate::getFullPath() const { return ownerModule->getFullPath() + "." + getFullName(); }
+
+std::string cGate::str() const
+{
+    std::string text = getOwnerModule()->getFullName();
+    text += ".";
+    text += getFullName();
+    if (nextGate) {
+        text += " --> ";
+        text += nextGate->getOwnerModule()->getFullName();
+        text += ".";
+        text += nextGate->getFullName();
+    }
+    return text;
+}
+
+const char *cGate::getTypeName(Type type)
+{
+    switch (type) {
+        case INPUT: return "input";
+        case OUTPUT: return "output";
+        case INOUT: return "inout";
+        default: return "none";
+    }
+}
+
+bool cGate::isVector() const { return getDesc()->isVector(); }
+
+int cGate::getVectorSize() const
+{
+    const Desc *desc = getDesc();
+    return desc->isVector() ? desc->size : 1;
+}
+
+int cGate::getId() const
+{
+    int outputBit = output ? 1 : 0;
+    if (!isVector())
+        return static_cast<int>(descIndex) * 2 + outputBit;
+    return ((static_cast<int>(descIndex) + 1) << VECTOR_ID_SHIFT) | (outputBit * OUTPUT_BIT) | static_cast<int>(vectorIndex);
+}
+
+cGate *cGate::getOtherHalf() const
+{
+    const Desc *desc = getDesc();
+    if (desc->type != INOUT)
+        return nullptr;
+    cGate *otherHalves = output ? desc->inputGates : desc->outputGates;
+    return otherHalves + (desc->isVector() ? vectorIndex : 0);
+}
+
+void cGate::connectTo(cGate *gate, cChannel *ch)
+{
+    if (nextGate)
+        throw cRuntimeError("Gate %s is already connected", getFullPath().c_str());
+    if (gate->prevGate)
+        throw cRuntimeError("Gate %s is already connected", gate->getFullPath().c_str());
+    nextGate = gate;
+    gate->prevGate = this;
+    channel = ch;
+    if (ch)
+        ch->setSourceGate(this);
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    connectionId = sim ? sim->getUniqueConnectionId() : 0;
+    if (sim)
+        sim->connectionCreated(this);
+}
+
+void cGate::disconnect()
+{
+    if (!nextGate)
+        return;
+    nextGate->prevGate = nullptr;
+    nextGate = nullptr;
+    connectionId = -1;
+    delete channel;
+    channel = nullptr;
+}
+
+// Gates live in arrays that may be reallocated while a network is built;
+// the gates next to a moved gate must then point to its new place.
+void cGate::relinkAfterMove()
+{
+    if (nextGate)
+        nextGate->prevGate = this;
+    if (prevGate)
+        prevGate->nextGate = this;
+    if (channel)
+        channel->setSourceGate(this);
+}
+
+cGate *cGate::getPathStartGate() const
+{
+    const cGate *gate = this;
+    while (gate->prevGate)
+        gate = gate->prevGate;
+    return const_cast<cGate *>(gate);
+}
+
+cGate *cGate::getPathEndGate() const
+{
+    const cGate *gate = this;
+    while (gate->nextGate)
+        gate = gate->nextGate;
+    return const_cast<cGate *>(gate);
+}
+
+bool cGate::isConnectedOutside() const { return output ? nextGate != nullptr : prevGate != nullptr; }
+
+bool cGate::isConnectedInside() const { return output ? prevGate != nullptr : nextGate != nullptr; }
+
+bool cGate::isConnected() const
+{
+    if (ownerModule->isSimple())
+        return isConnectedOutside();
+    return isConnectedOutside() && isConnectedInside();
+}
+
+bool cGate::isPathOK() const
+{
+    cGate *start = getPathStartGate();
+    cGate *end = getPathEndGate();
+    return start->getOwnerModule()->isSimple() && end->getOwnerModule()->isSimple();
+}
+
+}  // namespace omnetpp

@@ -1,0 +1,21 @@
+// The error texts of check_and_cast, worded as users of the framework know them.
+#include "checkandcast.h"
+
+#include <string>
+
+namespace omnetpp {
+namespace internal {
+
+void failedCast(const cObject *object, const std::type_info& target)
+{
+    std::string name = object->getName();
+    throw cRuntimeError("check_and_cast(): Cannot cast (%s*)%s to type '%s *'", object->getClassName(), name.c_str(), opp_typename(target));
+}
+
+void nullCast(const std::type_info& target)
+{
+    throw cRuntimeError("check_and_cast(): Cannot cast nullptr to type '%s *'", opp_typename(target));
+}
+
+}  // namespace internal
+}  // namespace omnetpp

@@ -1,0 +1,486 @@
+// Modules: naming, the submodule tree and gate storage. Gates of one
+// declaration live in one array per half, so that a module with a few gate
+// vectors costs a few allocations; growing a vector moves its gates and
+// re-links their neighbours.
+#include "cmodule.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "cchannel.h"
+#include "ccomponenttype.h"
+#include "cexception.h"
+#include "csimulation.h"
+
+namespace omnetpp {
+
+namespace {
+constexpr int VECTOR_ID_SHIFT = 22;
+constexpr int OUTPUT_BIT = 1 << 21;
+
+// Splits "name$i" into the base name and the half it names ('i', 'o' or 0).
+std::string splitHalf(const char *gateName, char& suffix)
+{
+    size_t length = std::strlen(gateName);
+    suffix = 0;
+    if (length > 2 && gateName[length - 2] == '$' && (gateName[length - 1] == 'i' || gateName[length - 1] == 'o')) {
+        suffix = gateName[length - 1];
+        return std::string(gateName, length - 2);
+    }
+    return std::string(gateName);
+}
+}  // namespace
+
+cModule::cModule(const char *name) : cComponent(name) {}
+
+cModule::~cModule()
+{
+    if (submodules) {
+        for (auto it = submodules->rbegin(); it != submodules->rend(); ++it)
+            delete *it;
+        delete submodules;
+    }
+    for (int i = 0; i < numGateDescs; ++i) {
+        cGate::Desc& desc = gateDescs[i];
+        int count = desc.isVector() ? desc.size : 1;
+        for (cGate *halves : {desc.inputGates, desc.outputGates}) {
+            if (!halves)
+                continue;
+            for (int k = 0; k < count; ++k)
+                delete halves[k].channel;
+            delete[] halves;
+        }
+    }
+    std::free(gateDescs);
+    delete displayString;
+    if (cSimulation *sim = getSimulation())
+        sim->deregisterComponent(this);
+}
+
+const char *cModule::getFullName() const
+{
+    if (!isVector())
+        return getName();
+    static thread_local std::string buffers[8];
+    static thread_local unsigned next = 0;
+    std::string& buffer = buffers[next++ % 8];
+    buffer = getName();
+    buffer += '[';
+    buffer += std::to_string(vectorIndex);
+    buffer += ']';
+    return buffer.c_str();
+}
+
+std::string cModule::getFullPath() const
+{
+    if (!parentModule)
+        return getFullName();
+    return parentModule->getFullPath() + "." + getFullName();
+}
+
+const char *cModule::getClassName() const
+{
+    return getComponentType() ? getComponentType()->getClassName() : cComponent::getClassName();
+}
+
+// The tree.
+
+void cModule::addSubmodule(cModule *module)
+{
+    if (!submodules)
+        submodules = new std::vector<cModule *>();
+    submodules->push_back(module);
+    module->parentModule = this;
+}
+
+cModule *cModule::getSubmodule(const char *name, int index) const
+{
+    if (!submodules)
+        return nullptr;
+    for (cModule *module : *submodules) {
+        if (std::strcmp(module->getName(), name) != 0)
+            continue;
+        if (index < 0 ? !module->isVector() : (module->isVector() && module->getIndex() == index))
+            return module;
+    }
+    return nullptr;
+}
+
+cModule *cModule::findModuleByPath(const char *path) const
+{
+    if (!path || !*path)
+        return nullptr;
+    const cModule *module = this;
+    std::string rest = path;
+    if (rest[0] != '.' && rest[0] != '^') {
+        // absolute from the network module
+        cSimulation *sim = getSimulation();
+        return sim ? sim->findModuleByPath(path) : nullptr;
+    }
+    if (rest[0] == '.')
+        rest = rest.substr(1);
+    size_t start = 0;
+    while (module && start <= rest.size()) {
+        size_t end = rest.find('.', start);
+        std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "^") {
+            module = module->getParentModule();
+        }
+        else if (!part.empty()) {
+            int index = -1;
+            size_t bracket = part.find('[');
+            if (bracket != std::string::npos) {
+                index = std::atoi(part.c_str() + bracket + 1);
+                part = part.substr(0, bracket);
+            }
+            module = module->getSubmodule(part.c_str(), index);
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return const_cast<cModule *>(module);
+}
+
+cModule *cModule::getModuleByPath(const char *path) const
+{
+    cModule *module = findModuleByPath(path);
+    if (!module)
+        throw cRuntimeError("%s: no module at path \"%s\"", getFullPath().c_str(), path ? path : "");
+    return module;
+}
+
+// Gates.
+
+int cModule::findGateDesc(const char *baseName) const
+{
+    for (int i = 0; i < numGateDescs; ++i)
+        if (std::strcmp(gateDescs[i].names->name.c_str(), baseName) == 0)
+            return i;
+    return -1;
+}
+
+void cModule::initGates(cGate::Desc& desc, int descIndex, int from, int to)
+{
+    for (cGate *halves : {desc.inputGates, desc.outputGates}) {
+        if (!halves)
+            continue;
+        for (int k = from; k < to; ++k) {
+            cGate& g = halves[k];
+            g.ownerModule = this;
+            g.descIndex = static_cast<uint32_t>(descIndex);
+            g.output = halves == desc.outputGates;
+            g.vectorIndex = static_cast<uint32_t>(desc.isVector() ? k : 0);
+        }
+    }
+}
+
+cGate *cModule::addGate(const char *baseName, cGate::Type type, bool isVector)
+{
+    if (findGateDesc(baseName) >= 0)
+        throw cRuntimeError("%s: gate \"%s\" already exists", getFullPath().c_str(), baseName);
+    if (numGateDescs >= cGate::MAX_GATE_DECLARATIONS)
+        throw cRuntimeError("%s: too many gate declarations", getFullPath().c_str());
+    if (type != cGate::INPUT && type != cGate::OUTPUT && type != cGate::INOUT)
+        throw cRuntimeError("%s: gate \"%s\" has no valid type", getFullPath().c_str(), baseName);
+    auto grown = static_cast<cGate::Desc *>(std::realloc(static_cast<void *>(gateDescs), (numGateDescs + 1) * sizeof(cGate::Desc)));
+    if (!grown)
+        throw std::bad_alloc();
+    gateDescs = grown;
+    int descIndex = numGateDescs++;
+    cGate::Desc& desc = *new (&gateDescs[descIndex]) cGate::Desc();
+    desc.names = cGateName::intern(baseName);
+    desc.type = type;
+    desc.size = isVector ? 0 : -1;
+    if (isVector)
+        return nullptr;
+    desc.capacity = 1;
+    if (type != cGate::OUTPUT)
+        desc.inputGates = new cGate[1];
+    if (type != cGate::INPUT)
+        desc.outputGates = new cGate[1];
+    initGates(desc, descIndex, 0, 1);
+    return type == cGate::OUTPUT ? desc.outputGates : desc.inputGates;
+}
+
+void cModule::resizeGateArrays(cGate::Desc& desc, int newSize)
+{
+    int descIndex = static_cast<int>(&desc - gateDescs);
+    int oldSize = desc.size;
+    if (newSize <= desc.capacity) {
+        desc.size = newSize;
+        initGates(desc, descIndex, oldSize, newSize);
+        return;
+    }
+    int newCapacity = std::max(newSize, std::min(2 * desc.capacity, desc.capacity + 1024));
+    for (cGate **halves : {&desc.inputGates, &desc.outputGates}) {
+        bool present = (halves == &desc.inputGates) ? desc.type != cGate::OUTPUT : desc.type != cGate::INPUT;
+        if (!present)
+            continue;
+        cGate *moved = new cGate[newCapacity];
+        for (int k = 0; k < oldSize; ++k) {
+            cGate& from = (*halves)[k];
+            cGate& to = moved[k];
+            to.ownerModule = from.ownerModule;
+            to.nextGate = from.nextGate;
+            to.prevGate = from.prevGate;
+            to.channel = from.channel;
+            to.connectionId = from.connectionId;
+            to.descIndex = from.descIndex;
+            to.output = from.output;
+            to.vectorIndex = from.vectorIndex;
+            to.relinkAfterMove();
+        }
+        delete[] *halves;
+        *halves = moved;
+    }
+    desc.capacity = newCapacity;
+    desc.size = newSize;
+    initGates(desc, descIndex, oldSize, newSize);
+}
+
+void cModule::setGateSize(const char *baseName, int size)
+{
+    int i = findGateDesc(baseName);
+    if (i < 0)
+        throw cRuntimeError("%s has no gate vector \"%s\"", getFullPath().c_str(), baseName);
+    cGate::Desc& desc = gateDescs[i];
+    if (!desc.isVector())
+        throw cRuntimeError("%s: gate \"%s\" is not a vector, its size cannot be set", getFullPath().c_str(), baseName);
+    if (size < 0 || size > cGate::MAX_VECTOR_SIZE)
+        throw cRuntimeError("%s: invalid size %d for gate vector \"%s\"", getFullPath().c_str(), size, baseName);
+    if (size < desc.size) {
+        for (cGate *halves : {desc.inputGates, desc.outputGates})
+            if (halves)
+                for (int k = size; k < desc.size; ++k)
+                    if (halves[k].nextGate || halves[k].prevGate)
+                        throw cRuntimeError("%s: cannot shrink gate vector \"%s\" below a connected gate", getFullPath().c_str(), baseName);
+        desc.size = size;
+        return;
+    }
+    resizeGateArrays(desc, size);
+}
+
+int cModule::gateSize(const char *baseName) const
+{
+    char suffix;
+    std::string base = splitHalf(baseName, suffix);
+    int i = findGateDesc(base.c_str());
+    if (i < 0)
+        throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
+    const cGate::Desc& desc = gateDescs[i];
+    return desc.isVector() ? desc.size : 1;
+}
+
+bool cModule::isGateVector(const char *baseName) const
+{
+    char suffix;
+    int i = findGateDesc(splitHalf(baseName, suffix).c_str());
+    if (i < 0)
+        throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
+    return gateDescs[i].isVector();
+}
+
+cGate::Type cModule::gateType(const char *baseName) const
+{
+    char suffix;
+    int i = findGateDesc(splitHalf(baseName, suffix).c_str());
+    if (i < 0)
+        throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
+    if (suffix)
+        return suffix == 'i' ? cGate::INPUT : cGate::OUTPUT;
+    return gateDescs[i].type;
+}
+
+std::vector<std::string> cModule::getGateNames() const
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < numGateDescs; ++i)
+        names.push_back(gateDescs[i].names->name);
+    return names;
+}
+
+int cModule::findGate(const char *gateName, int index) const
+{
+    char suffix;
+    std::string base = splitHalf(gateName, suffix);
+    int i = findGateDesc(base.c_str());
+    if (i < 0)
+        return -1;
+    const cGate::Desc& desc = gateDescs[i];
+    cGate *halves;
+    if (desc.type == cGate::INOUT) {
+        if (!suffix)
+            return -1;  // an inout gate is addressed by one of its halves
+        halves = suffix == 'i' ? desc.inputGates : desc.outputGates;
+    }
+    else {
+        if (suffix)
+            return -1;
+        halves = desc.type == cGate::INPUT ? desc.inputGates : desc.outputGates;
+    }
+    if (desc.isVector()) {
+        if (index < 0 || index >= desc.size)
+            return -1;
+        return halves[index].getId();
+    }
+    if (index >= 0)
+        return -1;
+    return halves[0].getId();
+}
+
+bool cModule::hasGate(const char *gateName, int index) const
+{
+    char suffix;
+    std::string base = splitHalf(gateName, suffix);
+    int i = findGateDesc(base.c_str());
+    if (i < 0)
+        return false;
+    const cGate::Desc& desc = gateDescs[i];
+    if (suffix && desc.type != cGate::INOUT)
+        return false;
+    return index < 0 || (desc.isVector() && index < desc.size);
+}
+
+void cModule::noSuchGate(const char *gateName, int index) const
+{
+    char suffix;
+    std::string base = splitHalf(gateName, suffix);
+    int i = findGateDesc(base.c_str());
+    if (i < 0)
+        throw cRuntimeError("%s (%s) has no gate named \"%s\"", getFullPath().c_str(), getClassName(), gateName);
+    const cGate::Desc& desc = gateDescs[i];
+    if (desc.type == cGate::INOUT && !suffix)
+        throw cRuntimeError("%s: gate \"%s\" is an inout gate: name one of its halves, \"%s$i\" or \"%s$o\"",
+                            getFullPath().c_str(), gateName, gateName, gateName);
+    if (desc.type != cGate::INOUT && suffix)
+        throw cRuntimeError("%s: gate \"%s\" is not an inout gate and has no halves", getFullPath().c_str(), base.c_str());
+    if (desc.isVector() && index < 0)
+        throw cRuntimeError("%s: gate \"%s\" is a vector, an index is needed", getFullPath().c_str(), gateName);
+    if (!desc.isVector())
+        throw cRuntimeError("%s: gate \"%s\" is not a vector, it takes no index (got %d)", getFullPath().c_str(), gateName, index);
+    throw cRuntimeError("%s: gate index %d out of range for gate vector \"%s\" of size %d", getFullPath().c_str(), index, gateName, desc.size);
+}
+
+cGate *cModule::gate(const char *gateName, int index)
+{
+    int id = findGate(gateName, index);
+    if (id < 0)
+        noSuchGate(gateName, index);
+    return gate(id);
+}
+
+const cGate *cModule::gate(const char *gateName, int index) const { return const_cast<cModule *>(this)->gate(gateName, index); }
+
+cGate *cModule::gate(int id)
+{
+    if (id < 0)
+        throw cRuntimeError("%s: invalid gate id %d", getFullPath().c_str(), id);
+    int descIndex, index;
+    bool output;
+    if (id >= (1 << VECTOR_ID_SHIFT)) {
+        descIndex = (id >> VECTOR_ID_SHIFT) - 1;
+        output = (id & OUTPUT_BIT) != 0;
+        index = id & (OUTPUT_BIT - 1);
+    }
+    else {
+        descIndex = id / 2;
+        output = id % 2 == 1;
+        index = 0;
+    }
+    if (descIndex >= numGateDescs)
+        throw cRuntimeError("%s: invalid gate id %d", getFullPath().c_str(), id);
+    const cGate::Desc& desc = gateDescs[descIndex];
+    cGate *halves = output ? desc.outputGates : desc.inputGates;
+    bool validIndex = desc.isVector() ? (id >= (1 << VECTOR_ID_SHIFT) && index < desc.size) : id < (1 << VECTOR_ID_SHIFT);
+    if (!halves || !validIndex)
+        throw cRuntimeError("%s: invalid gate id %d", getFullPath().c_str(), id);
+    return halves + index;
+}
+
+const cGate *cModule::gate(int id) const { return const_cast<cModule *>(this)->gate(id); }
+
+cGate *cModule::gateHalf(const char *baseName, cGate::Type type, int index)
+{
+    std::string name = baseName;
+    if (gateType(baseName) == cGate::INOUT)
+        name += type == cGate::INPUT ? "$i" : "$o";
+    return gate(name.c_str(), index);
+}
+
+cGate *cModule::getOrCreateFirstUnconnectedGate(const char *baseName, char suffix, bool inside, bool expand)
+{
+    int i = findGateDesc(baseName);
+    if (i < 0)
+        throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
+    if (!gateDescs[i].isVector())
+        throw cRuntimeError("%s: gate \"%s\" is not a vector, \"++\" cannot be used with it", getFullPath().c_str(), baseName);
+    bool output = gateDescs[i].type == cGate::OUTPUT || suffix == 'o';
+    for (int k = 0; k < gateDescs[i].size; ++k) {
+        cGate *halves = output ? gateDescs[i].outputGates : gateDescs[i].inputGates;
+        cGate& g = halves[k];
+        bool used = inside ? g.isConnectedInside() : g.isConnectedOutside();
+        if (!used)
+            return &g;
+    }
+    if (!expand)
+        return nullptr;
+    int newSize = gateDescs[i].size + 1;
+    setGateSize(baseName, newSize);
+    cGate *halves = output ? gateDescs[i].outputGates : gateDescs[i].inputGates;
+    return &halves[newSize - 1];
+}
+
+void cModule::getOrCreateFirstUnconnectedGatePair(const char *baseName, bool inside, bool expand, cGate *&inputGate, cGate *&outputGate)
+{
+    int i = findGateDesc(baseName);
+    if (i < 0)
+        throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
+    cGate::Desc& desc = gateDescs[i];
+    if (desc.type != cGate::INOUT || !desc.isVector())
+        throw cRuntimeError("%s: gate \"%s\" is not an inout gate vector", getFullPath().c_str(), baseName);
+    inputGate = outputGate = nullptr;
+    for (int k = 0; k < desc.size; ++k) {
+        cGate& in = desc.inputGates[k];
+        cGate& out = desc.outputGates[k];
+        bool used = inside ? (in.isConnectedInside() || out.isConnectedInside()) : (in.isConnectedOutside() || out.isConnectedOutside());
+        if (!used) {
+            inputGate = &in;
+            outputGate = &out;
+            return;
+        }
+    }
+    if (!expand)
+        return;
+    int newSize = desc.size + 1;
+    setGateSize(baseName, newSize);
+    inputGate = &gateDescs[i].inputGates[newSize - 1];
+    outputGate = &gateDescs[i].outputGates[newSize - 1];
+}
+
+cDisplayString& cModule::getDisplayString()
+{
+    if (!displayString)
+        displayString = new cDisplayString();
+    return *displayString;
+}
+
+void cModule::callFinishRecursively()
+{
+    for (int i = 0; i < getNumSubmodules(); ++i)
+        getSubmoduleAt(i)->callFinishRecursively();
+    for (int i = 0; i < numGateDescs; ++i) {
+        const cGate::Desc& desc = gateDescs[i];
+        int count = desc.isVector() ? desc.size : 1;
+        for (cGate *halves : {desc.inputGates, desc.outputGates})
+            if (halves)
+                for (int k = 0; k < count; ++k)
+                    if (halves[k].channel)
+                        halves[k].channel->callFinish();
+    }
+    callFinish();
+}
+
+}  // namespace omnetpp

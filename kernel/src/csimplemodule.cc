@@ -1,0 +1,151 @@
+// Sending and scheduling. A message may be sent only by the module that
+// holds it and only while it is not scheduled; sending follows the gate path
+// to its end, adding the delays of the channels on the way.
+#include "csimplemodule.h"
+
+#include "cchannel.h"
+#include "cenvir.h"
+#include "cexception.h"
+#include "cmessage.h"
+#include "csimulation.h"
+
+namespace omnetpp {
+
+cSimpleModule::cSimpleModule(unsigned stack) : stackSize(stack) {}
+
+cSimpleModule::cSimpleModule(const char *name, cModule *, unsigned stack) : cModule(name), stackSize(stack) {}
+
+void cSimpleModule::handleMessage(cMessage *msg)
+{
+    throw cRuntimeError("Module %s received message (%s)%s but redefines neither handleMessage() nor activity()",
+                        getFullPath().c_str(), msg->getClassName(), msg->getName());
+}
+
+void cSimpleModule::activity() {}
+
+void cSimpleModule::deliver(cMessage *msg)
+{
+    take(msg);
+    handleMessage(msg);
+}
+
+void cSimpleModule::checkCanSend(cMessage *msg, const char *what) const
+{
+    if (!msg)
+        throw cRuntimeError("%s: %s(): message pointer is null", getFullPath().c_str(), what);
+    if (msg->isScheduled())
+        throw cRuntimeError("%s(): cannot send message (%s)%s, it is already scheduled or in transit -- in module %s",
+                            what, msg->getClassName(), msg->getName(), getFullPath().c_str());
+    if (msg->getOwner() != this) {
+        cObject *owner = msg->getOwner();
+        std::string holder = owner ? owner->getFullPath() : std::string("nobody");
+        throw cRuntimeError("%s(): cannot send message (%s)%s, it is currently held by %s, not by module %s",
+                            what, msg->getClassName(), msg->getName(), holder.c_str(), getFullPath().c_str());
+    }
+}
+
+void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, const char *what)
+{
+    checkCanSend(msg, what);
+    if (!outputGate)
+        throw cRuntimeError("%s: %s(): gate pointer is null", getFullPath().c_str(), what);
+    if (outputGate->getOwnerModule() != this)
+        throw cRuntimeError("%s(): gate %s does not belong to module %s", what, outputGate->getFullPath().c_str(), getFullPath().c_str());
+    if (outputGate->getType() != cGate::OUTPUT)
+        throw cRuntimeError("%s(): cannot send on gate %s, it is an input gate", what, outputGate->getFullPath().c_str());
+    if (delay < SimTime())
+        throw cRuntimeError("%s(): negative delay %s for message (%s)%s", what, delay.str().c_str(), msg->getClassName(), msg->getName());
+    if (!outputGate->getNextGate())
+        throw cRuntimeError("%s(): gate %s is not connected", what, outputGate->getFullPath().c_str());
+
+    cSimulation *sim = getSimulation();
+    cEnvir *envir = sim->getEnvir();
+    bool notify = envir && envir->wantsMessageEvents;
+    SimTime now = sim->getSimTime();
+    msg->setSentFrom(getId(), outputGate->getId(), now);
+    if (notify)
+        envir->beginSend(msg);
+
+    SimTime arrival = now + delay;
+    cGate *gate = outputGate;
+    bool discard = false;
+    while (cGate *next = gate->getNextGate()) {
+        SimTime hopDelay;
+        if (cChannel *channel = gate->getChannel()) {
+            cChannel::result_t result;
+            channel->processMessage(msg, arrival, result);
+            hopDelay = result.delay;
+            discard = result.discard;
+        }
+        if (notify)
+            envir->messageSendHop(msg, gate, hopDelay, discard);
+        arrival = arrival + hopDelay;
+        if (discard)
+            break;
+        gate = next;
+    }
+    if (notify)
+        envir->endSend(msg);
+    if (discard) {
+        delete msg;
+        return;
+    }
+    cModule *target = gate->getOwnerModule();
+    if (!target->isSimple())
+        throw cRuntimeError("%s(): the path from gate %s ends at gate %s of compound module %s, which leads nowhere",
+                            what, outputGate->getFullPath().c_str(), gate->getFullName(), target->getFullPath().c_str());
+    msg->setArrival(target->getId(), gate->getId(), arrival);
+    drop(msg);
+    sim->insertEvent(msg);
+}
+
+void cSimpleModule::send(cMessage *msg, int gateId) { sendOn(msg, SimTime(), gate(gateId), "send"); }
+
+void cSimpleModule::send(cMessage *msg, const char *gateName, int index) { sendOn(msg, SimTime(), gate(gateName, index), "send"); }
+
+void cSimpleModule::send(cMessage *msg, cGate *outputGate) { sendOn(msg, SimTime(), outputGate, "send"); }
+
+void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, int gateId) { sendOn(msg, delay, gate(gateId), "sendDelayed"); }
+
+void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, const char *gateName, int index)
+{
+    sendOn(msg, delay, gate(gateName, index), "sendDelayed");
+}
+
+void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, cGate *outputGate) { sendOn(msg, delay, outputGate, "sendDelayed"); }
+
+void cSimpleModule::scheduleAt(SimTime t, cMessage *msg)
+{
+    checkCanSend(msg, "scheduleAt");
+    cSimulation *sim = getSimulation();
+    if (t < sim->getSimTime())
+        throw cRuntimeError("scheduleAt(): cannot schedule message (%s)%s to the past, t=%s", msg->getClassName(), msg->getName(), t.str().c_str());
+    msg->setSentFrom(getId(), -1, sim->getSimTime());
+    msg->setArrival(getId(), -1, t);
+    drop(msg);
+    sim->insertEvent(msg);
+}
+
+cMessage *cSimpleModule::cancelEvent(cMessage *msg)
+{
+    if (!msg)
+        throw cRuntimeError("%s: cancelEvent(): message pointer is null", getFullPath().c_str());
+    if (!msg->isScheduled())
+        return msg;
+    if (!msg->isSelfMessage())
+        throw cRuntimeError("cancelEvent(): message (%s)%s is not a self-message", msg->getClassName(), msg->getName());
+    getSimulation()->removeEvent(msg);
+    take(msg);
+    return msg;
+}
+
+void cSimpleModule::cancelAndDelete(cMessage *msg)
+{
+    if (!msg)
+        return;
+    delete cancelEvent(msg);
+}
+
+void cSimpleModule::endSimulation() { throw cTerminationException("Simulation stopped with endSimulation()"); }
+
+}  // namespace omnetpp

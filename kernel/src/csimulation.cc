@@ -1,0 +1,345 @@
+// The simulation and its event loop.
+#include "csimulation.h"
+
+#include <climits>
+#include <cstring>
+
+#include "cchannel.h"
+#include "ccomponent.h"
+#include "cenvir.h"
+#include "ceventheap.h"
+#include "cmersennetwister.h"
+#include "cmessage.h"
+#include "csimplemodule.h"
+#include "internal/contextinfo.h"
+
+namespace omnetpp {
+
+cSimulation *cSimulation::activeSimulation = nullptr;
+
+namespace {
+// Ends the run when the simulation time limit is reached: it is scheduled at
+// the limit with the lowest priority, so the events at the limit still run.
+class cEndSimulationEvent : public cEvent
+{
+  public:
+    cEndSimulationEvent() : cEvent("endsimulation") {}
+    void execute() override
+    {
+        throw cTerminationException("Simulation time limit reached -- at t=" + simTime().str() + "s, event #" +
+                                    std::to_string(getSimulation()->getEventNumber()));
+    }
+};
+}  // namespace
+
+cSimulation::cSimulation(cEnvir *environment) : envir(environment), fes(new cEventHeap())
+{
+    components.push_back(nullptr);
+}
+
+cSimulation::~cSimulation()
+{
+    cSimulation *previous = activeSimulation;
+    activeSimulation = this;
+    deleteNetwork();
+    activeSimulation = previous == this ? nullptr : previous;
+}
+
+void cSimulation::setActiveSimulation(cSimulation *sim)
+{
+    activeSimulation = sim;
+    cOwnedObject::setDefaultOwner(nullptr);
+}
+
+int cSimulation::registerComponent(cComponent *component)
+{
+    int id = static_cast<int>(components.size());
+    components.push_back(component);
+    component->componentId = id;
+    return id;
+}
+
+void cSimulation::deregisterComponent(cComponent *component)
+{
+    int id = component->getId();
+    if (id > 0 && id < static_cast<int>(components.size()) && components[id] == component)
+        components[id] = nullptr;
+    if (contextComponent == component)
+        setContext(nullptr);
+}
+
+cComponent *cSimulation::getComponent(int id) const
+{
+    return id > 0 && id < static_cast<int>(components.size()) ? components[id] : nullptr;
+}
+
+cModule *cSimulation::getModule(int id) const
+{
+    cComponent *component = getComponent(id);
+    return component && component->isModule() ? static_cast<cModule *>(component) : nullptr;
+}
+
+void cSimulation::setSystemModule(cModule *module)
+{
+    systemModule = module;
+    state = module ? SIM_NETWORKBUILT : SIM_NONETWORK;
+}
+
+cModule *cSimulation::findModuleByPath(const char *path) const
+{
+    if (!systemModule || !path)
+        return nullptr;
+    const char *rest = std::strchr(path, '.');
+    std::string first = rest ? std::string(path, rest - path) : std::string(path);
+    if (first != systemModule->getFullName())
+        return nullptr;
+    if (!rest)
+        return systemModule;
+    return systemModule->findModuleByPath(rest);
+}
+
+cModule *cSimulation::getModuleByPath(const char *path) const
+{
+    cModule *module = findModuleByPath(path);
+    if (!module)
+        throw cRuntimeError("No module at path \"%s\"", path ? path : "");
+    return module;
+}
+
+void cSimulation::moduleCreated(cModule *module)
+{
+    if (module->isSimple() && static_cast<cSimpleModule *>(module)->getStackSize() != 0)
+        throw cRuntimeError("Module %s (%s) asks for a coroutine stack: activity() is not supported, use handleMessage()",
+                            module->getFullPath().c_str(), module->getClassName());
+    if (envir)
+        envir->moduleCreated(module);
+}
+
+void cSimulation::connectionCreated(cGate *gate)
+{
+    if (envir)
+        envir->connectionCreated(gate);
+}
+
+void cSimulation::setupRNGs(int numRngs, int seedSet)
+{
+    rngs.clear();
+    for (int i = 0; i < numRngs; ++i) {
+        auto rng = std::make_unique<cMersenneTwister>();
+        rng->initialize(seedSet, i, numRngs);
+        rngs.push_back(std::move(rng));
+    }
+}
+
+cRNG *cSimulation::getRNG(int k) const
+{
+    if (k < 0 || k >= static_cast<int>(rngs.size()))
+        throw cRuntimeError("Random number generator %d does not exist (num-rngs is %d)", k, static_cast<int>(rngs.size()));
+    return rngs[k].get();
+}
+
+// Stage by stage over the whole network: stage k runs in every module before
+// stage k+1 runs in any; within a stage a compound module's channels and the
+// module itself come before its submodules.
+void cSimulation::callInitialize()
+{
+    if (!systemModule)
+        throw cRuntimeError("No network to initialize");
+    bool moreStages = true;
+    for (int stage = 0; moreStages; ++stage) {
+        moreStages = false;
+        initializeStage(systemModule, stage, moreStages);
+    }
+    state = SIM_INITIALIZED;
+}
+
+void cSimulation::initializeStage(cModule *module, int stage, bool& moreStages)
+{
+    for (int i = 0; i < module->getNumGateDescs(); ++i) {
+        const cGate::Desc& desc = module->getGateDesc(i);
+        int count = desc.isVector() ? desc.size : 1;
+        for (cGate *halves : {desc.inputGates, desc.outputGates})
+            if (halves)
+                for (int k = 0; k < count; ++k)
+                    if (cChannel *channel = halves[k].getChannel())
+                        if (stage < channel->callNumInitStages())
+                            channel->callInitialize(stage);
+    }
+    int stages = module->callNumInitStages();
+    if (stage < stages)
+        module->callInitialize(stage);
+    if (stage + 1 < stages)
+        moreStages = true;
+    for (int i = 0; i < module->getNumSubmodules(); ++i)
+        initializeStage(module->getSubmoduleAt(i), stage, moreStages);
+}
+
+void cSimulation::scheduleEndOfSimulation(SimTime limit)
+{
+    if (endEvent)
+        fes->remove(endEvent);
+    delete endEvent;
+    endEvent = nullptr;
+    if (limit <= SimTime())
+        return;
+    endEvent = new cEndSimulationEvent();
+    endEvent->setSchedulingPriority(SHRT_MAX);
+    endEvent->setArrivalTime(limit);
+    fes->insert(endEvent);
+}
+
+void cSimulation::insertEvent(cEvent *event)
+{
+    if (event->getArrivalTime() < currentTime)
+        throw cRuntimeError("Cannot schedule (%s)%s to the past (t=%s, now %s)", event->getClassName(), event->getName(),
+                            event->getArrivalTime().str().c_str(), currentTime.str().c_str());
+    fes->insert(event);
+    if (envir && envir->wantsMessageEvents && event->isMessage())
+        envir->messageScheduled(static_cast<cMessage *>(event));
+}
+
+cEvent *cSimulation::removeEvent(cEvent *event)
+{
+    cEvent *removed = fes->remove(event);
+    if (removed && envir && envir->wantsMessageEvents && removed->isMessage())
+        envir->messageCancelled(static_cast<cMessage *>(removed));
+    return removed;
+}
+
+cEvent *cSimulation::takeNextEvent()
+{
+    cEvent *event = fes->removeFirst();
+    if (!event)
+        return nullptr;
+    currentTime = event->getArrivalTime();
+    return event;
+}
+
+void cSimulation::executeEvent(cEvent *event)
+{
+    state = SIM_RUNNING;
+    ++eventNumber;
+    if (envir)
+        envir->simulationEvent(event);
+    event->execute();
+    setContext(nullptr);
+}
+
+std::string cSimulation::run()
+{
+    try {
+        while (cEvent *event = takeNextEvent())
+            executeEvent(event);
+    }
+    catch (const cTerminationException& e) {
+        setContext(nullptr);
+        state = SIM_TERMINATED;
+        return e.what();
+    }
+    state = SIM_TERMINATED;
+    return "No more events";
+}
+
+void cSimulation::deliver(cMessage *msg)
+{
+    cModule *module = getModule(msg->getArrivalModuleId());
+    if (!module || !module->isSimple()) {
+        delete msg;  // its module has been deleted
+        return;
+    }
+    auto simple = static_cast<cSimpleModule *>(module);
+    setContext(simple);
+    simple->deliver(msg);
+}
+
+void cSimulation::callFinish()
+{
+    if (!systemModule)
+        return;
+    systemModule->callFinishRecursively();
+    setContext(nullptr);
+    state = SIM_FINISHCALLED;
+}
+
+void cSimulation::deleteNetwork()
+{
+    setContext(nullptr);
+    if (endEvent) {
+        fes->remove(endEvent);
+        delete endEvent;
+        endEvent = nullptr;
+    }
+    // Messages still scheduled belong to nobody but the event set.
+    while (cEvent *event = fes->removeFirst())
+        delete event;
+    delete systemModule;
+    systemModule = nullptr;
+    components.assign(1, nullptr);
+    state = SIM_NONETWORK;
+}
+
+cModule *cSimulation::getContextModule() const
+{
+    return contextComponent && contextComponent->isModule() ? static_cast<cModule *>(contextComponent) : nullptr;
+}
+
+void cSimulation::setContext(cComponent *component)
+{
+    contextComponent = component;
+    cOwnedObject::setDefaultOwner(component);
+}
+
+void cSimulation::messageCreated(cMessage *msg)
+{
+    if (envir && envir->wantsMessageEvents)
+        envir->messageCreated(msg);
+}
+
+void cSimulation::messageCloned(const cMessage *original, cMessage *clone)
+{
+    if (envir && envir->wantsMessageEvents)
+        envir->messageCloned(original, clone);
+}
+
+void cSimulation::messageDeleted(cMessage *msg)
+{
+    if (envir && envir->wantsMessageEvents)
+        envir->messageDeleted(msg);
+}
+
+cContextSwitcher::cContextSwitcher(cComponent *component)
+{
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    previous = sim ? sim->getContextComponent() : nullptr;
+    if (sim)
+        sim->setContext(component);
+}
+
+cContextSwitcher::~cContextSwitcher()
+{
+    if (cSimulation *sim = cSimulation::getActiveSimulation())
+        sim->setContext(previous);
+}
+
+cEnvir *getEnvir()
+{
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    return sim ? sim->getEnvir() : nullptr;
+}
+
+namespace internal {
+ContextInfo currentContext()
+{
+    ContextInfo info;
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    cComponent *component = sim ? sim->getContextComponent() : nullptr;
+    if (!component)
+        return info;
+    info.moduleId = component->getId();
+    info.fullPath = component->getFullPath();
+    info.className = component->getClassName();
+    return info;
+}
+}  // namespace internal
+
+}  // namespace omnetpp
