@@ -216,3 +216,18 @@ TEST(VectorFile, StaleIndexGoesAtOpenAndEmptyRunsStillGetOne)
     index.erase(index.begin() + 1);
     EXPECT_EQ(index, withHeader({"version 2"}, {}));
 }
+
+TEST(VectorFile, GoingOutOfScopeLeavesCompleteFiles)
+{
+    TempFolder folder;
+    std::string path = folder.path("unwound.vec");
+    std::string indexPath;
+    {
+        VectorFileWriter writer(path, sampleRunHeader());
+        indexPath = writer.indexPath();
+        writer.record(writer.registerVector("Net.a", "v"), 4, kMillisecond, 8);
+    }
+    std::vector<std::string> lines = readLines(path);
+    EXPECT_EQ(lines.back(), "0\t4\t0.001\t8");
+    EXPECT_EQ(indexBlocks(indexPath).size(), 1u);
+}
