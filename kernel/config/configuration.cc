@@ -151,9 +151,11 @@ RunConfiguration Configuration::activate(const std::string& config, int runNumbe
 void Configuration::validate() const
 {
     computeLookupOrders(document_);
-    for (const std::string& name : configNames())
-        if (!runs(name).empty())
-            activate(name, 0);
+    for (const std::string& name : configNames()) {
+        std::shared_ptr<const RunExpansion> expansion = expand(name);
+        for (const RunInfo& run : expansion->runs())
+            RunConfiguration(name, expansion, run.runNumber, RunStamp{}, firstFile_);
+    }
 }
 
 }  // namespace omnetpp::config

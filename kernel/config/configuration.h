@@ -51,7 +51,8 @@ class Configuration {
                               const RunStamp& stamp = RunStamp::now()) const;
 
     // Checks everything that can be checked before a run: inheritance, the
-    // iteration variables of every config, and the values of its first run.
+    // iteration variables of every config, and the values of all its runs
+    // (a value may be malformed for one iteration only).
     void validate() const;
 
   private:
