@@ -1,0 +1,139 @@
+// The ini syntax: comments, quoting, continuation, sections and includes
+// (written as real files, since includes are resolved against the disk).
+#include "config_error.h"
+#include "ini_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace omnetpp::config;
+namespace fs = std::filesystem;
+
+namespace {
+
+IniDocument read(const std::string& text)
+{
+    IniDocument document;
+    IniReader::readText(document, text, "test.ini");
+    return document;
+}
+
+TEST(IniReader, KeepsKeysValuesAndTheirLines)
+{
+    IniDocument doc = read("# leading comment\n"
+                           "network = Net   ; trailing comment\n"
+                           "\n"
+                           "[Config Fast]\n"
+                           "**.name = \"a # not ; a comment\"  # but this is\n"
+                           "**.sum = 1 + \\\n"
+                           "   2\n"
+                           "**.after = x\r\n");
+    ASSERT_EQ(doc.sections.size(), 2u);
+    const IniSection& general = doc.sections[0];
+    EXPECT_EQ(general.name, "General");
+    ASSERT_EQ(general.entries.size(), 1u);
+    EXPECT_EQ(general.entries[0].value, "Net");
+    EXPECT_EQ(general.entries[0].where.line, 2);
+
+    const IniSection& fast = doc.sections[1];
+    EXPECT_EQ(fast.name, "Fast");
+    EXPECT_EQ(fast.where.line, 4);
+    ASSERT_EQ(fast.entries.size(), 3u);
+    EXPECT_EQ(fast.entries[0].value, "\"a # not ; a comment\"");
+    EXPECT_EQ(fast.entries[1].value, "1 +    2");
+    EXPECT_EQ(fast.entries[1].where.line, 6);
+    EXPECT_EQ(fast.entries[2].value, "x");
+    EXPECT_EQ(fast.entries[2].where.line, 8);
+}
+
+TEST(IniReader, RepeatedHeadingsContinueTheSection)
+{
+    IniDocument doc = read("[Config A]\na.x = 1\n[General]\ng = 1\n[Config A]\na.y = 2\n");
+    ASSERT_EQ(doc.sections.size(), 2u);
+    ASSERT_NE(doc.find("A"), nullptr);
+    EXPECT_EQ(doc.find("A")->entries.size(), 2u);
+    EXPECT_EQ(doc.find("A")->entries[1].key, "a.y");
+}
+
+class IniIncludes : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("config-include-test-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "sub");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(IniIncludes, IncludedLinesJoinTheCurrentSectionAndKeepTheirOwnFile)
+{
+    write("sub/common.ini", "**.shared = 1\n[Config Other]\n**.o = 2\ninclude deeper.ini\n");
+    write("sub/deeper.ini", "**.deep = 3\n");
+    std::string main = write("main.ini", "[Config Main]\ninclude sub/common.ini\n**.mine = 4\n");
+    IniDocument doc;
+    IniReader::readFile(doc, main);
+
+    const IniSection* mainSection = doc.find("Main");
+    ASSERT_NE(mainSection, nullptr);
+    ASSERT_EQ(mainSection->entries.size(), 2u);
+    EXPECT_EQ(mainSection->entries[0].key, "**.shared");
+    EXPECT_EQ(mainSection->entries[0].where.file, (dir_ / "sub/common.ini").string());
+    EXPECT_EQ(mainSection->entries[0].where.line, 1);
+    EXPECT_EQ(mainSection->entries[1].key, "**.mine");  // back in the includer's section
+
+    const IniSection* other = doc.find("Other");
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->entries.size(), 2u);
+    EXPECT_EQ(other->entries[1].key, "**.deep");
+    EXPECT_EQ(other->entries[1].where.file, (dir_ / "sub/deeper.ini").string());
+}
+
+TEST_F(IniIncludes, CyclesAreReportedAtTheIncludeLine)
+{
+    std::string a = write("a.ini", "**.a = 1\ninclude sub/b.ini\n");
+    write("sub/b.ini", "\ninclude ../a.ini\n");
+    IniDocument doc;
+    try {
+        IniReader::readFile(doc, a);
+        ADD_FAILURE() << "cycle not detected";
+    } catch (const ConfigError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (dir_ / "sub/b.ini").string() + ":2: include cycle: \"" + (dir_ / "a.ini").string() +
+                      "\" is already being read");
+    }
+}
+
+TEST_F(IniIncludes, TheSameFileMayBeIncludedTwiceInDifferentSections)
+{
+    write("rng.ini", "num-rngs = 3\n");
+    std::string main = write("main.ini", "[Config A]\ninclude rng.ini\n[Config B]\ninclude \"rng.ini\"\n");
+    IniDocument doc;
+    IniReader::readFile(doc, main);
+    EXPECT_EQ(doc.find("A")->entries.size(), 1u);
+    EXPECT_EQ(doc.find("B")->entries.size(), 1u);
+}
+
+TEST(IniReader, MissingFileIsAnError)
+{
+    IniDocument doc;
+    try {
+        IniReader::readFile(doc, "/nonexistent/omnetpp.ini");
+        ADD_FAILURE();
+    } catch (const ConfigError& e) {
+        EXPECT_STREQ(e.what(), "/nonexistent/omnetpp.ini: cannot open ini file");
+    }
+}
+
+}  // namespace
