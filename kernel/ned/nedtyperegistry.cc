@@ -88,11 +88,14 @@ void NedTypeRegistry::loadText(const std::string& text, const std::string& fileN
 
 void NedTypeRegistry::addFile(const std::shared_ptr<NedFile>& file)
 {
+    std::map<std::string, const TypeDecl *> inThisFile;
     for (const auto& type : file->types) {
         std::string qname = type->qualifiedName();
         auto existing = declarations.find(qname);
-        if (existing != declarations.end())
-            throw NedError(type->loc, "type '" + qname + "' already defined at " + existing->second.decl->loc.str());
+        const TypeDecl *earlier = existing != declarations.end() ? existing->second.decl.get() : inThisFile[qname];
+        if (earlier)
+            throw NedError(type->loc, "type '" + qname + "' already defined at " + earlier->loc.str());
+        inThisFile[qname] = type.get();
     }
     for (const auto& type : file->types) {
         std::string qname = type->qualifiedName();
