@@ -68,8 +68,9 @@ HistogramBins Histogram::bins() const
 void Histogram::chooseRange()
 {
     auto [minIt, maxIt] = std::minmax_element(firstValues_.begin(), firstValues_.end());
-    double span = *maxIt - *minIt;
-    binWidth_ = span > 0 ? niceWidthAtLeast(span / kTargetBinCount) : niceWidthAtLeast(std::max(std::fabs(*minIt), 1.0) / kTargetBinCount);
+    // A single distinct value has no span; its magnitude stands in for one.
+    double span = *maxIt > *minIt ? *maxIt - *minIt : std::max(std::fabs(*minIt), 1.0);
+    binWidth_ = niceWidthAtLeast(span / kTargetBinCount);
     if (allIntegers(firstValues_))
         binWidth_ = std::max(binWidth_, 1.0);
     lowerEdge_ = std::floor(*minIt / binWidth_) * binWidth_;

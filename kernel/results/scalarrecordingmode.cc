@@ -9,6 +9,7 @@ namespace results {
 
 namespace {
 
+// In the order of the enumerators, so a mode indexes its own name.
 constexpr std::array<std::pair<ScalarRecordingMode, const char*>, 6> kModeNames = {{
     {ScalarRecordingMode::Count, "count"},
     {ScalarRecordingMode::Sum, "sum"},
@@ -28,13 +29,7 @@ std::optional<ScalarRecordingMode> parseScalarRecordingMode(std::string_view nam
     return std::nullopt;
 }
 
-const char* recordingModeName(ScalarRecordingMode mode)
-{
-    for (const auto& [candidate, modeName] : kModeNames)
-        if (candidate == mode)
-            return modeName;
-    return "";
-}
+const char* recordingModeName(ScalarRecordingMode mode) { return kModeNames[static_cast<std::size_t>(mode)].second; }
 
 double scalarValue(const SummaryStatistics& statistics, ScalarRecordingMode mode)
 {
@@ -44,7 +39,7 @@ double scalarValue(const SummaryStatistics& statistics, ScalarRecordingMode mode
         case ScalarRecordingMode::Min: return statistics.min();
         case ScalarRecordingMode::Max: return statistics.max();
         case ScalarRecordingMode::Mean: return statistics.mean();
-        case ScalarRecordingMode::Last: return statistics.last();
+        case ScalarRecordingMode::Last: break;
     }
     return statistics.last();
 }

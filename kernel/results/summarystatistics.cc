@@ -39,7 +39,9 @@ double SummaryStatistics::variance() const
 {
     if (count_ < 2)
         return kNaN;
-    return std::max(0.0, squaredDeviations_ / static_cast<double>(count_ - 1));
+    double variance = squaredDeviations_ / static_cast<double>(count_ - 1);
+    // Rounding may dip below zero; NaN (after infinities) must stay NaN.
+    return variance < 0 ? 0 : variance;
 }
 
 double SummaryStatistics::stddev() const { return std::sqrt(variance()); }

@@ -45,7 +45,7 @@ TEST(FieldQuoting, NameValueLineQuotesEachFieldOnItsOwn)
     EXPECT_EQ(out, "attr title \"queue length\"\nattr unit s\n");
 }
 
-TEST(NumberText, FourteenSignificantDigitsAndPortableSpecialValues)
+TEST(NumberText, FourteenSignificantDigitsAndPortableInfinitiesAndNaN)
 {
     struct Case
     {
