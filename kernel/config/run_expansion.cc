@@ -23,12 +23,14 @@ std::string RunInfo::iterationVars() const
 
 std::string RunInfo::iterationVarsForFiles() const
 {
+    auto safe = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string("=.+-_").find(c) != std::string::npos;
+    };
     std::string text;
-    for (char c : iterationVars()) {
-        if (c == '$' || c == ' ')
-            continue;
-        bool safe = std::isalnum(static_cast<unsigned char>(c)) || std::string("=,.+-_").find(c) != std::string::npos;
-        text += safe ? c : '_';
+    for (const auto& [name, value] : variables) {
+        text += (text.empty() ? "" : ",") + name + "=";
+        for (char c : value)
+            text += safe(c) ? c : '_';
     }
     return text.empty() ? text : text + "-";
 }
