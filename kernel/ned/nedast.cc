@@ -16,17 +16,6 @@ const char *paramTypeName(ParamType type)
     return "";
 }
 
-const char *gateTypeName(GateType type)
-{
-    switch (type) {
-        case GateType::Unspecified: return "";
-        case GateType::Input: return "input";
-        case GateType::Output: return "output";
-        case GateType::Inout: return "inout";
-    }
-    return "";
-}
-
 const char *typeKindName(TypeKind kind)
 {
     switch (kind) {

@@ -39,8 +39,6 @@ struct ParamDecl
 
 enum class GateType { Unspecified, Input, Output, Inout };
 
-const char *gateTypeName(GateType type);
-
 struct GateDecl
 {
     std::string name;
@@ -59,7 +57,7 @@ struct SubmoduleDecl
     std::string typeName;           // as written
     std::string qualifiedTypeName;  // filled in by the registry, in NedType::submodules
     ExpressionPtr vectorSize;       // nullptr for a single submodule
-    std::vector<ParamDecl> params;  // assignments in the body
+    std::vector<ParamDecl> params;  // assignments in the body, patterns (**.x = 1) included
     std::vector<GateDecl> gates;    // gate vector sizes set in the body
     PropertyList properties;
     SourceLoc loc;

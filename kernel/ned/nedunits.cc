@@ -69,8 +69,6 @@ Value scaled(const Value& v, Ratio r, const std::string& to)
 
 }  // namespace
 
-bool isKnownUnit(const std::string& unit) { return findUnit(unit) != nullptr; }
-
 bool unitsCompatible(const std::string& from, const std::string& to)
 {
     if (from == to)

@@ -12,8 +12,6 @@
 namespace omnetpp {
 namespace ned {
 
-bool isKnownUnit(const std::string& unit);
-
 // Whether values in `from` can be expressed in `to` (same dimension)
 bool unitsCompatible(const std::string& from, const std::string& to);
 

@@ -59,12 +59,6 @@ void TokenCursor::expectPunct(const char *p)
         failExpected(std::string("'") + p + "'");
 }
 
-void TokenCursor::expectWord(const char *w)
-{
-    if (!acceptWord(w))
-        failExpected(std::string("'") + w + "'");
-}
-
 std::string TokenCursor::expectIdent(const char *what)
 {
     if (!isIdent())

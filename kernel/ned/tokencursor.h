@@ -28,7 +28,6 @@ class TokenCursor
     bool acceptPunct(const char *p);
     bool acceptWord(const char *w);
     void expectPunct(const char *p);
-    void expectWord(const char *w);
     // An identifier; `what` names it in the error ("expected parameter name ...")
     std::string expectIdent(const char *what);
 

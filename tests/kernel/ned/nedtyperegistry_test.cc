@@ -2,7 +2,11 @@
 // imports, flattening "extends" chains, and the checks made on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+
+#include <unistd.h>
 #include <fstream>
 
 #include "nederror.h"
@@ -88,6 +92,9 @@ TEST_F(FolderTree, LoadsEveryFileAndResolvesNamesByImportPackageAndRoot)
 {
     registry.loadFolder(tree.path());
     registry.resolveAll();
+    const std::vector<std::string> names = registry.typeNames();
+    for (const char *name : {"Local", "Top", "model.AE", "ned.DelayChannel", "networks.demo.Local", "other.CSE"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     const NedType& demo = registry.getNetwork("networks.demo.Demo");
     EXPECT_EQ(&registry.getNetwork("Demo"), &demo);
     struct Expected
