@@ -34,7 +34,7 @@ BufferedFile::~BufferedFile()
 void BufferedFile::write(std::string_view text)
 {
     if (fd_ < 0)
-        fail("Cannot write file", EBADF);
+        refuseWrite();
     offset_ += text.size();
     if (text.size() > buffer_.size() - used_)
         flushBuffer();
@@ -84,7 +84,15 @@ void BufferedFile::fail(const char* action, int error)
         ::close(fd_);
     fd_ = -1;
     used_ = 0;
+    failure_ = error;
     throw ResultFileError(action, path_, std::error_code(error, std::generic_category()));
+}
+
+void BufferedFile::refuseWrite() const
+{
+    if (failure_ != 0)
+        throw ResultFileError("Cannot write file", path_, std::error_code(failure_, std::generic_category()));
+    throw ResultFileError("Cannot write closed file", path_, std::error_code(EBADF, std::generic_category()));
 }
 
 } // namespace results

@@ -37,12 +37,15 @@ class BufferedFile
     void flushBuffer();
     void writeOut(const char* data, std::size_t size);
     [[noreturn]] void fail(const char* action, int error);
+    [[noreturn]] void refuseWrite() const;
 
     std::string path_;
     int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::uint64_t offset_ = 0;
+    // Why the file failed, repeated to whoever writes to it afterwards.
+    int failure_ = 0;
 };
 
 } // namespace results

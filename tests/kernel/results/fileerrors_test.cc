@@ -75,11 +75,12 @@ TEST(FileErrors, FullDiskIsReportedWhenTheBufferGoesOut)
         full, std::errc::no_space_on_device);
 }
 
-TEST(FileErrors, AFailedFileRefusesFurtherWrites)
+TEST(FileErrors, AFailedFileRefusesFurtherWritesWithTheFirstReason)
 {
-    BufferedFile file("/dev/full", 16);
+    const std::string full = "/dev/full";
+    BufferedFile file(full, 16);
     EXPECT_THROW(file.write(std::string(100, 'x')), ResultFileError);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_THROW(file.write("more"), ResultFileError);
+    expectErrorNaming([&] { file.write("more"); }, full, std::errc::no_space_on_device);
     EXPECT_NO_THROW(file.close());
 }
