@@ -90,8 +90,22 @@ class Parser {
         return true;
     }
 
+    // Guards the recursion, so that absurd nesting is an error and not a
+    // stack overflow.
+    struct DepthGuard {
+        explicit DepthGuard(Parser& p) : parser(p)
+        {
+            if (++parser.depth_ > MAX_DEPTH)
+                parser.fail("expression is nested too deeply");
+        }
+        ~DepthGuard() { --parser.depth_; }
+        Parser& parser;
+    };
+    static constexpr int MAX_DEPTH = 200;
+
     NodePtr conditional()
     {
+        DepthGuard guard(*this);
         NodePtr condition = binary(0);
         if (!accept("?"))
             return condition;
@@ -139,6 +153,7 @@ class Parser {
 
     NodePtr unary()
     {
+        DepthGuard guard(*this);
         skipBlanks();
         for (const char* op : {"-", "!", "not"}) {
             // "!=" is not a negation
@@ -228,6 +243,7 @@ class Parser {
 
     const std::string& text_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 struct Value {

@@ -38,11 +38,14 @@ bool isInteger(const std::string& text)
 
 double rangeBound(const std::string& text, const char* what)
 {
+    double value = NAN;
     try {
-        return parseDouble(text);
+        value = parseDouble(text);
     } catch (const std::invalid_argument&) {
-        throw std::invalid_argument(std::string("malformed range: ") + what + " \"" + text + "\" is not a number");
     }
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string("malformed range: ") + what + " \"" + text + "\" is not a number");
+    return value;
 }
 
 std::string formatNumber(double value)

@@ -126,6 +126,43 @@ TEST(ConfigErrors, CommandLineOverridesAreCheckedLikeFileEntries)
     }
 }
 
+// Hostile inputs whose message matters less than that they are reported as
+// a ConfigError rather than crashing, hanging or exhausting memory.
+const char* const hostileInputs[] = {
+    "[",
+    "[]",
+    "=",
+    "\\",
+    "${",
+    "**.x = ${\"}",
+    "**.x = ${x=0..1e18}",
+    "**.x = ${x=nan..5}",
+    "**.x = ${x=0..5 step inf}",
+    "**.x = ${a=1..3000}\n**.y = ${b=1..3000}\n**.z = ${c=1..3000}\n",
+    "sim-time-limit = 1e99999s",
+    "sim-time-limit = 1e40s",
+    "**.x = ${a=1,2}\nconstraint = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+    "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+    "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+    "$a",
+    "**.{ = 1",
+    "include /",
+};
+
+TEST(ConfigErrors, HostileInputIsReportedNotFatal)
+{
+    for (const char* ini : hostileInputs) {
+        Configuration cfg;
+        EXPECT_THROW(
+            {
+                cfg.loadText(ini, "test.ini");
+                cfg.validate();
+            },
+            ConfigError)
+            << ini;
+    }
+}
+
 TEST(ConfigErrors, UnknownConfigAndRunNumberNameTheCommandLine)
 {
     Configuration cfg;
