@@ -50,6 +50,7 @@ class cSimulation
     State state = SIM_NONETWORK;
     cEvent *endEvent = nullptr;
 
+    void initializeChannelsStage(cModule *module, int stage, bool& moreStages);
     void initializeStage(cModule *module, int stage, bool& moreStages);
 
   public:

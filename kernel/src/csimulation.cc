@@ -139,8 +139,9 @@ cRNG *cSimulation::getRNG(int k) const
 }
 
 // Stage by stage over the whole network: stage k runs in every module before
-// stage k+1 runs in any; within a stage a compound module's channels and the
-// module itself come before its submodules.
+// stage k+1 runs in any. Within a stage every channel of the network comes
+// first, so that sends made during initialisation see their delays; then the
+// modules, each compound module before its submodules.
 void cSimulation::callInitialize()
 {
     if (!systemModule)
@@ -148,23 +149,48 @@ void cSimulation::callInitialize()
     bool moreStages = true;
     for (int stage = 0; moreStages; ++stage) {
         moreStages = false;
+        initializeChannelsStage(systemModule, stage, moreStages);
         initializeStage(systemModule, stage, moreStages);
     }
     state = SIM_INITIALIZED;
 }
 
-void cSimulation::initializeStage(cModule *module, int stage, bool& moreStages)
+namespace {
+// The channels of the connections that start at the given halves of a module's gates.
+void initializeChannelsOf(cModule *module, cGate::Type half, int stage, bool& moreStages)
 {
     for (int i = 0; i < module->getNumGateDescs(); ++i) {
         const cGate::Desc& desc = module->getGateDesc(i);
+        cGate *halves = half == cGate::OUTPUT ? desc.outputGates : desc.inputGates;
+        if (!halves)
+            continue;
         int count = desc.isVector() ? desc.size : 1;
-        for (cGate *halves : {desc.inputGates, desc.outputGates})
-            if (halves)
-                for (int k = 0; k < count; ++k)
-                    if (cChannel *channel = halves[k].getChannel())
-                        if (stage < channel->callNumInitStages())
-                            channel->callInitialize(stage);
+        for (int k = 0; k < count; ++k) {
+            cChannel *channel = halves[k].getChannel();
+            if (!channel)
+                continue;
+            int stages = channel->callNumInitStages();
+            if (stage < stages)
+                channel->callInitialize(stage);
+            if (stage + 1 < stages)
+                moreStages = true;
+        }
     }
+}
+}  // namespace
+
+// Connections inside a module start at its input gates or at its submodules' output gates.
+void cSimulation::initializeChannelsStage(cModule *module, int stage, bool& moreStages)
+{
+    initializeChannelsOf(module, cGate::INPUT, stage, moreStages);
+    for (int i = 0; i < module->getNumSubmodules(); ++i)
+        initializeChannelsOf(module->getSubmoduleAt(i), cGate::OUTPUT, stage, moreStages);
+    for (int i = 0; i < module->getNumSubmodules(); ++i)
+        initializeChannelsStage(module->getSubmoduleAt(i), stage, moreStages);
+}
+
+void cSimulation::initializeStage(cModule *module, int stage, bool& moreStages)
+{
     int stages = module->callNumInitStages();
     if (stage < stages)
         module->callInitialize(stage);

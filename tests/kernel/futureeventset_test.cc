@@ -1,0 +1,132 @@
+// The ordering contract of the future event set, run against every
+// implementation: time first, then priority (lower first), then insertion
+// order; cancelling takes an event out wherever it sits.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "cevent.h"
+#include "ceventheap.h"
+#include "cexception.h"
+
+using namespace omnetpp;
+
+namespace {
+
+class TaggedEvent : public cEvent
+{
+  public:
+    int tag;
+    TaggedEvent(int t, SimTime time, short priority = 0) : tag(t)
+    {
+        setArrivalTime(time);
+        setSchedulingPriority(priority);
+    }
+    void execute() override {}
+};
+
+using Factory = std::function<std::unique_ptr<cFutureEventSet>()>;
+
+class FutureEventSetTest : public ::testing::TestWithParam<Factory>
+{
+  protected:
+    std::unique_ptr<cFutureEventSet> fes = GetParam()();
+    std::vector<std::unique_ptr<TaggedEvent>> events;
+
+    TaggedEvent *add(int tag, double time, short priority = 0)
+    {
+        events.push_back(std::make_unique<TaggedEvent>(tag, SimTime(time), priority));
+        fes->insert(events.back().get());
+        return events.back().get();
+    }
+    std::vector<int> drain()
+    {
+        std::vector<int> order;
+        while (cEvent *e = fes->removeFirst())
+            order.push_back(static_cast<TaggedEvent *>(e)->tag);
+        return order;
+    }
+};
+
+TEST_P(FutureEventSetTest, OrdersByTimeThenPriorityThenInsertion)
+{
+    add(1, 2.0);
+    add(2, 1.0, 5);
+    add(3, 1.0, -1);
+    add(4, 1.0, 5);
+    add(5, 0.0);
+    add(6, 1.0, 0);
+    EXPECT_EQ(drain(), (std::vector<int>{5, 3, 6, 2, 4, 1}));
+    EXPECT_TRUE(fes->isEmpty());
+}
+
+// Zero-delay events inserted while an event of the same time runs go after
+// everything already scheduled for that time.
+TEST_P(FutureEventSetTest, EventsForTheCurrentTimeRunAfterThoseAlreadyScheduled)
+{
+    add(1, 1.0);
+    add(2, 1.0);
+    add(3, 1.0, 1);
+    ASSERT_EQ(static_cast<TaggedEvent *>(fes->removeFirst())->tag, 1);
+    add(4, 1.0);      // sent with zero delay while event 1 runs
+    add(5, 1.0, -1);  // a higher priority still goes first
+    EXPECT_EQ(drain(), (std::vector<int>{5, 2, 4, 3}));
+}
+
+TEST_P(FutureEventSetTest, RemovingEventsAnywhereKeepsTheOrder)
+{
+    std::vector<TaggedEvent *> added;
+    for (int i = 0; i < 50; ++i)
+        added.push_back(add(i, (i * 7) % 13, static_cast<short>(i % 3)));
+    ASSERT_EQ(static_cast<TaggedEvent *>(fes->removeFirst())->tag, 0);
+    add(100, 0.0);  // lands next to the current time
+    for (int i = 1; i < 50; i += 4) {
+        EXPECT_EQ(fes->remove(added[i]), added[i]);
+        EXPECT_FALSE(added[i]->isScheduled());
+    }
+    EXPECT_EQ(fes->remove(added[1]), nullptr);  // not scheduled any more
+    std::vector<int> order = drain();
+    ASSERT_EQ(order.size(), 50u - 1 - 13 + 1);
+    for (size_t k = 1; k < order.size(); ++k) {
+        auto tagEvent = [&](int tag) -> TaggedEvent * {
+            for (auto& e : events)
+                if (e->tag == tag)
+                    return e.get();
+            return nullptr;
+        };
+        TaggedEvent *a = tagEvent(order[k - 1]);
+        TaggedEvent *b = tagEvent(order[k]);
+        EXPECT_TRUE(a->shouldPrecede(b)) << order[k - 1] << " before " << order[k];
+    }
+}
+
+TEST_P(FutureEventSetTest, MatchesASortedReferenceOnRandomLoads)
+{
+    std::mt19937 random(42);
+    std::vector<TaggedEvent *> reference;
+    for (int i = 0; i < 2000; ++i)
+        reference.push_back(add(i, static_cast<double>(random() % 50), static_cast<short>(random() % 3 - 1)));
+    std::stable_sort(reference.begin(), reference.end(), [](TaggedEvent *a, TaggedEvent *b) { return a->shouldPrecede(b); });
+    std::vector<int> expected;
+    for (TaggedEvent *e : reference)
+        expected.push_back(e->tag);
+    EXPECT_EQ(fes->getLength(), 2000);
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_P(FutureEventSetTest, InsertingAScheduledEventIsAnError)
+{
+    TaggedEvent *e = add(1, 1.0);
+    EXPECT_THROW(fes->insert(e), cRuntimeError);
+    fes->clear();
+    EXPECT_FALSE(e->isScheduled());
+    EXPECT_TRUE(fes->isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllImplementations, FutureEventSetTest,
+                         ::testing::Values(Factory([] { return std::unique_ptr<cFutureEventSet>(new cEventHeap()); })));
+
+}  // namespace

@@ -1,0 +1,378 @@
+// The event loop with modules: initialisation stages, delivery order, gate
+// paths and channels, ownership rules, run ends and teardown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "omnetpp.h"
+#include "testnetwork.h"
+
+using namespace omnetpp;
+using omnetpp::testing::TestNetwork;
+
+namespace {
+
+std::vector<std::string> trace;
+
+class Staged : public cSimpleModule
+{
+  protected:
+    int numInitStages() const override { return 3; }
+    void initialize(int stage) override { trace.push_back(std::string(getFullName()) + ":" + std::to_string(stage)); }
+};
+
+class SingleStage : public cSimpleModule
+{
+  protected:
+    void initialize() override { trace.push_back(std::string(getFullName()) + ":init"); }
+    void finish() override { trace.push_back(std::string(getFullName()) + ":finish"); }
+};
+
+// Sends the messages it is told to at initialisation, records what arrives.
+class Node : public cSimpleModule
+{
+  public:
+    std::vector<std::string> arrivals;
+    std::vector<std::pair<std::string, double>> toSend;  // gate name, delay
+    bool endOnFirstArrival = false;
+
+  protected:
+    void initialize() override
+    {
+        for (auto& item : toSend) {
+            auto msg = new cMessage((std::string(getFullName()) + "->" + item.first).c_str());
+            sendDelayed(msg, SimTime(item.second), item.first.c_str());
+        }
+    }
+    void handleMessage(cMessage *msg) override
+    {
+        arrivals.push_back(std::string(msg->getName()) + "@" + simTime().str() + " on " + msg->getArrivalGate()->getFullName());
+        trace.push_back(std::string(getFullName()) + " got " + msg->getName());
+        delete msg;
+        if (endOnFirstArrival)
+            endSimulation();
+    }
+};
+
+class Relay : public cSimpleModule
+{
+  protected:
+    void handleMessage(cMessage *msg) override { send(msg, "out"); }
+};
+
+TEST(Simulation, InitialisesStageByStageOverTheWholeNetworkAndFinishesChildrenFirst)
+{
+    trace.clear();
+    TestNetwork net;
+    net.add<Staged>("a");
+    cModule *box = net.add<cModule>("box");
+    net.add<SingleStage>("b", box);
+    net.add<Staged>("c", box);
+    net.initialize();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:0", "b:init", "c:0", "a:1", "c:1", "a:2", "c:2"}));
+    trace.clear();
+    net.finish();
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:finish"}));
+}
+
+struct PathFixture : ::testing::Test
+{
+    TestNetwork net;
+    Node *a, *b;
+    cModule *box;
+    Relay *relay;
+    void SetUp() override
+    {
+        trace.clear();
+        a = net.add<Node>("a");
+        box = net.add<cModule>("box");
+        b = net.add<Node>("b", box);
+        relay = net.add<Relay>("relay");
+        a->addGate("out", cGate::OUTPUT);
+        a->addGate("io", cGate::INOUT, true);
+        a->setGateSize("io", 2);
+        box->addGate("in", cGate::INPUT);
+        b->addGate("in", cGate::INPUT);
+        relay->addGate("in", cGate::INPUT);
+        relay->addGate("out", cGate::OUTPUT);
+        b->addGate("io", cGate::INOUT, true);
+        // a.out --(1ms)--> box.in --(2ms)--> b.in; a.io[1] <--> b.io[0] directly
+        net.connect(a->gate("out"), box->gate("in"), SimTime(1, SIMTIME_MS));
+        net.connect(box->gate("in"), b->gate("in"), SimTime(2, SIMTIME_MS));
+        b->setGateSize("io", 1);
+        net.connectBoth(a->gate("io$o", 1), b->gate("io$i", 0));
+    }
+};
+
+TEST_F(PathFixture, SendingFollowsThePathAndAddsTheChannelDelays)
+{
+    a->toSend = {{"out", 0.5}};
+    net.run();
+    ASSERT_EQ(b->arrivals.size(), 1u);
+    EXPECT_EQ(b->arrivals[0], "a->out@0.503 on in");
+}
+
+TEST_F(PathFixture, GatesKnowTheirNamesHalvesIdsAndConnections)
+{
+    cGate *out = a->gate("io$o", 1);
+    EXPECT_STREQ(out->getName(), "io$o");
+    EXPECT_STREQ(out->getBaseName(), "io");
+    EXPECT_STREQ(out->getFullName(), "io$o[1]");
+    EXPECT_EQ(out->getFullPath(), "Net.a.io$o[1]");
+    EXPECT_EQ(out->getIndex(), 1);
+    EXPECT_EQ(out->getVectorSize(), 2);
+    EXPECT_EQ(out->getOtherHalf(), a->gate("io$i", 1));
+    EXPECT_EQ(out->getOtherHalf()->getOtherHalf(), out);
+    EXPECT_EQ(a->gate("out")->getOtherHalf(), nullptr);
+    for (cGate *g : {out, out->getOtherHalf(), a->gate("out"), b->gate("in"), box->gate("in")})
+        EXPECT_EQ(g->getOwnerModule()->gate(g->getId()), g);
+    EXPECT_EQ(out->getNextGate(), b->gate("io$i", 0));
+    EXPECT_EQ(b->gate("in")->getPathStartGate(), a->gate("out"));
+    EXPECT_EQ(a->gate("out")->getPathEndGate(), b->gate("in"));
+    // the end of a path has no connection of its own
+    EXPECT_EQ(b->gate("in")->getConnectionId(), -1);
+    std::vector<int> ids = {a->gate("out")->getConnectionId(), box->gate("in")->getConnectionId(), out->getConnectionId(),
+                            b->gate("io$o", 0)->getConnectionId()};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_GE(ids[i], 0);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(ids[i], ids[j]);
+    }
+}
+
+TEST_F(PathFixture, GrowingAVectorKeepsItsConnections)
+{
+    cGate *before = a->gate("io$o", 1)->getNextGate();
+    a->setGateSize("io", 40);
+    EXPECT_EQ(a->gateSize("io"), 40);
+    EXPECT_EQ(a->gate("io$o", 1)->getNextGate(), before);
+    EXPECT_EQ(before->getPreviousGate(), a->gate("io$o", 1));
+    EXPECT_EQ(b->gate("io$o", 0)->getNextGate(), a->gate("io$i", 1));
+    cGate *first = a->getOrCreateFirstUnconnectedGate("io", 'o', false, true);
+    EXPECT_EQ(first, a->gate("io$o", 0));
+}
+
+struct BadGateCase
+{
+    const char *gateName;
+    int index;
+    const char *fragment;
+};
+
+class BadGates : public PathFixture, public ::testing::WithParamInterface<BadGateCase>
+{
+};
+
+TEST_P(BadGates, AreRuntimeErrorsNamingTheGate)
+{
+    const BadGateCase& c = GetParam();
+    try {
+        a->gate(c.gateName, c.index);
+        FAIL() << "no error for " << c.gateName;
+    }
+    catch (const cRuntimeError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadGates,
+                         ::testing::Values(BadGateCase{"nope", -1, "has no gate named \"nope\""},
+                                           BadGateCase{"io", 0, "is an inout gate"},
+                                           BadGateCase{"io$o", 5, "index 5 out of range"},
+                                           BadGateCase{"io$o", -1, "is a vector, an index is needed"},
+                                           BadGateCase{"out", 3, "is not a vector"},
+                                           BadGateCase{"out$o", -1, "not an inout gate"}));
+
+class Sender : public cSimpleModule
+{
+  public:
+    std::function<void(Sender *)> action;
+
+  protected:
+    void initialize() override
+    {
+        if (action)
+            action(this);
+    }
+};
+
+std::string initError(std::function<void(Sender *)> action, std::function<void(TestNetwork&, Sender *)> wire = {})
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    auto other = net.add<Node>("other");
+    s->addGate("out", cGate::OUTPUT);
+    s->addGate("in", cGate::INPUT);
+    other->addGate("in", cGate::INPUT);
+    if (wire)
+        wire(net, s);
+    s->action = std::move(action);
+    try {
+        net.run();
+    }
+    catch (const cRuntimeError& e) {
+        return e.getFormattedMessage();
+    }
+    return "";
+}
+
+TEST(Ownership, SendingAScheduledMessageNamesTheMessageAndModule)
+{
+    std::string text = initError(
+        [](Sender *s) {
+            auto msg = new cMessage("twice");
+            s->scheduleAt(1, msg);
+            s->scheduleAt(2, msg);
+        });
+    EXPECT_NE(text.find("cannot send message (omnetpp::cMessage)twice, it is already scheduled"), std::string::npos) << text;
+    EXPECT_NE(text.find("Net.s"), std::string::npos) << text;
+}
+
+TEST(Ownership, SendingAMessageHeldElsewhereIsAnError)
+{
+    std::string text = initError([](Sender *s) {
+        cMessage *msg;
+        {
+            cContextSwitcher other(s->getParentModule()->getSubmodule("other"));
+            msg = new cMessage("foreign");
+        }
+        s->send(msg, "out");
+    }, [](TestNetwork& net, Sender *s) { net.connect(s->gate("out"), s->getParentModule()->getSubmodule("other")->gate("in")); });
+    EXPECT_NE(text.find("it is currently held by Net.other, not by module Net.s"), std::string::npos) << text;
+}
+
+TEST(Ownership, SendingOnBadGatesIsAnErrorNamingTheGate)
+{
+    EXPECT_NE(initError([](Sender *s) { s->send(new cMessage("m"), "out"); }).find("gate Net.s.out is not connected"), std::string::npos);
+    EXPECT_NE(initError([](Sender *s) { s->send(new cMessage("m"), "in"); }).find("gate Net.s.in, it is an input gate"), std::string::npos);
+}
+
+TEST(Ownership, TeardownFreesScheduledAndHeldMessages)
+{
+    {
+        TestNetwork net;
+        auto s = net.add<Sender>("s");
+        s->action = [](Sender *self) {
+            new cMessage("kept by the module");
+            self->scheduleAt(5, new cMessage("never delivered"));
+        };
+        net.initialize();
+        EXPECT_EQ(cMessage::getLiveMessageCount(), 2);
+    }
+    EXPECT_EQ(cMessage::getLiveMessageCount(), 0);
+}
+
+TEST(RunEnd, TimeLimitLetsEventsAtTheLimitRunAndFinishSeesTheLimit)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    auto node = net.add<Node>("node");
+    s->addGate("out", cGate::OUTPUT);
+    node->addGate("in", cGate::INPUT);
+    net.connect(s->gate("out"), node->gate("in"));
+    s->action = [](Sender *self) {
+        self->sendDelayed(new cMessage("at3"), 3, "out");
+        self->sendDelayed(new cMessage("after3"), SimTime(3) + SimTime(1, SIMTIME_PS), "out");
+    };
+    std::string reason = net.run(3);
+    EXPECT_EQ(reason.rfind("Simulation time limit reached", 0), 0u) << reason;
+    EXPECT_EQ(node->arrivals, (std::vector<std::string>{"at3@3 on in"}));
+    EXPECT_EQ(simTime(), SimTime(3));
+}
+
+TEST(RunEnd, EndSimulationAndNoMoreEvents)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    auto node = net.add<Node>("node");
+    s->addGate("out", cGate::OUTPUT);
+    node->addGate("in", cGate::INPUT);
+    net.connect(s->gate("out"), node->gate("in"));
+    s->action = [](Sender *self) {
+        self->sendDelayed(new cMessage("first"), 1, "out");
+        self->sendDelayed(new cMessage("second"), 2, "out");
+    };
+    node->endOnFirstArrival = true;
+    EXPECT_EQ(net.run(), "Simulation stopped with endSimulation()");
+    EXPECT_EQ(node->arrivals.size(), 1u);
+
+    TestNetwork quiet;
+    quiet.add<Sender>("s");
+    EXPECT_EQ(quiet.run(), "No more events");
+}
+
+TEST(Messages, DuplicatesKeepTheArrivalGateAndAssignmentKeepsTheName)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    auto node = net.add<Node>("node");
+    s->addGate("out", cGate::OUTPUT);
+    node->addGate("in", cGate::INPUT);
+    net.connect(s->gate("out"), node->gate("in"));
+    cMessage *copy = nullptr;
+    s->action = [](Sender *self) { self->send(new cMessage("orig", 7), "out"); };
+    net.initialize();
+    cEvent *event = net.simulation().takeNextEvent();
+    auto msg = static_cast<cMessage *>(event);
+    copy = msg->dup();
+    EXPECT_STREQ(copy->getName(), "orig");
+    EXPECT_EQ(copy->getKind(), 7);
+    EXPECT_EQ(copy->getArrivalGate(), node->gate("in"));
+    EXPECT_EQ(copy->getSenderModule(), s);
+    EXPECT_EQ(copy->getTreeId(), msg->getTreeId());
+    EXPECT_NE(copy->getId(), msg->getId());
+    cMessage target("target");
+    target = *msg;
+    EXPECT_STREQ(target.getName(), "target");
+    EXPECT_EQ(target.getKind(), 7);
+    delete copy;
+    delete msg;
+}
+
+class Counter : public cListener
+{
+  public:
+    std::vector<long> values;
+    void receiveSignal(cComponent *, simsignal_t, long l, cObject *) override { values.push_back(l); }
+};
+
+TEST(Signals, ReachListenersOfTheComponentAndItsAncestors)
+{
+    TestNetwork net;
+    cModule *box = net.add<cModule>("box");
+    auto s = net.add<Sender>("s", box);
+    simsignal_t signal = cComponent::registerSignal("count");
+    EXPECT_EQ(cComponent::registerSignal("count"), signal);
+    EXPECT_STREQ(cComponent::getSignalName(signal), "count");
+    s->emit(signal, 1);  // nobody listens yet
+    Counter local, above;
+    s->subscribe(signal, &local);
+    net.network()->subscribe(signal, &above);
+    s->emit(signal, 2);
+    box->emit(signal, 3);
+    EXPECT_EQ(local.values, (std::vector<long>{2}));
+    EXPECT_EQ(above.values, (std::vector<long>{2, 3}));
+    s->unsubscribe(signal, &local);
+    net.network()->unsubscribe(signal, &above);
+    EXPECT_FALSE(cComponent::mayHaveListeners(signal));
+}
+
+TEST(RandomStreams, AreReproducibleForASeedSetAndDifferAcrossSeedSets)
+{
+    auto draw = [](int seedSet) {
+        TestNetwork net("Net", 2, seedSet);
+        auto s = net.add<Sender>("s");
+        std::vector<double> values;
+        for (int i = 0; i < 3; ++i)
+            values.push_back(s->uniform(0, 100));
+        values.push_back(s->uniform(0, 100, 1));
+        return values;
+    };
+    EXPECT_EQ(draw(0), draw(0));
+    EXPECT_NE(draw(0), draw(1));
+    std::vector<double> v = draw(0);
+    EXPECT_NE(v[0], v[3]);  // stream 1 is another generator
+}
+
+}  // namespace
