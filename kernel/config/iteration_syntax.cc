@@ -99,28 +99,28 @@ std::vector<std::string> parseValueList(const std::string& body)
     return values;
 }
 
-IterationSpec parseSpec(const std::string& body)
+IterationTerm parseTerm(const std::string& body)
 {
-    IterationSpec spec;
+    IterationTerm term;
     std::string content = trim(body);
     if (content.empty())
         throw std::invalid_argument("empty ${}");
     if (findOutsideQuotes(content, '!') != std::string::npos)
         throw std::invalid_argument("parallel iteration with '!' is not supported");
     if (isIdentifier(content)) {
-        spec.name = content;
-        spec.isReference = true;
-        return spec;
+        term.name = content;
+        term.isReference = true;
+        return term;
     }
     size_t equals = findOutsideQuotes(content, '=');
     if (equals != std::string::npos && isIdentifier(trim(content.substr(0, equals)))) {
-        spec.name = trim(content.substr(0, equals));
+        term.name = trim(content.substr(0, equals));
         content = trim(content.substr(equals + 1));
-        if (isBuiltinVariable(spec.name))
-            throw std::invalid_argument("\"" + spec.name + "\" is a predefined variable and cannot be iterated");
+        if (isBuiltinVariable(term.name))
+            throw std::invalid_argument("\"" + term.name + "\" is a predefined variable and cannot be iterated");
     }
-    spec.values = parseValueList(content);
-    return spec;
+    term.values = parseValueList(content);
+    return term;
 }
 
 }  // namespace
@@ -130,37 +130,37 @@ bool isBuiltinVariable(const std::string& name)
     return std::find(std::begin(builtinNames), std::end(builtinNames), name) != std::end(builtinNames);
 }
 
-std::vector<IterationSpec> findIterationSpecs(const std::string& value)
+std::vector<IterationTerm> findIterationTerms(const std::string& value)
 {
-    std::vector<IterationSpec> specs;
+    std::vector<IterationTerm> terms;
     size_t from = 0;
     for (;;) {
         size_t open = value.find("${", from);
         if (open == std::string::npos)
-            return specs;
+            return terms;
         size_t close = findOutsideQuotes(value, '}', open + 2);
         if (close == std::string::npos)
             throw std::invalid_argument("missing '}' after \"${\"");
         std::string body = value.substr(open + 2, close - open - 2);
         if (body.find("${") != std::string::npos)
             throw std::invalid_argument("nested ${...} is not supported");
-        IterationSpec spec = parseSpec(body);
-        spec.begin = open;
-        spec.end = close + 1;
-        specs.push_back(spec);
+        IterationTerm term = parseTerm(body);
+        term.begin = open;
+        term.end = close + 1;
+        terms.push_back(term);
         from = close + 1;
     }
 }
 
-std::string replaceSpecs(const std::string& value, const std::vector<IterationSpec>& specs,
+std::string replaceTerms(const std::string& value, const std::vector<IterationTerm>& terms,
                          const std::function<std::string(size_t)>& replacement)
 {
     std::string result;
     size_t copied = 0;
-    for (size_t k = 0; k < specs.size(); ++k) {
-        result += value.substr(copied, specs[k].begin - copied);
+    for (size_t k = 0; k < terms.size(); ++k) {
+        result += value.substr(copied, terms[k].begin - copied);
         result += replacement(k);
-        copied = specs[k].end;
+        copied = terms[k].end;
     }
     return result + value.substr(copied);
 }

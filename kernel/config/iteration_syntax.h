@@ -10,7 +10,7 @@
 
 namespace omnetpp::config {
 
-struct IterationSpec {
+struct IterationTerm {
     size_t begin = 0;  // offset of "${" in the value
     size_t end = 0;    // offset just past "}"
     std::string name;  // empty for an unnamed definition
@@ -20,11 +20,11 @@ struct IterationSpec {
 
 // All ${...} of a value, in order. Throws std::invalid_argument when one is
 // malformed.
-std::vector<IterationSpec> findIterationSpecs(const std::string& value);
+std::vector<IterationTerm> findIterationTerms(const std::string& value);
 
-// `value` with its ${...} (as found by findIterationSpecs) replaced by
+// `value` with its ${...} (as found by findIterationTerms) replaced by
 // replacement(k) for the k-th one.
-std::string replaceSpecs(const std::string& value, const std::vector<IterationSpec>& specs,
+std::string replaceTerms(const std::string& value, const std::vector<IterationTerm>& terms,
                          const std::function<std::string(size_t)>& replacement);
 
 // Variables every run has without defining them: ${runnumber}, ${configname}, ...

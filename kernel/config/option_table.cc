@@ -106,7 +106,6 @@ const char* optionTypeName(OptionType type)
     switch (type) {
     case T::Bool: return "bool";
     case T::Int: return "int";
-    case T::Double: return "double";
     case T::Time: return "time";
     case T::String: return "string";
     case T::Filename: return "file name";

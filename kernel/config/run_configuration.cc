@@ -43,8 +43,8 @@ std::string RunConfiguration::resolveBuiltin(const std::string& name) const
 // Text with references only, such as an option's default.
 std::string RunConfiguration::substituteText(const std::string& text) const
 {
-    std::vector<IterationSpec> specs = findIterationSpecs(text);
-    return replaceSpecs(text, specs, [&](size_t k) { return resolveBuiltin(specs[k].name); });
+    std::vector<IterationTerm> terms = findIterationTerms(text);
+    return replaceTerms(text, terms, [&](size_t k) { return resolveBuiltin(terms[k].name); });
 }
 
 std::string RunConfiguration::substituteEntry(size_t index) const
@@ -203,12 +203,6 @@ std::optional<long long> RunConfiguration::getInt(const std::string& option) con
 {
     typedOption(option, OptionType::Int, OptionScope::Global);
     return parsed<long long>(getText(option), parseInt);
-}
-
-std::optional<double> RunConfiguration::getDouble(const std::string& option) const
-{
-    typedOption(option, OptionType::Double, OptionScope::Global);
-    return parsed<double>(getText(option), parseDouble);
 }
 
 std::optional<TimeValue> RunConfiguration::getTime(const std::string& option) const

@@ -58,33 +58,33 @@ void RunExpansion::collectVariables()
 {
     int unnamed = 0;
     for (const IniEntry& entry : entries_) {
-        EntrySpecs parsed;
+        EntryTerms parsed;
         try {
-            parsed.specs = findIterationSpecs(entry.value);
+            parsed.terms = findIterationTerms(entry.value);
         } catch (const std::invalid_argument& e) {
             throw ConfigError(entry.where, e.what());
         }
-        for (const IterationSpec& spec : parsed.specs) {
-            std::string name = spec.isReference || !spec.name.empty() ? spec.name : std::to_string(unnamed++);
+        for (const IterationTerm& term : parsed.terms) {
+            std::string name = term.isReference || !term.name.empty() ? term.name : std::to_string(unnamed++);
             parsed.names.push_back(name);
-            if (spec.isReference)
+            if (term.isReference)
                 continue;
             auto same = std::find_if(variables_.begin(), variables_.end(),
                                      [&name](const IterationVariable& v) { return v.name == name; });
             if (same != variables_.end())
                 throw ConfigError(entry.where, "iteration variable \"" + name + "\" is already defined at " +
                                                    same->where.file + ":" + std::to_string(same->where.line));
-            variables_.push_back(IterationVariable{name, spec.values, entry.where});
+            variables_.push_back(IterationVariable{name, term.values, entry.where});
         }
-        specs_.push_back(std::move(parsed));
+        terms_.push_back(std::move(parsed));
     }
 }
 
 void RunExpansion::checkReferences() const
 {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        for (size_t k = 0; k < specs_[i].specs.size(); ++k) {
-            const std::string& name = specs_[i].names[k];
+        for (size_t k = 0; k < terms_[i].terms.size(); ++k) {
+            const std::string& name = terms_[i].names[k];
             bool known = isBuiltinVariable(name) ||
                          std::any_of(variables_.begin(), variables_.end(),
                                      [&name](const IterationVariable& v) { return v.name == name; });
@@ -161,8 +161,8 @@ void RunExpansion::enumerateRuns()
 std::string RunExpansion::substitute(size_t index, const RunInfo& run,
                                      const std::function<std::string(const std::string&)>& resolve) const
 {
-    const EntrySpecs& parsed = specs_[index];
-    return replaceSpecs(entries_[index].value, parsed.specs, [&](size_t k) {
+    const EntryTerms& parsed = terms_[index];
+    return replaceTerms(entries_[index].value, parsed.terms, [&](size_t k) {
         auto own = std::find_if(run.variables.begin(), run.variables.end(),
                                 [&](const auto& v) { return v.first == parsed.names[k]; });
         return own != run.variables.end() ? own->second : resolve(parsed.names[k]);

@@ -52,9 +52,9 @@ class RunExpansion {
                            const std::function<std::string(const std::string&)>& resolve) const;
 
   private:
-    struct EntrySpecs {
-        std::vector<IterationSpec> specs;
-        std::vector<std::string> names;  // variable each spec defines or refers to
+    struct EntryTerms {
+        std::vector<IterationTerm> terms;
+        std::vector<std::string> names;  // variable each term defines or refers to
     };
 
     void collectVariables();
@@ -64,7 +64,7 @@ class RunExpansion {
     const IniEntry* findEntry(const std::string& key) const;
 
     std::vector<IniEntry> entries_;
-    std::vector<EntrySpecs> specs_;
+    std::vector<EntryTerms> terms_;
     std::vector<IterationVariable> variables_;
     std::vector<RunInfo> runs_;
 };

@@ -71,7 +71,7 @@ TEST(RunConfiguration, FirstMatchInLookupOrderWins)
     EXPECT_FALSE(cfg.activate("D", 0).findParameter("Net.cse[0]", "epsilon"));
 }
 
-TEST(RunConfiguration, WithinASectionTheEarlierEntryWinsOverAMoreSpecificOne)
+TEST(RunConfiguration, WithinASectionTheEarlierEntryWinsOverAMoreNarrowerOne)
 {
     Configuration cfg;
     cfg.loadText("**.cse[*].maxHops = 1\nNet.cse[0..3].maxHops = 2\n**.cse[5..].maxHops = default\n"
