@@ -9,23 +9,23 @@
 namespace omnetpp {
 
 namespace {
-std::map<std::string, cClassDescriptor *>& registry()
+// Descriptors live for the whole program; the registry frees them at exit
+// so that leak checkers see a clean run.
+struct Registry
 {
-    static std::map<std::string, cClassDescriptor *> descriptors;
-    return descriptors;
-}
-
-// Descriptors live for the whole program; they are freed at exit so that
-// leak checkers see a clean run.
-struct RegistryCleanup
-{
-    ~RegistryCleanup()
+    std::map<std::string, cClassDescriptor *> descriptors;
+    ~Registry()
     {
-        for (auto& entry : registry())
+        for (auto& entry : descriptors)
             delete entry.second;
-        registry().clear();
     }
 };
+
+std::map<std::string, cClassDescriptor *>& registry()
+{
+    static Registry instance;
+    return instance.descriptors;
+}
 }  // namespace
 
 cClassDescriptor::cClassDescriptor(const char *name, const char *baseName)
@@ -37,7 +37,6 @@ cClassDescriptor::~cClassDescriptor() = default;
 
 void cClassDescriptor::registerDescriptor(cClassDescriptor *descriptor)
 {
-    static RegistryCleanup cleanup;
     cClassDescriptor *& slot = registry()[descriptor->className];
     delete slot;
     slot = descriptor;
