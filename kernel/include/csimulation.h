@@ -49,6 +49,7 @@ class cSimulation
     int nextConnectionId = 0;
     State state = SIM_NONETWORK;
     cEvent *endEvent = nullptr;
+    std::vector<std::shared_ptr<void>> networkResources;
 
     void initializeChannelsStage(cModule *module, int stage, bool& moreStages);
     void initializeStage(cModule *module, int stage, bool& moreStages);
@@ -78,6 +79,9 @@ class cSimulation
     // Reports a created module and checks what the kernel cannot support.
     void moduleCreated(cModule *module);
     void connectionCreated(cGate *gate);
+    // Keeps what the network needs while it exists (parameter declarations,
+    // evaluators); released after the network is deleted.
+    void keepUntilNetworkDeleted(std::shared_ptr<void> resource) { networkResources.push_back(std::move(resource)); }
 
     // Random number generators: numRngs Mersenne Twisters seeded from the seed set.
     void setupRNGs(int numRngs, int seedSet);

@@ -301,6 +301,7 @@ void cSimulation::deleteNetwork()
     delete systemModule;
     systemModule = nullptr;
     components.assign(1, nullptr);
+    networkResources.clear();
     state = SIM_NONETWORK;
 }
 

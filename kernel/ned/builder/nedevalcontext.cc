@@ -1,0 +1,71 @@
+// Looking names up in live modules.
+#include "nedevalcontext.h"
+
+#include "cmodule.h"
+#include "crng.h"
+#include "nederror.h"
+
+namespace omnetpp {
+namespace ned {
+
+Value parameterValue(cPar& par, ParameterResolver *resolver)
+{
+    if (!par.hasValue() && resolver)
+        resolver->resolve(par);
+    const char *unit = par.getUnit() ? par.getUnit() : "";
+    switch (par.getType()) {
+        case cPar::BOOL: return Value::ofBool(par.boolValue());
+        case cPar::INT: return Value::ofInt(par.intValue(), unit);
+        case cPar::DOUBLE: return Value::ofDouble(par.doubleValue(), unit);
+        case cPar::STRING: return Value::ofString(par.stdstringValue());
+        case cPar::XML: break;
+    }
+    throw NedError("parameter " + par.getFullPath() + " has a type expressions cannot use");
+}
+
+Value ModuleEvalContext::valueOf(cComponent *component, const std::string& name)
+{
+    int k = component->findPar(name.c_str());
+    if (k < 0)
+        throw NedError(component->getFullPath() + " has no parameter named '" + name + "'");
+    return parameterValue(component->par(k), resolver);
+}
+
+Value ModuleEvalContext::parameter(const std::string& name) { return valueOf(context, name); }
+
+Value ModuleEvalContext::thisParameter(const std::string& name) { return valueOf(self, name); }
+
+Value ModuleEvalContext::submoduleParameter(const std::string& submodule, const int64_t *index, const std::string& name)
+{
+    cModule *sub = context->getSubmodule(submodule.c_str(), index ? static_cast<int>(*index) : -1);
+    if (!sub) {
+        std::string which = submodule + (index ? "[" + std::to_string(*index) + "]" : "");
+        throw NedError(context->getFullPath() + " has no submodule '" + which + "' (yet)");
+    }
+    return valueOf(sub, name);
+}
+
+int64_t ModuleEvalContext::index()
+{
+    auto module = self->isModule() ? static_cast<cModule *>(self) : nullptr;
+    if (!module || !module->isVector())
+        throw NedError("'index' used in " + self->getFullPath() + ", which is not an element of a module vector");
+    return module->getIndex();
+}
+
+int64_t ModuleEvalContext::sizeOf(const std::string& name)
+{
+    if (context->hasGate(name.c_str()))
+        return context->gateSize(name.c_str());
+    for (int i = 0; i < context->getNumSubmodules(); ++i) {
+        cModule *sub = context->getSubmoduleAt(i);
+        if (name == sub->getName())
+            return sub->getVectorSize();
+    }
+    throw NedError(context->getFullPath() + " has no gate vector or submodule vector named '" + name + "'");
+}
+
+double ModuleEvalContext::uniform01() { return context->getRNG(0)->doubleRand(); }
+
+}  // namespace ned
+}  // namespace omnetpp

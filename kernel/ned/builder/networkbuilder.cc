@@ -1,0 +1,384 @@
+// Building a network: modules top-down, connections per compound module.
+#include "networkbuilder.h"
+
+#include <typeinfo>
+
+#include "cchannel.h"
+#include "cexception.h"
+#include "cmodule.h"
+#include "cobjectfactory.h"
+#include "csimplemodule.h"
+#include "csimulation.h"
+#include "evaluator.h"
+#include "nederror.h"
+#include "typename.h"
+
+namespace omnetpp {
+namespace ned {
+
+namespace {
+cGate::Type gateType(GateType type)
+{
+    switch (type) {
+        case GateType::Input: return cGate::INPUT;
+        case GateType::Output: return cGate::OUTPUT;
+        case GateType::Inout: return cGate::INOUT;
+        case GateType::Unspecified: break;
+    }
+    return cGate::NONE;
+}
+
+std::string displayStringOf(const PropertyList& properties)
+{
+    const Property *display = findProperty(properties, "display");
+    return display ? display->value() : std::string();
+}
+
+// Kernel errors met while building become errors at the line being built.
+template<typename F>
+auto located(const SourceLoc& where, F&& action) -> decltype(action())
+{
+    try {
+        return action();
+    }
+    catch (const cRuntimeError& e) {
+        throw NedError(where, e.what());
+    }
+    catch (const NedError& e) {
+        throw e.withLocation(where);
+    }
+}
+}  // namespace
+
+NetworkBuilder::NetworkBuilder(const NedTypeRegistry& typeRegistry, cSimulation& simulation, const ParameterSource *parameterSource)
+    : registry(typeRegistry), sim(simulation), source(parameterSource), resources(std::make_shared<NetworkResources>()),
+      parameters(parameterSource, *resources)
+{
+}
+
+cModule *NetworkBuilder::build(const std::string& networkName)
+{
+    const NedType& type = registry.getNetwork(networkName);
+    if (!type.isNetwork())
+        throw NedError(type.decl->loc, "'" + type.qualifiedName + "' is not a network");
+    sim.keepUntilNetworkDeleted(resources);
+    cContextSwitcher noContext(nullptr);
+    cModule *network = createModule(type, nullptr, nullptr, -1, -1);
+    buildInside(network, type);
+    return network;
+}
+
+cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize)
+{
+    const SourceLoc& where = decl ? decl->loc : type.decl->loc;
+    std::string name = decl ? decl->name : type.name;
+    cModule *module = located(where, [&]() -> cModule * {
+        if (type.kind == TypeKind::Channel)
+            throw NedError(where, "'" + type.qualifiedName + "' is a channel type, not a module type");
+        if (type.cppClassName.empty())
+            return new cModule();
+        cObject *object = createOne(type.cppClassName.c_str());
+        auto created = dynamic_cast<cModule *>(object);
+        if (!created) {
+            delete object;
+            throw NedError(where, "class " + type.cppClassName + " of module type " + type.qualifiedName + " is not a module class");
+        }
+        if (type.kind == TypeKind::Simple && !created->isSimple()) {
+            delete created;
+            throw NedError(where, "class " + type.cppClassName + " of simple module type " + type.qualifiedName + " is not a simple module class");
+        }
+        return created;
+    });
+    module->setName(name.c_str());
+    if (index >= 0)
+        module->setIndex(index, vectorSize);
+    if (parent)
+        parent->addSubmodule(module);
+    else
+        sim.setSystemModule(module);
+    sim.registerComponent(module);
+    module->setComponentType(resources->componentTypeOf(type, opp_typename(typeid(*module))));
+    std::string display = decl ? displayStringOf(decl->properties) : std::string();
+    if (display.empty())
+        display = displayStringOf(type.properties);
+    if (!display.empty())
+        module->setDisplayString(display.c_str());
+    std::string fullPath = module->getFullPath();
+    located(where, [&] {
+        sim.moduleCreated(module);
+        if (source) {
+            std::vector<int> mapping = source->rngMapping(fullPath);
+            int size = static_cast<int>(mapping.size());
+            if (size > 0)
+                module->setRNGMap(resources->keepRNGMap(std::move(mapping)), size);
+        }
+    });
+    parameters.setUp(module, type, decl, module->getParentModule(), fullPath);
+    parameters.resolveAll();
+    createGates(module, type, decl);
+    return module;
+}
+
+void NetworkBuilder::createGates(cModule *module, const NedType& type, const SubmoduleDecl *decl)
+{
+    for (const GateDecl& gate : type.gates) {
+        located(gate.loc, [&] { module->addGate(gate.name.c_str(), gateType(gate.type), gate.isVector); });
+        if (gate.isVector && gate.size) {
+            ModuleEvalContext context(module, module, &parameters);
+            int64_t size = evaluateInt(*gate.size, context);
+            located(gate.loc, [&] { module->setGateSize(gate.name.c_str(), static_cast<int>(size)); });
+        }
+    }
+    if (!decl)
+        return;
+    for (const GateDecl& gate : decl->gates) {
+        if (!gate.size)
+            continue;
+        ModuleEvalContext context(module->getParentModule(), module, &parameters);
+        int64_t size = evaluateInt(*gate.size, context);
+        located(gate.loc, [&] {
+            if (!module->hasGate(gate.name.c_str()))
+                throw NedError(gate.loc, module->getFullPath() + " has no gate vector named '" + gate.name + "'");
+            module->setGateSize(gate.name.c_str(), static_cast<int>(size));
+        });
+    }
+}
+
+void NetworkBuilder::createSubmodules(cModule *module, const NedType& type)
+{
+    for (const SubmoduleDecl& sub : type.submodules) {
+        const NedType& subType = located(sub.loc, [&]() -> const NedType& { return registry.getType(sub.qualifiedTypeName); });
+        if (!sub.isVector()) {
+            createModule(subType, &sub, module, -1, -1);
+            continue;
+        }
+        ModuleEvalContext context(module, module, &parameters);
+        int64_t size = evaluateInt(*sub.vectorSize, context);
+        if (size < 0)
+            throw NedError(sub.loc, "negative size " + std::to_string(size) + " for submodule vector " + module->getFullPath() + "." + sub.name);
+        for (int64_t i = 0; i < size; ++i)
+            createModule(subType, &sub, module, static_cast<int>(i), static_cast<int>(size));
+    }
+}
+
+void NetworkBuilder::buildInside(cModule *module, const NedType& type)
+{
+    createSubmodules(module, type);
+    connectAll(module, type, type.connections, nullptr);
+    checkConnected(module, type);
+    for (int i = 0; i < module->getNumSubmodules(); ++i) {
+        cModule *sub = module->getSubmoduleAt(i);
+        const NedType *subType = resources->nedTypeOf(sub);
+        if (subType && !sub->isSimple())
+            buildInside(sub, *subType);
+    }
+}
+
+void NetworkBuilder::connectAll(cModule *module, const NedType& type, const std::vector<ConnectionItem>& items, const LoopScope *loops)
+{
+    for (const ConnectionItem& item : items)
+        expandClauses(module, type, item, 0, loops);
+}
+
+// Clauses apply first outermost: loops repeat what follows, conditions filter it.
+void NetworkBuilder::expandClauses(cModule *module, const NedType& type, const ConnectionItem& item, size_t clause, const LoopScope *loops)
+{
+    if (clause == item.clauses.size()) {
+        if (item.kind == ConnectionItem::Kind::Group)
+            connectAll(module, type, item.items, loops);
+        else
+            connectOne(module, type, item, loops);
+        return;
+    }
+    const ConnectionClause& c = item.clauses[clause];
+    ModuleEvalContext context(module, module, &parameters);
+    if (!c.isLoop()) {
+        if (evaluateBool(*c.condition, context, loops))
+            expandClauses(module, type, item, clause + 1, loops);
+        return;
+    }
+    int64_t from = evaluateInt(*c.from, context, loops);
+    int64_t to = evaluateInt(*c.to, context, loops);
+    LoopScope scope{c.variable, 0, loops};
+    for (int64_t i = from; i <= to; ++i) {
+        scope.value = i;
+        expandClauses(module, type, item, clause + 1, &scope);
+    }
+}
+
+namespace {
+// One end of a connection, resolved to the gate halves messages leave and
+// enter by. For a gate of the compound module itself, seen from inside, the
+// roles of its halves are swapped.
+struct Endpoint
+{
+    cModule *module = nullptr;
+    bool isParent = false;
+    cGate *sending = nullptr;    // where messages leave this end
+    cGate *receiving = nullptr;  // where messages enter this end
+};
+
+std::string endpointText(const GateRef& ref)
+{
+    std::string text = ref.module.empty() ? std::string() : ref.module + (ref.moduleIndex ? "[...]" : "") + ".";
+    text += ref.gate;
+    if (ref.half == GateHalf::Input)
+        text += "$i";
+    if (ref.half == GateHalf::Output)
+        text += "$o";
+    if (ref.plusPlus)
+        text += "++";
+    return text;
+}
+}  // namespace
+
+void NetworkBuilder::connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops)
+{
+    (void)type;
+    ModuleEvalContext context(module, module, &parameters);
+    auto resolve = [&](const GateRef& ref, bool isSource) {
+        Endpoint end;
+        end.isParent = ref.module.empty();
+        if (end.isParent) {
+            end.module = module;
+        }
+        else {
+            int index = ref.moduleIndex ? static_cast<int>(evaluateInt(*ref.moduleIndex, context, loops)) : -1;
+            end.module = module->getSubmodule(ref.module.c_str(), index);
+            if (!end.module) {
+                std::string which = ref.module + (index >= 0 ? "[" + std::to_string(index) + "]" : "");
+                bool isVector = module->getNumSubmodules() > 0 && module->getSubmodule(ref.module.c_str(), 0);
+                throw NedError(ref.loc, isVector && index < 0 ? "submodule vector '" + ref.module + "' of " + module->getFullPath() + " needs an index"
+                                                              : module->getFullPath() + " has no submodule '" + which + "'");
+            }
+        }
+        cModule *m = end.module;
+        const char *name = ref.gate.c_str();
+        if (!m->hasGate(name))
+            throw NedError(ref.loc, m->getFullPath() + " has no gate named '" + ref.gate + "'");
+        cGate::Type declared = m->gateType(name);
+        if (item.bidirectional) {
+            if (declared != cGate::INOUT || ref.half != GateHalf::None)
+                throw NedError(ref.loc, "'<-->' needs inout gates, but " + m->getFullPath() + "." + endpointText(ref) + " is not one");
+        }
+        // The half that messages of this connection use at this end.
+        bool wantOutput = isSource != end.isParent;
+        if (!item.bidirectional) {
+            if (declared == cGate::INOUT && ref.half != GateHalf::None)
+                wantOutput = ref.half == GateHalf::Output;
+            bool isOutput = declared == cGate::OUTPUT || (declared == cGate::INOUT && wantOutput);
+            if (isOutput != (isSource != end.isParent))
+                throw NedError(ref.loc, "gate " + m->getFullPath() + "." + endpointText(ref) + " cannot be used at this end of '-->' (wrong direction)");
+        }
+        char suffix = wantOutput ? 'o' : 'i';
+        return located(ref.loc, [&] {
+            bool vector = m->isGateVector(name);
+            if ((ref.plusPlus || ref.gateIndex) && !vector)
+                throw NedError(ref.loc, "gate " + m->getFullPath() + "." + ref.gate + " is not a vector");
+            if (!ref.plusPlus && !ref.gateIndex && vector)
+                throw NedError(ref.loc, "gate vector " + m->getFullPath() + "." + ref.gate + " needs an index or '++'");
+            int index = ref.gateIndex ? static_cast<int>(evaluateInt(*ref.gateIndex, context, loops)) : -1;
+            if (ref.gateIndex && (index < 0 || index >= m->gateSize(name)))
+                throw NedError(ref.loc, "gate index " + std::to_string(index) + " out of range for " + m->getFullPath() + "." + ref.gate +
+                                            " of size " + std::to_string(m->gateSize(name)));
+            if (declared == cGate::INOUT && item.bidirectional) {
+                cGate *in, *out;
+                if (ref.plusPlus) {
+                    m->getOrCreateFirstUnconnectedGatePair(name, end.isParent, true, in, out);
+                }
+                else {
+                    in = m->gate((ref.gate + "$i").c_str(), index);
+                    out = m->gate((ref.gate + "$o").c_str(), index);
+                }
+                end.sending = end.isParent ? in : out;
+                end.receiving = end.isParent ? out : in;
+                return end;
+            }
+            std::string gateName = declared == cGate::INOUT ? ref.gate + "$" + suffix : ref.gate;
+            cGate *g = ref.plusPlus ? m->getOrCreateFirstUnconnectedGate(name, declared == cGate::INOUT ? suffix : 0, end.isParent, true)
+                                    : m->gate(gateName.c_str(), index);
+            (isSource ? end.sending : end.receiving) = g;
+            return end;
+        });
+    };
+    Endpoint from = resolve(item.from, true);
+    Endpoint to = resolve(item.to, false);
+    auto link = [&](cGate *src, cGate *dest, const GateRef& srcRef, const GateRef& destRef) {
+        located(item.loc, [&] {
+            bool srcUsed = src->getNextGate() != nullptr;
+            bool destUsed = dest->getPreviousGate() != nullptr;
+            if (srcUsed || destUsed) {
+                cGate *used = srcUsed ? src : dest;
+                const GateRef& ref = srcUsed ? srcRef : destRef;
+                throw NedError(ref.loc, "gate " + used->getFullPath() + " is already connected");
+            }
+            cChannel *channel = item.channel ? createChannel(*item.channel) : nullptr;
+            src->connectTo(dest, channel);
+            if (channel)
+                setUpChannelParameters(channel, *item.channel, module);
+        });
+    };
+    link(from.sending, to.receiving, item.from, item.to);
+    if (item.bidirectional)
+        link(to.sending, from.receiving, item.to, item.from);
+}
+
+cChannel *NetworkBuilder::createChannel(const ChannelSpec& spec)
+{
+    const NedType& type = registry.getType(spec.qualifiedTypeName);
+    cObject *object = located(spec.loc, [&] { return createOne(type.cppClassName.c_str()); });
+    auto channel = dynamic_cast<cChannel *>(object);
+    if (!channel) {
+        delete object;
+        throw NedError(spec.loc, "class " + type.cppClassName + " of channel type " + type.qualifiedName + " is not a channel class");
+    }
+    channel->setName("channel");
+    sim.registerComponent(channel);
+    channel->setComponentType(resources->componentTypeOf(type, opp_typename(typeid(*channel))));
+    return channel;
+}
+
+// Assignments in the connection's braces act like a submodule body: they are
+// evaluated in the compound module that holds the connection.
+void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module)
+{
+    const NedType& type = registry.getType(spec.qualifiedTypeName);
+    SubmoduleDecl body;
+    body.params = spec.params;
+    body.loc = spec.loc;
+    parameters.setUp(channel, type, &body, module, channel->getFullPath());
+    parameters.resolveAll();
+}
+
+void NetworkBuilder::checkConnected(cModule *module, const NedType& type)
+{
+    if (type.allowUnconnected)
+        return;
+    auto check = [&](cModule *m, bool inside, const SourceLoc& where) {
+        for (int i = 0; i < m->getNumGateDescs(); ++i) {
+            const cGate::Desc& desc = m->getGateDesc(i);
+            int count = desc.isVector() ? desc.size : 1;
+            for (cGate *halves : {desc.inputGates, desc.outputGates}) {
+                if (!halves)
+                    continue;
+                for (int k = 0; k < count; ++k) {
+                    cGate& g = halves[k];
+                    bool connected = inside ? g.isConnectedInside() : g.isConnectedOutside();
+                    if (!connected)
+                        throw NedError(where, "gate " + g.getFullPath() + " is not connected (use 'connections allowunconnected:' if this is intended)");
+                }
+            }
+        }
+    };
+    for (int i = 0; i < module->getNumSubmodules(); ++i) {
+        cModule *sub = module->getSubmoduleAt(i);
+        const NedType *subType = resources->nedTypeOf(sub);
+        const SubmoduleDecl *decl = subType ? type.findSubmodule(sub->getName()) : nullptr;
+        check(sub, false, decl ? decl->loc : type.decl->loc);
+    }
+    if (module->getParentModule())
+        check(module, true, type.decl->loc);
+}
+
+}  // namespace ned
+}  // namespace omnetpp

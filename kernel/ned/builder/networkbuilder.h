@@ -1,0 +1,62 @@
+// Builds a network from its type: modules, parameters, gates, connections
+// and channels, with module and channel ids given in the order users of the
+// framework know (the network 1; within each compound module its submodules
+// in declaration order, then the channels of its connections, then the
+// insides of its compound submodules). Every fault of the description is a
+// NedError located at the line that caused it and naming the module, gate or
+// parameter concerned.
+#ifndef OMNETPP_NED_NETWORKBUILDER_H
+#define OMNETPP_NED_NETWORKBUILDER_H
+
+#include <memory>
+#include <string>
+
+#include "nedtyperegistry.h"
+#include "networkresources.h"
+#include "parametersetter.h"
+#include "parametersource.h"
+
+namespace omnetpp {
+
+class cChannel;
+class cGate;
+class cModule;
+class cSimulation;
+
+namespace ned {
+
+class NetworkBuilder
+{
+  private:
+    const NedTypeRegistry& registry;
+    cSimulation& sim;
+    const ParameterSource *source;
+    std::shared_ptr<NetworkResources> resources;
+    ParameterSetter parameters;
+
+    cModule *createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize);
+    void createGates(cModule *module, const NedType& type, const SubmoduleDecl *decl);
+    void createSubmodules(cModule *module, const NedType& type);
+    void buildInside(cModule *module, const NedType& type);
+    void connectAll(cModule *module, const NedType& type, const std::vector<ConnectionItem>& items, const LoopScope *loops);
+    void expandClauses(cModule *module, const NedType& type, const ConnectionItem& item, size_t clause, const LoopScope *loops);
+    void connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops);
+    cChannel *createChannel(const ChannelSpec& spec);
+    void setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module);
+    void checkConnected(cModule *module, const NedType& type);
+
+  public:
+    NetworkBuilder(const NedTypeRegistry& typeRegistry, cSimulation& simulation, const ParameterSource *parameterSource);
+
+    // Builds the network (qualified name, or a unique simple name) into the
+    // simulation and makes it the simulation's network.
+    cModule *build(const std::string& networkName);
+    // What the built network needs while it runs; the caller keeps it until
+    // the network is deleted.
+    std::shared_ptr<NetworkResources> getResources() const { return resources; }
+};
+
+}  // namespace ned
+}  // namespace omnetpp
+
+#endif

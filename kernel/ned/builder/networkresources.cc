@@ -1,0 +1,69 @@
+// Shared per-type data of a built network.
+#include "networkresources.h"
+
+#include "ccomponent.h"
+#include "nedast.h"
+
+namespace omnetpp {
+namespace ned {
+
+namespace {
+cPar::Type parType(ParamType type)
+{
+    switch (type) {
+        case ParamType::Bool: return cPar::BOOL;
+        case ParamType::Int: return cPar::INT;
+        case ParamType::String: return cPar::STRING;
+        case ParamType::Double:
+        case ParamType::None: break;
+    }
+    return cPar::DOUBLE;
+}
+}  // namespace
+
+const cComponentType *NetworkResources::componentTypeOf(const NedType& type, const char *className)
+{
+    TypeEntry& entry = types[&type];
+    if (!entry.componentType) {
+        entry.componentType = std::make_unique<cComponentType>(type.name, type.qualifiedName, className);
+        nedTypes[entry.componentType.get()] = &type;
+    }
+    return entry.componentType.get();
+}
+
+const std::vector<cPar::Decl>& NetworkResources::declsOf(const NedType& type)
+{
+    TypeEntry& entry = types[&type];
+    if (entry.decls.empty() && !type.params.empty()) {
+        for (const ParamDecl& param : type.params) {
+            cPar::Decl decl;
+            decl.name = param.name;
+            decl.type = parType(param.type);
+            decl.unit = param.unit();
+            decl.isVolatile = param.isVolatile;
+            entry.decls.push_back(decl);
+        }
+    }
+    return entry.decls;
+}
+
+cPar::Evaluator *NetworkResources::keep(std::unique_ptr<cPar::Evaluator> evaluator)
+{
+    evaluators.push_back(std::move(evaluator));
+    return evaluators.back().get();
+}
+
+const int *NetworkResources::keepRNGMap(std::vector<int> mapping)
+{
+    rngMaps.push_back(std::move(mapping));
+    return rngMaps.back().data();
+}
+
+const NedType *NetworkResources::nedTypeOf(const cComponent *component) const
+{
+    auto found = nedTypes.find(component->getComponentType());
+    return found != nedTypes.end() ? found->second : nullptr;
+}
+
+}  // namespace ned
+}  // namespace omnetpp

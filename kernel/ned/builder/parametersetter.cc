@@ -1,0 +1,186 @@
+// Where each parameter's value comes from, and its evaluation.
+#include "parametersetter.h"
+
+#include "ccomponent.h"
+#include "cexception.h"
+#include "cmodule.h"
+#include "evaluator.h"
+#include "expressionparser.h"
+#include "nederror.h"
+#include "networkresources.h"
+#include "parameterconversion.h"
+
+namespace omnetpp {
+namespace ned {
+
+namespace {
+// A volatile parameter: its expression is evaluated again on every read.
+class VolatileEvaluator : public cPar::Evaluator
+{
+  private:
+    ExpressionPtr expr;
+    const ParamDecl *decl;
+    cModule *context;
+    cComponent *self;
+    SourceLoc where;
+
+  public:
+    VolatileEvaluator(ExpressionPtr e, const ParamDecl *d, cModule *c, cComponent *s, SourceLoc w)
+        : expr(std::move(e)), decl(d), context(c), self(s), where(std::move(w))
+    {
+    }
+    void evaluate(cPar& par) override
+    {
+        try {
+            ModuleEvalContext evalContext(context, self);
+            storeValue(par, *decl, ned::evaluate(*expr, evalContext), where);
+        }
+        catch (const NedError& e) {
+            throw cRuntimeError("%s", e.what());
+        }
+    }
+};
+
+const ParamDecl *bodyAssignment(const SubmoduleDecl *body, const std::string& name)
+{
+    if (!body)
+        return nullptr;
+    for (const ParamDecl& assignment : body->params)
+        if (!assignment.isPattern() && assignment.name == name)
+            return &assignment;
+    return nullptr;
+}
+}  // namespace
+
+void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const SourceLoc& where)
+{
+    Value converted = convertParameterValue(decl, value, where);
+    switch (par.getType()) {
+        case cPar::BOOL: par.setBoolValue(converted.boolValue()); break;
+        case cPar::INT: par.setIntValue(converted.intValue()); break;
+        case cPar::DOUBLE: par.setDoubleValue(converted.doubleValue()); break;
+        case cPar::STRING: par.setStringValue(converted.stringValue()); break;
+        case cPar::XML: throw NedError(where, "parameter " + par.getFullPath() + ": xml parameters are not supported");
+    }
+}
+
+ExpressionPtr ParameterSetter::configExpression(const ParameterAssignment& assignment)
+{
+    auto key = std::make_pair(assignment.where.file, assignment.where.line);
+    auto found = parsedConfigValues.find(key);
+    if (found != parsedConfigValues.end() && found->second->text() == assignment.text)
+        return found->second;
+    ExpressionPtr expr = parseExpression(assignment.text, assignment.where.file, assignment.where.line);
+    parsedConfigValues[key] = expr;
+    return expr;
+}
+
+void ParameterSetter::setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath)
+{
+    const std::vector<cPar::Decl>& decls = resources.declsOf(type);
+    component->allocateParams(static_cast<int>(decls.size()));
+    // A channel's own expressions see the parameters of the module that holds it.
+    cModule *module = component->isModule() ? static_cast<cModule *>(component) : bodyContext;
+    for (size_t i = 0; i < decls.size(); ++i) {
+        const ParamDecl& decl = type.params[i];
+        cPar& par = component->par(static_cast<int>(i));
+        par.init(&decls[i], component);
+
+        const ParamDecl *inBody = bodyAssignment(body, decl.name);
+        bool fixedByType = decl.value && !decl.isDefault;
+        if (inBody && inBody->value && fixedByType)
+            throw NedError(inBody->loc, "parameter " + par.getFullPath() + " already has a value in its type, it cannot be assigned here");
+
+        Pending p{nullptr, &decl, module, component, decl.loc};
+        ExpressionPtr defaultValue = decl.value;
+        cModule *defaultContext = module;
+        SourceLoc defaultWhere = decl.loc;
+        if (inBody && inBody->value) {
+            if (!inBody->isDefault) {
+                p = Pending{inBody->value, &decl, bodyContext, component, inBody->loc};
+            }
+            else {
+                defaultValue = inBody->value;
+                defaultContext = bodyContext;
+                defaultWhere = inBody->loc;
+            }
+        }
+        else if (fixedByType) {
+            p.expr = decl.value;
+        }
+        if (!p.expr && source) {
+            if (auto assignment = source->findParameter(fullPath, decl.name)) {
+                if (assignment->kind == ParameterAssignment::Kind::Ask)
+                    throw NedError(assignment->where, "parameter " + par.getFullPath() + " is set to 'ask', but a batch run cannot ask for values");
+                if (assignment->kind == ParameterAssignment::Kind::Value) {
+                    p.expr = configExpression(*assignment);
+                    p.where = assignment->where;
+                }
+                else if (!defaultValue) {
+                    throw NedError(assignment->where, "parameter " + par.getFullPath() + " is set to 'default', but it has no default value");
+                }
+            }
+        }
+        if (!p.expr && defaultValue) {
+            p.expr = defaultValue;
+            p.context = defaultContext;
+            p.where = defaultWhere;
+        }
+        if (!p.expr)
+            throw NedError(decl.loc, "no value for parameter " + par.getFullPath());
+        if (decl.isVolatile) {
+            par.setEvaluator(resources.keep(std::make_unique<VolatileEvaluator>(p.expr, &decl, p.context, p.self, p.where)));
+            continue;
+        }
+        pending[&par] = p;
+        order.push_back(&par);
+    }
+}
+
+void ParameterSetter::assign(cPar& par, const Pending& p)
+{
+    if (p.expr->isLiteral()) {
+        auto key = std::make_pair(p.expr.get(), p.decl);
+        auto cached = literalValues.find(key);
+        if (cached != literalValues.end()) {
+            storeValue(par, *p.decl, cached->second, p.where);
+            return;
+        }
+        ModuleEvalContext evalContext(p.context, p.self, this);
+        Value value = evaluate(*p.expr, evalContext);
+        literalValues.emplace(key, value);
+        storeValue(par, *p.decl, value, p.where);
+        return;
+    }
+    ModuleEvalContext evalContext(p.context, p.self, this);
+    storeValue(par, *p.decl, evaluate(*p.expr, evalContext), p.where);
+}
+
+void ParameterSetter::resolve(cPar& par)
+{
+    auto found = pending.find(&par);
+    if (found == pending.end())
+        return;
+    Pending& p = found->second;
+    if (p.inProgress)
+        throw NedError(p.where, "parameter " + par.getFullPath() + " is defined in terms of itself");
+    p.inProgress = true;
+    try {
+        assign(par, p);
+    }
+    catch (const cRuntimeError& e) {
+        throw NedError(p.where, e.what());
+    }
+    pending.erase(found);
+}
+
+void ParameterSetter::resolveAll()
+{
+    for (cPar *par : order)
+        resolve(*par);
+    order.clear();
+    pending.clear();
+}
+
+}  // namespace ned
+}  // namespace omnetpp

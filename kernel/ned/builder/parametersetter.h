@@ -1,0 +1,75 @@
+// Gives the parameters of each new module their values, deciding where each
+// one comes from: a value fixed by the network description, else the
+// configuration, else the description's default; none of these is an error
+// naming the parameter. Values are evaluated lazily so that parameters may
+// refer to each other; literal values are converted once and reused, since a
+// large network has millions of parameters but few distinct values.
+#ifndef OMNETPP_NED_PARAMETERSETTER_H
+#define OMNETPP_NED_PARAMETERSETTER_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "cpar.h"
+#include "nedevalcontext.h"
+#include "nedtype.h"
+#include "parametersource.h"
+
+namespace omnetpp {
+
+class cComponent;
+class cModule;
+
+namespace ned {
+
+class NetworkResources;
+
+class ParameterSetter : public ParameterResolver
+{
+  private:
+    struct Pending
+    {
+        ExpressionPtr expr;
+        const ParamDecl *decl;
+        cModule *context;
+        cComponent *self;
+        SourceLoc where;
+        bool inProgress = false;
+    };
+
+    const ParameterSource *source;
+    NetworkResources& resources;
+    std::unordered_map<cPar *, Pending> pending;
+    std::vector<cPar *> order;
+    std::map<std::pair<std::string, int>, ExpressionPtr> parsedConfigValues;
+    std::map<std::pair<const Expression *, const ParamDecl *>, Value> literalValues;
+
+    ExpressionPtr configExpression(const ParameterAssignment& assignment);
+    void assign(cPar& par, const Pending& p);
+
+  public:
+    ParameterSetter(const ParameterSource *parameterSource, NetworkResources& networkResources)
+        : source(parameterSource), resources(networkResources)
+    {
+    }
+
+    // Creates the parameters of a module or channel of the given type; `body`
+    // is its submodule declaration or connection braces (none for the
+    // network), whose assignments are evaluated in `bodyContext`.
+    void setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath);
+    // Evaluates every parameter still waiting for its value.
+    void resolveAll();
+    void resolve(cPar& par) override;
+};
+
+// Stores a value, converted to the parameter's declared type and unit.
+void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const SourceLoc& where);
+
+}  // namespace ned
+}  // namespace omnetpp
+
+#endif
