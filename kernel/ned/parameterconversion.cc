@@ -37,13 +37,14 @@ Value toDeclaredType(const ParamDecl& decl, const Value& value)
 
 }  // namespace
 
-Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where)
+Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where, const std::string& fullPath)
 {
     try {
         return toDeclaredType(decl, value);
     }
     catch (const NedError& e) {
-        throw NedError(where, "parameter '" + decl.name + "': " + e.message());
+        std::string name = fullPath.empty() ? "'" + decl.name + "'" : fullPath;
+        throw NedError(where, "parameter " + name + ": " + e.message());
     }
 }
 

@@ -14,8 +14,9 @@ namespace ned {
 // `value` as a value of the declared parameter `decl`: of its type, and for
 // numbers in its @unit (a dimensionless number is taken to be in that unit).
 // Errors name the parameter and are located at `where` (the expression or
-// configuration line that gave the value).
-Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where);
+// configuration line that gave the value); `fullPath`, when given, is the
+// name they use for the parameter (e.g. "Net.cse[0].alpha").
+Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where, const std::string& fullPath = "");
 
 }  // namespace ned
 }  // namespace omnetpp

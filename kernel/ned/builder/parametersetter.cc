@@ -54,7 +54,15 @@ const ParamDecl *bodyAssignment(const SubmoduleDecl *body, const std::string& na
 
 void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const SourceLoc& where)
 {
-    Value converted = convertParameterValue(decl, value, where);
+    Value converted;
+    try {
+        converted = convertParameterValue(decl, value, where);
+    }
+    catch (const NedError&) {
+        // Building the full path costs; it is worth it only for the message.
+        convertParameterValue(decl, value, where, par.getFullPath());
+        throw;
+    }
     switch (par.getType()) {
         case cPar::BOOL: par.setBoolValue(converted.boolValue()); break;
         case cPar::INT: par.setIntValue(converted.intValue()); break;

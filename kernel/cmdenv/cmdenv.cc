@@ -1,0 +1,232 @@
+// The command-line environment.
+#include "cmdenv.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "cevent.h"
+#include "cexception.h"
+#include "cfutureeventset.h"
+#include "clog.h"
+#include "cmessage.h"
+#include "cmodule.h"
+#include "config_error.h"
+#include "configuration.h"
+#include "csimulation.h"
+#include "nederror.h"
+#include "nedtyperegistry.h"
+#include "run_filter.h"
+#include "simulationrun.h"
+
+namespace omnetpp {
+namespace cmdenv {
+
+namespace {
+constexpr const char *DEFAULT_LOG_PREFIX = "[%l]\t";
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string elapsedText(double seconds)
+{
+    char buffer[64];
+    long whole = static_cast<long>(seconds);
+    std::snprintf(buffer, sizeof buffer, "%.3fs (%ldm %02lds)", seconds, whole / 60, whole % 60);
+    return buffer;
+}
+}  // namespace
+
+void Cmdenv::readOptions(const config::RunConfiguration& run)
+{
+    expressMode = run.getBool("cmdenv-express-mode").value_or(true);
+    eventBanners = run.getBool("cmdenv-event-banners").value_or(true);
+    performanceDisplay = run.getBool("cmdenv-performance-display").value_or(true);
+    statusInterval = run.getTime("cmdenv-status-frequency") ? run.getTime("cmdenv-status-frequency")->seconds : 2.0;
+    std::string prefix = run.isSet("cmdenv-log-prefix") ? run.getString("cmdenv-log-prefix").value_or("") : DEFAULT_LOG_PREFIX;
+    try {
+        logPrefix = std::make_unique<LogPrefix>(prefix);
+    }
+    catch (const std::invalid_argument& e) {
+        auto where = run.locationOf("cmdenv-log-prefix");
+        throw config::ConfigError(where ? *where : config::SourceLocation{"configuration", 0}, e.what());
+    }
+    cLog::logLevel = expressMode ? LOGLEVEL_OFF : LOGLEVEL_TRACE;
+}
+
+int Cmdenv::runAll(const CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry)
+{
+    silent = commandLine.silent;
+    std::string configName = commandLine.configName.empty() ? "General" : commandLine.configName;
+    if (!configuration.hasConfig(configName))
+        throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "no such config: " + configName);
+    int runCount = static_cast<int>(configuration.runs(configName).size());
+    std::vector<int> runs = config::RunFilter(commandLine.runFilter.empty() ? std::string("..") : commandLine.runFilter).select(runCount);
+    bool allOk = true;
+    for (int runNumber : runs)
+        allOk = runOne(configuration, registry, configName, runNumber) && allOk;
+    return allOk ? 0 : 1;
+}
+
+bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName, int runNumber)
+{
+    FILE *redirected = nullptr;
+    try {
+        config::RunConfiguration run = configuration.activate(configName, runNumber);
+        readOptions(run);
+        if (run.getBool("cmdenv-redirect-output").value_or(false)) {
+            std::string path = run.getString("result-dir").value_or("results") + "/" + configName + "-" + std::to_string(runNumber) + ".out";
+            redirected = std::fopen(path.c_str(), "w");
+            if (!redirected)
+                throw std::runtime_error("cannot open " + path + " for the redirected output: " + std::strerror(errno));
+            out = redirected;
+        }
+        if (!silent) {
+            std::fprintf(out, "Preparing for running configuration %s, run #%d...\n", configName.c_str(), runNumber);
+            std::fprintf(out, "Scenario: %s\n", run.run().describe().c_str());
+            std::fprintf(out, "Assigned runID=%s\n", run.runId().c_str());
+            std::fprintf(out, "Setting up network \"%s\"...\n", run.network().c_str());
+        }
+        envir::SimulationRun simulationRun(*this, registry, run);
+        try {
+            simulationRun.buildNetwork("cmdenv-log-level");
+            cSimulation& sim = simulationRun.simulation();
+            if (!silent)
+                std::fprintf(out, "Initializing...\n");
+            simulationRun.initialize();
+            if (!silent)
+                std::fprintf(out, "\nRunning simulation...\n");
+            std::string reason = runEvents(sim, simulationRun.getCpuTimeLimit());
+            if (!silent) {
+                if (expressMode && performanceDisplay)
+                    printStatus(sim);
+                std::fprintf(out, "\n<!> %s\n", reason.c_str());
+                std::fprintf(out, "\nCalling finish() at end of Run #%d...\n", runNumber);
+            }
+            simulationRun.finish();
+            if (!silent)
+                std::fprintf(out, "\nEnd.\n");
+        }
+        catch (const cRuntimeError& e) {
+            cSimulation *sim = cSimulation::getActiveSimulation();
+            std::string where = sim ? ", at t=" + sim->getSimTime().str() + "s, event #" + std::to_string(sim->getEventNumber()) : "";
+            printError(e.getFormattedMessage() + where);
+            if (redirected)
+                std::fclose(redirected);
+            out = stdout;
+            return false;
+        }
+    }
+    catch (const std::exception& e) {
+        printError(e.what());
+        if (redirected)
+            std::fclose(redirected);
+        out = stdout;
+        return false;
+    }
+    if (redirected)
+        std::fclose(redirected);
+    out = stdout;
+    std::fflush(out);
+    return true;
+}
+
+std::string Cmdenv::runEvents(cSimulation& sim, double cpuTimeLimit)
+{
+    runStart = lastStatus = std::chrono::steady_clock::now();
+    lastStatusEvent = 0;
+    lastStatusTime = SimTime();
+    std::clock_t cpuStart = std::clock();
+    if (expressMode && performanceDisplay && !silent)
+        printStatus(sim);
+    auto ended = [&](const std::string& why) { return why + " -- at t=" + sim.getSimTime().str() + "s, event #" + std::to_string(sim.getEventNumber()); };
+    try {
+        for (;;) {
+            cEvent *event = sim.takeNextEvent();
+            if (!event)
+                return ended("No more events, simulation completed");
+            sim.executeEvent(event);
+            if ((sim.getEventNumber() & 1023) != 0)
+                continue;
+            if (cpuTimeLimit > 0 && static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC >= cpuTimeLimit)
+                return ended("CPU time limit reached");
+            if (expressMode && performanceDisplay && !silent && secondsSince(lastStatus) >= statusInterval)
+                printStatus(sim);
+        }
+    }
+    catch (const cTerminationException& e) {
+        sim.setContext(nullptr);
+        std::string reason = e.what();
+        return reason.find(" -- at t=") != std::string::npos ? reason : ended(reason);
+    }
+}
+
+void Cmdenv::printStatus(cSimulation& sim)
+{
+    double elapsed = secondsSince(runStart);
+    double sinceLast = secondsSince(lastStatus);
+    int64_t events = sim.getEventNumber() - lastStatusEvent;
+    double simSeconds = (sim.getSimTime() - lastStatusTime).dbl();
+    double eventsPerSecond = sinceLast > 0 ? events / sinceLast : 0;
+    double simSecondsPerSecond = sinceLast > 0 ? simSeconds / sinceLast : 0;
+    double eventsPerSimSecond = simSeconds > 0 ? events / simSeconds : 0;
+    std::fprintf(out, "** Event #%" PRId64 "   t=%s   Elapsed: %s\n", sim.getEventNumber(), sim.getSimTime().str().c_str(), elapsedText(elapsed).c_str());
+    std::fprintf(out, "     Speed:     ev/sec=%.6g   simsec/sec=%.6g   ev/simsec=%.6g\n", eventsPerSecond, simSecondsPerSecond, eventsPerSimSecond);
+    std::fprintf(out, "     Messages:  created: %" PRId64 "   present: %" PRId64 "   in FES: %d\n", cMessage::getTotalMessageCount(),
+                 cMessage::getLiveMessageCount(), sim.getFES()->getLength());
+    std::fflush(out);
+    lastStatus = std::chrono::steady_clock::now();
+    lastStatusEvent = sim.getEventNumber();
+    lastStatusTime = sim.getSimTime();
+}
+
+void Cmdenv::printError(const std::string& text)
+{
+    std::fflush(out);
+    std::fprintf(stderr, "<!> Error: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+void Cmdenv::simulationEvent(cEvent *event)
+{
+    eventModule = nullptr;
+    if (event->isMessage())
+        eventModule = static_cast<cMessage *>(event)->getArrivalModule();
+    if (expressMode || !eventBanners || silent)
+        return;
+    if (!atLineStart) {
+        std::fputc('\n', out);
+        atLineStart = true;
+    }
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    if (eventModule)
+        std::fprintf(out, "** Event #%" PRId64 "  t=%s   %s (%s, id=%d)\n", sim->getEventNumber(), sim->getSimTime().str().c_str(),
+                     eventModule->getFullPath().c_str(), eventModule->getClassName(), eventModule->getId());
+    else
+        std::fprintf(out, "** Event #%" PRId64 "  t=%s   (%s)\n", sim->getEventNumber(), sim->getSimTime().str().c_str(), event->getClassName());
+}
+
+// Every line of an entry gets the prefix; an entry that does not end its
+// line is continued by the next one, as the model writes some texts in parts.
+void Cmdenv::log(cLogEntry *entry)
+{
+    if (silent || expressMode)
+        return;
+    const char *text = entry->text;
+    const char *end = text + entry->textLength;
+    while (text < end) {
+        if (atLineStart)
+            std::fputs(logPrefix->format(*entry, eventModule).c_str(), out);
+        const char *newline = static_cast<const char *>(std::memchr(text, '\n', end - text));
+        const char *lineEnd = newline ? newline + 1 : end;
+        std::fwrite(text, 1, lineEnd - text, out);
+        atLineStart = newline != nullptr;
+        text = lineEnd;
+    }
+}
+
+}  // namespace cmdenv
+}  // namespace omnetpp

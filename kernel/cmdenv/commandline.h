@@ -1,0 +1,34 @@
+// The command line as users of the framework write it: -u, -c, -r, -f, -n,
+// -a, -q, -s, -h and --option=value, ini files also as plain arguments.
+#ifndef OMNETPP_CMDENV_COMMANDLINE_H
+#define OMNETPP_CMDENV_COMMANDLINE_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace omnetpp {
+namespace cmdenv {
+
+struct CommandLine
+{
+    std::string userInterface;  // -u; empty: the configured or default one
+    std::string configName;     // -c; empty: General
+    std::string runFilter;      // -r; empty: all runs
+    std::vector<std::string> iniFiles;  // -f and plain arguments; empty: omnetpp.ini
+    std::vector<std::string> nedPath;   // -n, ';'-separated; empty: NEDPATH or "."
+    bool listConfigs = false;   // -a
+    std::string query;          // -q numruns|runnumbers|rundetails
+    bool silent = false;        // -s
+    bool help = false;          // -h
+    std::vector<std::pair<std::string, std::string>> overrides;  // --key=value
+
+    // Throws config::ConfigError located at the command line.
+    static CommandLine parse(int argc, char **argv);
+    static const char *usage();
+};
+
+}  // namespace cmdenv
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,111 @@
+// evMain(): command line, configuration files, network descriptions, then
+// the runs. Every input error is reported as "<!> Error: file:line: message"
+// with a non-zero exit status.
+#include "evmain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "cmdenv.h"
+#include "commandline.h"
+#include "config_error.h"
+#include "configuration.h"
+#include "nederror.h"
+#include "nedtyperegistry.h"
+
+namespace omnetpp {
+
+namespace {
+void listConfigs(const config::Configuration& configuration)
+{
+    for (const config::ConfigSummary& summary : configuration.configs()) {
+        std::printf("Config %s: %d\n", summary.name.c_str(), summary.runCount);
+        if (!summary.description.empty())
+            std::printf("  %s\n", summary.description.c_str());
+    }
+}
+
+void query(const config::Configuration& configuration, const std::string& configName, const std::string& what)
+{
+    std::vector<config::RunInfo> runs = configuration.runs(configName);
+    if (what == "numruns") {
+        std::printf("%zu\n", runs.size());
+        return;
+    }
+    for (const config::RunInfo& run : runs) {
+        if (what == "runnumbers")
+            std::printf("%d ", run.runNumber);
+        else
+            std::printf("Run %d: %s\n", run.runNumber, run.describe().c_str());
+    }
+    if (what == "runnumbers")
+        std::printf("\n");
+}
+
+std::vector<std::string> nedFolders(const cmdenv::CommandLine& commandLine)
+{
+    if (!commandLine.nedPath.empty())
+        return commandLine.nedPath;
+    std::vector<std::string> folders;
+    const char *fromEnvironment = std::getenv("NEDPATH");
+    std::string text = fromEnvironment ? fromEnvironment : ".";
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty())
+            folders.push_back(part);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return folders;
+}
+}  // namespace
+
+int evMain(int argc, char *argv[])
+{
+    try {
+        cmdenv::CommandLine commandLine = cmdenv::CommandLine::parse(argc, argv);
+        if (commandLine.help) {
+            std::fputs(cmdenv::CommandLine::usage(), stdout);
+            return 0;
+        }
+        config::Configuration configuration;
+        std::vector<std::string> iniFiles = commandLine.iniFiles;
+        if (iniFiles.empty())
+            iniFiles.push_back("omnetpp.ini");
+        for (const std::string& file : iniFiles)
+            configuration.loadFile(file);
+        for (const auto& entry : commandLine.overrides)
+            configuration.setOverride(entry.first, entry.second);
+        if (commandLine.listConfigs) {
+            listConfigs(configuration);
+            return 0;
+        }
+        std::string configName = commandLine.configName.empty() ? "General" : commandLine.configName;
+        if (!commandLine.query.empty()) {
+            query(configuration, configName, commandLine.query);
+            return 0;
+        }
+        std::string ui = commandLine.userInterface;
+        if (ui.empty())
+            ui = configuration.activate(configName, 0).getString("user-interface").value_or("Cmdenv");
+        if (ui != "Cmdenv")
+            throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "unknown user interface '" + ui + "' (available: Cmdenv)");
+        ned::NedTypeRegistry registry;
+        for (const std::string& folder : nedFolders(commandLine))
+            registry.loadFolder(folder);
+        cmdenv::Cmdenv cmdenv;
+        return cmdenv.runAll(commandLine, configuration, registry);
+    }
+    catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "<!> Error: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace omnetpp

@@ -1,0 +1,46 @@
+// Translating configuration look-ups into what the builder asks for.
+#include "configparametersource.h"
+
+#include "config_error.h"
+
+namespace omnetpp {
+namespace envir {
+
+ConfigParameterSource::ConfigParameterSource(const config::RunConfiguration& runConfiguration)
+    : run(runConfiguration), numRngs(static_cast<int>(runConfiguration.getInt("num-rngs").value_or(1)))
+{
+}
+
+std::optional<ned::ParameterAssignment> ConfigParameterSource::findParameter(const std::string& moduleFullPath, const std::string& name) const
+{
+    std::optional<config::ParameterAssignment> found = run.findParameter(moduleFullPath, name);
+    if (!found)
+        return std::nullopt;
+    ned::ParameterAssignment assignment;
+    switch (found->kind) {
+        case config::ParameterAssignment::Kind::Value: assignment.kind = ned::ParameterAssignment::Kind::Value; break;
+        case config::ParameterAssignment::Kind::Default: assignment.kind = ned::ParameterAssignment::Kind::Default; break;
+        case config::ParameterAssignment::Kind::Ask: assignment.kind = ned::ParameterAssignment::Kind::Ask; break;
+    }
+    assignment.text = found->value;
+    assignment.where = ned::SourceLoc{found->where.file, found->where.line};
+    return assignment;
+}
+
+// A module's stream k uses generator k unless "<module>.rng-k" says otherwise.
+std::vector<int> ConfigParameterSource::rngMapping(const std::string& moduleFullPath) const
+{
+    std::vector<int> mapping;
+    bool mapped = false;
+    for (int k = 0; k < numRngs; ++k) {
+        std::optional<long long> global = run.getObjectInt(moduleFullPath, "rng-" + std::to_string(k));
+        mapping.push_back(global ? static_cast<int>(*global) : k);
+        mapped = mapped || global.has_value();
+    }
+    if (!mapped)
+        mapping.clear();
+    return mapping;
+}
+
+}  // namespace envir
+}  // namespace omnetpp

@@ -1,0 +1,27 @@
+// The configuration of one run as the network builder sees it: parameter
+// values by module path and the mapping of each module's random streams.
+#ifndef OMNETPP_ENVIR_CONFIGPARAMETERSOURCE_H
+#define OMNETPP_ENVIR_CONFIGPARAMETERSOURCE_H
+
+#include "parametersource.h"
+#include "run_configuration.h"
+
+namespace omnetpp {
+namespace envir {
+
+class ConfigParameterSource : public ned::ParameterSource
+{
+  private:
+    const config::RunConfiguration& run;
+    int numRngs;
+
+  public:
+    explicit ConfigParameterSource(const config::RunConfiguration& runConfiguration);
+    std::optional<ned::ParameterAssignment> findParameter(const std::string& moduleFullPath, const std::string& name) const override;
+    std::vector<int> rngMapping(const std::string& moduleFullPath) const override;
+};
+
+}  // namespace envir
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,80 @@
+// Setting a run up and finishing it.
+#include "simulationrun.h"
+
+#include "ccomponent.h"
+#include "cenvir.h"
+#include "cmessage.h"
+#include "cmodule.h"
+#include "config_error.h"
+#include "configparametersource.h"
+#include "csimulation.h"
+#include "nederror.h"
+#include "networkbuilder.h"
+
+namespace omnetpp {
+namespace envir {
+
+SimulationRun::SimulationRun(cEnvir& env, const ned::NedTypeRegistry& types, const config::RunConfiguration& runConfiguration)
+    : environment(env), registry(types), run(runConfiguration)
+{
+}
+
+SimulationRun::~SimulationRun()
+{
+    if (!sim)
+        return;
+    cSimulation::setActiveSimulation(sim.get());
+    sim->deleteNetwork();
+    sim.reset();
+    cSimulation::setActiveSimulation(nullptr);
+}
+
+std::string SimulationRun::networkName() const { return run.network(); }
+
+void SimulationRun::buildNetwork(const std::string& logLevelOption)
+{
+    std::string network = run.network();
+    if (network.empty())
+        throw config::ConfigError(config::SourceLocation{"configuration", 0},
+                                  "no network specified: set the option 'network' in the [General] or [Config " + run.configName() + "] section");
+    sim = std::make_unique<cSimulation>(&environment);
+    cSimulation::setActiveSimulation(sim.get());
+    cMessage::resetMessageCounters();
+    int numRngs = static_cast<int>(run.getInt("num-rngs").value_or(1));
+    int seedSet = static_cast<int>(run.getInt("seed-set").value_or(run.runNumber()));
+    sim->setupRNGs(numRngs, seedSet);
+
+    ConfigParameterSource parameters(run);
+    ned::NetworkBuilder builder(registry, *sim, &parameters);
+    builder.build(network);
+    applyLogLevels(logLevelOption);
+
+    if (std::optional<config::TimeValue> limit = run.getTime("sim-time-limit"))
+        timeLimit = SimTime::parse(limit->secondsText.c_str());
+    if (std::optional<config::TimeValue> cpuLimit = run.getTime("cpu-time-limit"))
+        cpuTimeLimit = cpuLimit->seconds;
+}
+
+void SimulationRun::initialize()
+{
+    sim->callInitialize();
+    sim->scheduleEndOfSimulation(timeLimit);
+}
+
+void SimulationRun::applyLogLevels(const std::string& logLevelOption)
+{
+    std::vector<cModule *> stack{sim->getSystemModule()};
+    while (!stack.empty()) {
+        cModule *module = stack.back();
+        stack.pop_back();
+        if (std::optional<config::LogLevel> level = run.getObjectLogLevel(module->getFullPath(), logLevelOption))
+            module->setLogLevel(static_cast<int>(LOGLEVEL_OFF) - static_cast<int>(*level));
+        for (int i = 0; i < module->getNumSubmodules(); ++i)
+            stack.push_back(module->getSubmoduleAt(i));
+    }
+}
+
+void SimulationRun::finish() { sim->callFinish(); }
+
+}  // namespace envir
+}  // namespace omnetpp
