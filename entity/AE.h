@@ -1,0 +1,57 @@
+// The application entity: one device with one resource. It draws the
+// resource's feature type, registers it with its service node and, if it is
+// the designated entity, asks for "waterValve" and counts the answers. The
+// earlier program's entity (QUIBRIX_EARLIER_MODEL) differs in a few points.
+#ifndef QUIBRIX_ENTITY_AE_H
+#define QUIBRIX_ENTITY_AE_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "omnetpp.h"
+
+class AEMessage;
+
+enum InitStage {
+    INIT_REGISTRATION = 0,
+    INIT_QUERY = 1
+};
+
+class AE : public omnetpp::cSimpleModule
+{
+  private:
+#ifndef QUIBRIX_EARLIER_MODEL
+    // Handed to the kernel when sent; kept only as the last ones built.
+    AEMessage *canMsg = nullptr;
+    AEMessage *regMsg = nullptr;
+    AEMessage *queryMsg = nullptr;
+#endif
+    int64_t numOfFound = 0;
+    int queryIndex = 0;
+    int URI = 0;
+    int data = 0;
+    int maxHop = 0;
+    int ran_number = 0;
+    std::string feature_type;
+    std::vector<std::string> feature_types;
+    std::map<std::string, std::pair<int, int>> resourceFrequency;
+
+  public:
+    AE();
+
+  protected:
+    void initialize(int stage) override;
+    int numInitStages() const override { return 2; }
+    void finish() override;
+    void handleMessage(omnetpp::cMessage *msg) override;
+
+  private:
+    void registration();
+    void sendQuery();
+    void sendAEMessage(int op_code);
+};
+
+#endif
