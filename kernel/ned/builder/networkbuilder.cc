@@ -218,10 +218,10 @@ struct Endpoint
     cGate *receiving = nullptr;  // where messages enter this end
 };
 
+// The gate part of a connection end as written ("g$o", "g++").
 std::string endpointText(const GateRef& ref)
 {
-    std::string text = ref.module.empty() ? std::string() : ref.module + (ref.moduleIndex ? "[...]" : "") + ".";
-    text += ref.gate;
+    std::string text = ref.gate;
     if (ref.half == GateHalf::Input)
         text += "$i";
     if (ref.half == GateHalf::Output)
@@ -315,7 +315,7 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
             cChannel *channel = item.channel ? createChannel(*item.channel) : nullptr;
             src->connectTo(dest, channel);
             if (channel)
-                setUpChannelParameters(channel, *item.channel, module);
+                setUpChannelParameters(channel, *item.channel, module, loops);
         });
     };
     link(from.sending, to.receiving, item.from, item.to);
@@ -340,13 +340,13 @@ cChannel *NetworkBuilder::createChannel(const ChannelSpec& spec)
 
 // Assignments in the connection's braces act like a submodule body: they are
 // evaluated in the compound module that holds the connection.
-void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module)
+void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module, const LoopScope *loops)
 {
     const NedType& type = registry.getType(spec.qualifiedTypeName);
     SubmoduleDecl body;
     body.params = spec.params;
     body.loc = spec.loc;
-    parameters.setUp(channel, type, &body, module, channel->getFullPath());
+    parameters.setUp(channel, type, &body, module, channel->getFullPath(), loops);
     parameters.resolveAll();
 }
 

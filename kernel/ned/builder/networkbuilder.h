@@ -42,7 +42,7 @@ class NetworkBuilder
     void expandClauses(cModule *module, const NedType& type, const ConnectionItem& item, size_t clause, const LoopScope *loops);
     void connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops);
     cChannel *createChannel(const ChannelSpec& spec);
-    void setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module);
+    void setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module, const LoopScope *loops);
     void checkConnected(cModule *module, const NedType& type);
 
   public:

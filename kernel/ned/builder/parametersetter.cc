@@ -14,7 +14,9 @@ namespace omnetpp {
 namespace ned {
 
 namespace {
-// A volatile parameter: its expression is evaluated again on every read.
+// A volatile parameter: its expression is evaluated again on every read. It
+// keeps its own copy of the loop variables, which live only while the
+// network is built.
 class VolatileEvaluator : public cPar::Evaluator
 {
   private:
@@ -23,17 +25,22 @@ class VolatileEvaluator : public cPar::Evaluator
     cModule *context;
     cComponent *self;
     SourceLoc where;
+    std::vector<LoopScope> loops;  // innermost first, each linked to the next
 
   public:
-    VolatileEvaluator(ExpressionPtr e, const ParamDecl *d, cModule *c, cComponent *s, SourceLoc w)
+    VolatileEvaluator(ExpressionPtr e, const ParamDecl *d, cModule *c, cComponent *s, SourceLoc w, const LoopScope *scope)
         : expr(std::move(e)), decl(d), context(c), self(s), where(std::move(w))
     {
+        for (; scope; scope = scope->outer)
+            loops.push_back(LoopScope{scope->name, scope->value, nullptr});
+        for (size_t i = 0; i + 1 < loops.size(); ++i)
+            loops[i].outer = &loops[i + 1];
     }
     void evaluate(cPar& par) override
     {
         try {
             ModuleEvalContext evalContext(context, self);
-            storeValue(par, *decl, ned::evaluate(*expr, evalContext), where);
+            storeValue(par, *decl, ned::evaluate(*expr, evalContext, loops.empty() ? nullptr : &loops[0]), where);
         }
         catch (const NedError& e) {
             throw cRuntimeError("%s", e.what());
@@ -83,7 +90,8 @@ ExpressionPtr ParameterSetter::configExpression(const ParameterAssignment& assig
     return expr;
 }
 
-void ParameterSetter::setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath)
+void ParameterSetter::setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath,
+                            const LoopScope *loops)
 {
     const std::vector<cPar::Decl>& decls = resources.declsOf(type);
     component->allocateParams(static_cast<int>(decls.size()));
@@ -99,13 +107,13 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
         if (inBody && inBody->value && fixedByType)
             throw NedError(inBody->loc, "parameter " + par.getFullPath() + " already has a value in its type, it cannot be assigned here");
 
-        Pending p{nullptr, &decl, module, component, decl.loc};
+        Pending p{nullptr, &decl, module, component, decl.loc, nullptr};
         ExpressionPtr defaultValue = decl.value;
         cModule *defaultContext = module;
         SourceLoc defaultWhere = decl.loc;
         if (inBody && inBody->value) {
             if (!inBody->isDefault) {
-                p = Pending{inBody->value, &decl, bodyContext, component, inBody->loc};
+                p = Pending{inBody->value, &decl, bodyContext, component, inBody->loc, loops};
             }
             else {
                 defaultValue = inBody->value;
@@ -133,11 +141,12 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
             p.expr = defaultValue;
             p.context = defaultContext;
             p.where = defaultWhere;
+            p.loops = defaultContext == bodyContext ? loops : nullptr;
         }
         if (!p.expr)
             throw NedError(decl.loc, "no value for parameter " + par.getFullPath());
         if (decl.isVolatile) {
-            par.setEvaluator(resources.keep(std::make_unique<VolatileEvaluator>(p.expr, &decl, p.context, p.self, p.where)));
+            par.setEvaluator(resources.keep(std::make_unique<VolatileEvaluator>(p.expr, &decl, p.context, p.self, p.where, p.loops)));
             continue;
         }
         pending[&par] = p;
@@ -155,13 +164,13 @@ void ParameterSetter::assign(cPar& par, const Pending& p)
             return;
         }
         ModuleEvalContext evalContext(p.context, p.self, this);
-        Value value = evaluate(*p.expr, evalContext);
+        Value value = evaluate(*p.expr, evalContext, p.loops);
         literalValues.emplace(key, value);
         storeValue(par, *p.decl, value, p.where);
         return;
     }
     ModuleEvalContext evalContext(p.context, p.self, this);
-    storeValue(par, *p.decl, evaluate(*p.expr, evalContext), p.where);
+    storeValue(par, *p.decl, evaluate(*p.expr, evalContext, p.loops), p.where);
 }
 
 void ParameterSetter::resolve(cPar& par)

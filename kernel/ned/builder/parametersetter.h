@@ -38,6 +38,7 @@ class ParameterSetter : public ParameterResolver
         cModule *context;
         cComponent *self;
         SourceLoc where;
+        const LoopScope *loops;  // of the connection whose channel this is
         bool inProgress = false;
     };
 
@@ -59,8 +60,10 @@ class ParameterSetter : public ParameterResolver
 
     // Creates the parameters of a module or channel of the given type; `body`
     // is its submodule declaration or connection braces (none for the
-    // network), whose assignments are evaluated in `bodyContext`.
-    void setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath);
+    // network), whose assignments are evaluated in `bodyContext` with the
+    // loop variables `loops` of the connection around a channel.
+    void setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath,
+               const LoopScope *loops = nullptr);
     // Evaluates every parameter still waiting for its value.
     void resolveAll();
     void resolve(cPar& par) override;

@@ -1,0 +1,249 @@
+// Building networks from description text: ids in the framework's order,
+// where parameter values come from, connections with loops, conditions,
+// "++" and channels, and the located errors of faulty descriptions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config_error.h"
+#include "nederror.h"
+#include "nedtestrun.h"
+#include "omnetpp.h"
+
+using namespace omnetpp;
+using omnetpp::testing::NedTestRun;
+
+// Sends one message on "out" at initialisation when told to; logs what
+// arrives. Module classes live outside any namespace, where the class
+// registry finds them by the names network descriptions give.
+class BuilderTestNode : public cSimpleModule
+{
+  protected:
+    void initialize() override
+    {
+        if (hasPar("start") && par("start").boolValue())
+            send(new cMessage("hello"), "out", 0);
+    }
+    void handleMessage(cMessage *msg) override
+    {
+        EV << getFullPath() << " got " << msg->getName() << " at " << simTime() << " on " << msg->getArrivalGate()->getFullName() << "\n";
+        delete msg;
+    }
+};
+Define_Module(BuilderTestNode);
+
+namespace {
+
+const char *NODE_TYPES = R"(
+simple Node {
+    parameters:
+        @class(BuilderTestNode);
+        bool start = default(false);
+    gates:
+        input in[];
+        output out[];
+}
+simple Pipe {
+    parameters:
+        @class(BuilderTestNode);
+    gates:
+        input in;
+        output out;
+}
+simple Leaf {
+    @class(BuilderTestNode);
+    gates:
+        input in[];
+        output out[];
+}
+)";
+
+std::vector<std::pair<std::string, std::string>> withTypes(const std::string& network)
+{
+    return {{NODE_TYPES, "types.ned"}, {network, "test.ned"}};
+}
+
+TEST(NetworkBuilder, GivesIdsInTheFrameworksOrder)
+{
+    NedTestRun run(withTypes(R"(
+module Box {
+    gates:
+        input in;
+    submodules:
+        x: Node;
+        y: Node;
+    connections:
+        in --> x.in++;
+        x.out++ --> { delay = 1ms; } --> y.in++;
+}
+network Net {
+    submodules:
+        a: Node;
+        v[2]: Node;
+        c: Box;
+    connections allowunconnected:
+        a.out++ --> { delay = 1s; } --> c.in;
+        v[0].out++ --> ned.DelayChannel --> v[1].in++;
+        v[1].out++ --> v[0].in++;
+}
+)"), "[General]\nnetwork = Net\n");
+    run.build();
+    std::vector<std::pair<std::string, int>> expected = {{"Net", 1}, {"Net.a", 2}, {"Net.v[0]", 3}, {"Net.v[1]", 4}, {"Net.c", 5},
+                                                         {"Net.c.x", 8}, {"Net.c.y", 9}};
+    for (const auto& item : expected)
+        EXPECT_EQ(run.module(item.first)->getId(), item.second) << item.first;
+    // channels 6 and 7 belong to the network's connections, 10 to the box's
+    EXPECT_EQ(run.module("Net.a")->gate("out", 0)->getChannel()->getId(), 6);
+    EXPECT_EQ(run.module("Net.v[0]")->gate("out", 0)->getChannel()->getId(), 7);
+    EXPECT_EQ(run.module("Net.v[1]")->gate("out", 0)->getChannel(), nullptr);
+    EXPECT_EQ(run.module("Net.c.x")->gate("out", 0)->getChannel()->getId(), 10);
+    EXPECT_STREQ(run.module("Net.c.x")->getClassName(), "BuilderTestNode");
+    EXPECT_STREQ(run.module("Net.c")->getNedTypeName(), "Box");
+}
+
+TEST(NetworkBuilder, SendsFollowLoopsConditionsAndChannelDelays)
+{
+    NedTestRun run(withTypes(R"(
+network Net {
+    parameters:
+        int n = 4;
+    submodules:
+        hub: Node { start = true; }
+        leaf[n]: Leaf;
+    connections allowunconnected:
+        for i=0..n-1, if i % 2 == 1 {
+            hub.out++ --> { delay = (i + 1) * 1s; } --> leaf[i].in++;
+        }
+        hub.out++ --> leaf[0].in++ if n > 10;
+}
+)"), "[General]\nnetwork = Net\n");
+    run.runAll();
+    EXPECT_EQ(run.module("Net.hub")->gateSize("out"), 2);
+    EXPECT_EQ(run.module("Net.leaf[0]")->gateSize("in"), 0);
+    EXPECT_EQ(run.envir().countLogsContaining("Net.leaf[1] got hello at 2 on in[0]"), 1);
+    EXPECT_EQ(run.envir().logs.size(), 1u);  // hub sends only on out[0]
+}
+
+struct ParameterCase
+{
+    const char *name;
+    const char *nedParams;   // parameters section of the simple type
+    const char *bodyParams;  // assignments in the submodule body
+    const char *ini;         // extra ini lines
+    const char *expected;    // the value as text
+};
+
+class ParameterSources : public ::testing::TestWithParam<ParameterCase>
+{
+};
+
+TEST_P(ParameterSources, DecideTheValue)
+{
+    const ParameterCase& c = GetParam();
+    std::string ned = std::string("simple P {\n    parameters:\n        @class(BuilderTestNode);\n") + c.nedParams + "\n}\n" +
+                      "network Net {\n    parameters:\n        int base = 10;\n    submodules:\n        m[3]: P {\n" + c.bodyParams +
+                      "\n        }\n}\n";
+    NedTestRun run({{NODE_TYPES, "types.ned"}, {ned, "test.ned"}}, std::string("[General]\nnetwork = Net\n") + c.ini);
+    run.build();
+    EXPECT_EQ(run.module("Net.m[1]")->par("p").str(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParameterSources,
+    ::testing::Values(ParameterCase{"FixedInTypeBeatsIni", "int p = 3;", "", "**.p = 4\n", "3"},
+                      ParameterCase{"IniBeatsTypeDefault", "int p = default(3);", "", "**.p = 4\n", "4"},
+                      ParameterCase{"IniDefaultKeepsIt", "int p = default(3);", "", "**.p = default\n", "3"},
+                      ParameterCase{"TypeDefaultWithoutIni", "int p = default(3);", "", "", "3"},
+                      ParameterCase{"BodyBeatsTypeDefault", "int p = default(3);", "p = base + index;", "**.p = 4\n", "11"},
+                      ParameterCase{"BodyDefaultLosesToIni", "int p = default(3);", "p = default(5);", "**.p = 4\n", "4"},
+                      ParameterCase{"BodyDefaultBeatsTypeDefault", "int p = default(3);", "p = default(5);", "", "5"},
+                      ParameterCase{"FirstMatchingIniLineWins", "int p;", "", "**.m[1].p = 7\n**.p = 8\n", "7"},
+                      ParameterCase{"IniIndexRange", "int p;", "", "**.m[0].p = 1\n**.m[1..2].p = 2\n", "2"},
+                      ParameterCase{"ReferencesOwnParameters", "int p = q * 2;\n        int q = default(4);", "", "", "8"},
+                      ParameterCase{"IniExpressionInModuleContext", "int p;\n        int q = 6;", "", "**.p = q + index\n", "7"},
+                      ParameterCase{"UnitsConvert", "double p @unit(s);", "", "**.p = 250ms\n", "0.25s"},
+                      ParameterCase{"DivisionIsDouble", "double p;", "", "**.p = 7 / 2\n", "3.5"},
+                      ParameterCase{"IntTakesTheFloor", "int p;", "", "**.p = int(-2.5)\n", "-3"}),
+    [](const ::testing::TestParamInfo<ParameterCase>& info) { return info.param.name; });
+
+TEST(NetworkBuilder, VolatileParametersAreEvaluatedOnEveryRead)
+{
+    NedTestRun run(withTypes(R"(
+simple V {
+    parameters:
+        @class(BuilderTestNode);
+        volatile double r = uniform(0, 1);
+        double fixed = uniform(0, 1);
+}
+network Net {
+    submodules:
+        v: V;
+}
+)"), "[General]\nnetwork = Net\n");
+    run.build();
+    cModule *v = run.module("Net.v");
+    double first = v->par("r").doubleValue();
+    double second = v->par("r").doubleValue();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(v->par("fixed").doubleValue(), v->par("fixed").doubleValue());
+}
+
+struct ErrorCase
+{
+    const char *name;
+    const char *network;
+    const char *ini;
+    const char *expected;
+};
+
+class BuildErrors : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(BuildErrors, NameFileLineAndObject)
+{
+    const ErrorCase& c = GetParam();
+    try {
+        NedTestRun run(withTypes(c.network), std::string("[General]\nnetwork = Net\n") + c.ini);
+        run.build();
+        FAIL() << "no error";
+    }
+    catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuildErrors,
+    ::testing::Values(
+        ErrorCase{"Unconnected", "network Net {\n    submodules:\n        a: Pipe;\n        b: Pipe;\n    connections:\n        a.out --> b.in;\n}\n", "",
+                  "test.ned:3: gate Net.a.in is not connected (use 'connections allowunconnected:' if this is intended)"},
+        ErrorCase{"GateUsedTwice", "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> a.in++;\n        a.out[0] --> a.in++;\n}\n", "",
+                  "test.ned:6: gate Net.a.out[0] is already connected"},
+        ErrorCase{"IndexOutOfRange", "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> a.in[3];\n}\n", "",
+                  "test.ned:5: gate index 3 out of range for Net.a.in of size 0"},
+        ErrorCase{"UnknownSubmodule", "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> b.in++;\n}\n", "",
+                  "test.ned:5: no submodule 'b' in type 'Net'"},
+        ErrorCase{"NoValue", "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n        q: Q;\n}\n", "",
+                  "test.ned:4: no value for parameter Net.q.p"},
+        ErrorCase{"Ask", "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n        q: Q;\n}\n", "**.p = ask\n",
+                  "test.ini:3: parameter Net.q.p is set to 'ask', but a batch run cannot ask for values"},
+        ErrorCase{"WrongTypeFromIni", "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n        q: Q;\n}\n", "**.p = \"x\"\n",
+                  "test.ini:3: parameter Net.q.p: expected int value but got \"x\""},
+        ErrorCase{"NonIntegralVectorSize", "network Net {\n    submodules:\n        a[2.5]: Node;\n}\n", "",
+                  "test.ned:3: cannot convert 2.5 to integer"},
+        ErrorCase{"UnregisteredClass", "simple Ghost {\n}\nnetwork Net {\n    submodules:\n        g: Ghost;\n}\n", "",
+                  "test.ned:5: Class \"Ghost\" not found -- perhaps its code was not linked in, or the class was not registered with "
+                  "Register_Class(), or in the case of modules and channels, with Define_Module()/Define_Channel()"},
+        ErrorCase{"WrongDirection", "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.in++ --> a.out++;\n}\n", "",
+                  "test.ned:5: gate Net.a.in++ cannot be used at this end of '-->' (wrong direction)"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+TEST(NetworkBuilder, AMissingNetworkOptionIsAnError)
+{
+    NedTestRun run(withTypes("network Net {\n}\n"), "[General]\n");
+    EXPECT_THROW(run.build(), config::ConfigError);
+}
+
+}  // namespace
