@@ -1,0 +1,48 @@
+// Lazily opened result files.
+#include "resultfiles.h"
+
+namespace omnetpp {
+namespace envir {
+
+results::RunHeader runHeaderOf(const config::RunConfiguration& run)
+{
+    results::RunHeader header;
+    header.runId = run.runId();
+    for (const auto& [name, value] : run.runAttributes())
+        header.attributes[name] = value;
+    header.iterationVariables = run.iterationVariables();
+    header.configEntries = run.configEntries();
+    return header;
+}
+
+ResultFiles::ResultFiles(const config::RunConfiguration& run)
+    : header_(runHeaderOf(run)),
+      scalarPath_(run.getString("output-scalar-file").value_or("")),
+      vectorPath_(run.getString("output-vector-file").value_or(""))
+{
+}
+
+results::ScalarFileWriter& ResultFiles::scalars()
+{
+    if (!scalars_)
+        scalars_ = std::make_unique<results::ScalarFileWriter>(scalarPath_, header_);
+    return *scalars_;
+}
+
+results::VectorFileWriter& ResultFiles::vectors()
+{
+    if (!vectors_)
+        vectors_ = std::make_unique<results::VectorFileWriter>(vectorPath_, header_);
+    return *vectors_;
+}
+
+void ResultFiles::close()
+{
+    if (scalars_)
+        scalars_->close();
+    if (vectors_)
+        vectors_->close();
+}
+
+}  // namespace envir
+}  // namespace omnetpp

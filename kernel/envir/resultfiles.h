@@ -1,0 +1,47 @@
+// The scalar and vector files of one run, each created on its first use:
+// a run that records no scalar leaves no scalar file, one that records no
+// vector value leaves no vector file. Both carry the same run header.
+#ifndef OMNETPP_ENVIR_RESULTFILES_H
+#define OMNETPP_ENVIR_RESULTFILES_H
+
+#include <memory>
+#include <string>
+
+#include "run_configuration.h"
+#include "runheader.h"
+#include "scalarfilewriter.h"
+#include "vectorfilewriter.h"
+
+namespace omnetpp {
+namespace envir {
+
+// The header the result files of `run` start with.
+results::RunHeader runHeaderOf(const config::RunConfiguration& run);
+
+class ResultFiles
+{
+  public:
+    // Paths from output-scalar-file and output-vector-file.
+    explicit ResultFiles(const config::RunConfiguration& run);
+
+    // Open the file on first use; throw ResultFileError when it cannot be.
+    results::ScalarFileWriter& scalars();
+    results::VectorFileWriter& vectors();
+    // Closes what was opened; throws ResultFileError for a write that failed.
+    void close();
+
+    const std::string& scalarPath() const { return scalarPath_; }
+    const std::string& vectorPath() const { return vectorPath_; }
+
+  private:
+    results::RunHeader header_;
+    std::string scalarPath_;
+    std::string vectorPath_;
+    std::unique_ptr<results::ScalarFileWriter> scalars_;
+    std::unique_ptr<results::VectorFileWriter> vectors_;
+};
+
+}  // namespace envir
+}  // namespace omnetpp
+
+#endif

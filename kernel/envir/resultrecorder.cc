@@ -1,0 +1,77 @@
+// Wiring declared statistics and recorded scalars to the result files.
+#include "resultrecorder.h"
+
+#include "cmodule.h"
+#include "csimulation.h"
+
+namespace omnetpp {
+namespace envir {
+
+ResultRecorder::ResultRecorder(const config::RunConfiguration& run) : run_(run), files_(run) {}
+
+void ResultRecorder::attach(cModule *network, const ned::NetworkResources& resources)
+{
+    attachModule(network, resources);
+}
+
+void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& resources)
+{
+    if (const ned::NedType *type = resources.nedTypeOf(module)) {
+        for (const ned::Property& property : type->properties)
+            if (isStatisticProperty(property))
+                attachStatistic(module, parseStatisticDeclaration(property, module->getFullPath()));
+    }
+    for (int i = 0; i < module->getNumSubmodules(); ++i)
+        attachModule(module->getSubmoduleAt(i), resources);
+}
+
+void ResultRecorder::attachStatistic(cModule *module, const StatisticDeclaration& statistic)
+{
+    const std::string modulePath = module->getFullPath();
+    RecordingModes modes = configuredModes(modulePath + "." + statistic.name, statistic);
+    // A statistic with nothing to record costs nothing: no listener, so its
+    // signal stays one nobody listens to.
+    if (modes.empty())
+        return;
+    statistics_.push_back(
+        std::make_unique<StatisticRecorder>(*module->getSimulation(), files_, modulePath, statistic, std::move(modes)));
+    statistics_.back()->subscribeTo(module);
+}
+
+RecordingModes ResultRecorder::configuredModes(const std::string& objectPath,
+                                               const StatisticDeclaration& statistic) const
+{
+    std::vector<std::string> requested =
+        run_.getObjectStringList(objectPath, "result-recording-modes").value_or(std::vector<std::string>{"default"});
+    RecordingModes modes = parseRecordingModes(selectRecordingModes(statistic.recordItems, requested), objectPath);
+    if (!run_.getObjectBool(objectPath, "scalar-recording").value_or(true)) {
+        bool vector = modes.vector;
+        modes = RecordingModes();
+        modes.vector = vector;
+    }
+    if (!run_.getObjectBool(objectPath, "vector-recording").value_or(true))
+        modes.vector = false;
+    return modes;
+}
+
+void ResultRecorder::recordScalar(cComponent *component, const char *name, double value,
+                                  const std::map<std::string, std::string> *attributes)
+{
+    const std::string modulePath = component->getFullPath();
+    if (!run_.getObjectBool(modulePath + "." + name, "scalar-recording").value_or(true))
+        return;
+    files_.scalars().recordScalar(modulePath, name, value, attributes ? *attributes : results::Attributes());
+}
+
+void ResultRecorder::finish()
+{
+    for (const std::unique_ptr<StatisticRecorder>& statistic : statistics_) {
+        if (statistic->hasScalarResults())
+            statistic->writeScalarResults(files_.scalars());
+        statistic->unsubscribe();
+    }
+    files_.close();
+}
+
+}  // namespace envir
+}  // namespace omnetpp

@@ -1,0 +1,64 @@
+// Result recording of one run: listeners for the statistics that module
+// types declare, the scalars model code records, and the result files they
+// end up in. The environment creates one per run, attaches it once the
+// network is built, forwards cEnvir::recordScalar to it and calls finish()
+// after the modules' finish().
+#ifndef OMNETPP_ENVIR_RESULTRECORDER_H
+#define OMNETPP_ENVIR_RESULTRECORDER_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "networkresources.h"
+#include "resultfiles.h"
+#include "run_configuration.h"
+#include "statisticrecorder.h"
+
+namespace omnetpp {
+
+class cComponent;
+class cModule;
+
+namespace envir {
+
+class ResultRecorder
+{
+  public:
+    // Keeps a reference to `run`, which must outlive the recorder.
+    explicit ResultRecorder(const config::RunConfiguration& run);
+    ResultRecorder(const ResultRecorder&) = delete;
+    ResultRecorder& operator=(const ResultRecorder&) = delete;
+
+    // Subscribes a listener for every @statistic of every module's type
+    // whose configuration leaves something to record. The object path of a
+    // statistic, for scalar-recording, vector-recording and
+    // result-recording-modes, is "<module full path>.<statistic name>".
+    // Throws cRuntimeError for a malformed declaration or recording mode.
+    void attach(cModule *network, const ned::NetworkResources& resources);
+    // A scalar of model code; scalar-recording applies to
+    // "<module full path>.<name>". Throws ResultFileError.
+    void recordScalar(cComponent *component, const char *name, double value,
+                      const std::map<std::string, std::string> *attributes);
+    // Writes the statistics' scalar results, stops listening and closes the
+    // files. Throws ResultFileError for a result that could not be written.
+    void finish();
+
+    const std::string& scalarFilePath() const { return files_.scalarPath(); }
+    const std::string& vectorFilePath() const { return files_.vectorPath(); }
+
+  private:
+    void attachModule(cModule *module, const ned::NetworkResources& resources);
+    void attachStatistic(cModule *module, const StatisticDeclaration& statistic);
+    RecordingModes configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const;
+
+    const config::RunConfiguration& run_;
+    ResultFiles files_;
+    std::vector<std::unique_ptr<StatisticRecorder>> statistics_;
+};
+
+}  // namespace envir
+}  // namespace omnetpp
+
+#endif

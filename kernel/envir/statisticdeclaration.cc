@@ -1,0 +1,45 @@
+// Reading @statistic properties.
+#include "statisticdeclaration.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cexception.h"
+
+namespace omnetpp {
+namespace envir {
+
+namespace {
+
+bool isSignalName(const std::string& text)
+{
+    auto signalChar = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; };
+    return !text.empty() && std::all_of(text.begin(), text.end(), signalChar);
+}
+
+}  // namespace
+
+bool isStatisticProperty(const ned::Property& property) { return property.name == "statistic"; }
+
+StatisticDeclaration parseStatisticDeclaration(const ned::Property& property, const std::string& where)
+{
+    StatisticDeclaration statistic;
+    statistic.name = property.index;
+    if (statistic.name.empty())
+        throw cRuntimeError("%s: @statistic needs a name, as in @statistic[name](...)", where.c_str());
+    statistic.source = property.values("source") ? property.value("source") : statistic.name;
+    // Result filters (count(x), x+y, ...) are not implemented: refusing them
+    // beats recording a signal of that literal name that nobody emits.
+    if (!isSignalName(statistic.source))
+        throw cRuntimeError("%s: @statistic[%s]: source \"%s\" is not a signal name; result filters are not supported",
+                            where.c_str(), statistic.name.c_str(), statistic.source.c_str());
+    if (const std::vector<std::string> *record = property.values("record"))
+        statistic.recordItems = *record;
+    statistic.title = property.value("title");
+    statistic.unit = property.value("unit");
+    statistic.interpolationMode = property.value("interpolationmode");
+    return statistic;
+}
+
+}  // namespace envir
+}  // namespace omnetpp
