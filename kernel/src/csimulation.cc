@@ -244,9 +244,12 @@ cEvent *cSimulation::takeNextEvent()
 void cSimulation::executeEvent(cEvent *event)
 {
     state = SIM_RUNNING;
-    ++eventNumber;
-    if (envir)
-        envir->simulationEvent(event);
+    // The end of the time limit is no event of the model's.
+    if (event != endEvent) {
+        ++eventNumber;
+        if (envir)
+            envir->simulationEvent(event);
+    }
     event->execute();
     setContext(nullptr);
 }
