@@ -52,6 +52,16 @@ int kernelFieldCount(const cClassDescriptor *descriptor)
     return 0;
 }
 
+// The ':' between class and fields; those of "::" belong to the class name.
+size_t fieldSeparator(const std::string& text)
+{
+    for (size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 2)) {
+        if (colon + 1 >= text.size() || text[colon + 1] != ':')
+            return colon;
+    }
+    return std::string::npos;
+}
+
 std::string withoutNamespace(const std::string& className)
 {
     size_t colons = className.rfind("::");
@@ -68,7 +78,7 @@ MessageDetailPattern::MessageDetailPattern(const std::string& text)
 
 MessageDetailPattern::Alternative MessageDetailPattern::parseAlternative(const std::string& text)
 {
-    size_t colon = text.find(':');
+    size_t colon = fieldSeparator(text);
     std::string classPattern = trimmed(text.substr(0, colon));
     if (classPattern.empty())
         throw cRuntimeError("eventlog-message-detail-pattern: \"%s\" names no message class", text.c_str());
