@@ -26,6 +26,8 @@ namespace cmdenv {
 namespace {
 constexpr const char *DEFAULT_LOG_PREFIX = "[%l]\t";
 
+envir::UserInterfaceRegistration registration("Cmdenv", []() -> std::unique_ptr<envir::UserInterface> { return std::make_unique<Cmdenv>(); });
+
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -57,7 +59,7 @@ void Cmdenv::readOptions(const config::RunConfiguration& run)
     cLog::logLevel = expressMode ? LOGLEVEL_OFF : LOGLEVEL_TRACE;
 }
 
-int Cmdenv::runAll(const CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry)
+int Cmdenv::run(const envir::CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry)
 {
     silent = commandLine.silent;
     std::string configName = commandLine.configName.empty() ? "General" : commandLine.configName;
@@ -78,7 +80,7 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
         config::RunConfiguration run = configuration.activate(configName, runNumber);
         readOptions(run);
         if (run.getBool("cmdenv-redirect-output").value_or(false)) {
-            std::string path = run.getString("result-dir").value_or("results") + "/" + configName + "-" + std::to_string(runNumber) + ".out";
+            std::string path = run.getString("cmdenv-output-file").value_or("");
             redirected = std::fopen(path.c_str(), "w");
             if (!redirected)
                 throw std::runtime_error("cannot open " + path + " for the redirected output: " + std::strerror(errno));
@@ -113,6 +115,7 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
         catch (const cRuntimeError& e) {
             cSimulation *sim = cSimulation::getActiveSimulation();
             std::string where = sim ? ", at t=" + sim->getSimTime().str() + "s, event #" + std::to_string(sim->getEventNumber()) : "";
+            simulationRun.endWithError(e.getFormattedMessage() + where);
             printError(e.getFormattedMessage() + where);
             if (redirected)
                 std::fclose(redirected);
@@ -192,6 +195,7 @@ void Cmdenv::printError(const std::string& text)
 
 void Cmdenv::simulationEvent(cEvent *event)
 {
+    EnvirBase::simulationEvent(event);
     eventModule = nullptr;
     if (event->isMessage())
         eventModule = static_cast<cMessage *>(event)->getArrivalModule();
@@ -213,6 +217,7 @@ void Cmdenv::simulationEvent(cEvent *event)
 // line is continued by the next one, as the model writes some texts in parts.
 void Cmdenv::log(cLogEntry *entry)
 {
+    EnvirBase::log(entry);
     if (silent || expressMode)
         return;
     const char *text = entry->text;

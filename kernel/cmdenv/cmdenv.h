@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "cenvir.h"
-#include "commandline.h"
+#include "envirbase.h"
 #include "logprefix.h"
+#include "userinterface.h"
 
 namespace omnetpp {
 
@@ -29,7 +29,7 @@ class NedTypeRegistry;
 
 namespace cmdenv {
 
-class Cmdenv : public cEnvir
+class Cmdenv : public envir::EnvirBase, public envir::UserInterface
 {
   private:
     FILE *out = stdout;
@@ -53,8 +53,7 @@ class Cmdenv : public cEnvir
     void printError(const std::string& text);
 
   public:
-    // Runs the runs selected on the command line; returns the exit status.
-    int runAll(const CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry);
+    int run(const envir::CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry) override;
 
     void simulationEvent(cEvent *event) override;
     void log(cLogEntry *entry) override;

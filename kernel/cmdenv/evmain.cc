@@ -8,12 +8,12 @@
 #include <exception>
 #include <string>
 
-#include "cmdenv.h"
 #include "commandline.h"
 #include "config_error.h"
 #include "configuration.h"
 #include "nederror.h"
 #include "nedtyperegistry.h"
+#include "userinterface.h"
 
 namespace omnetpp {
 
@@ -44,13 +44,14 @@ void query(const config::Configuration& configuration, const std::string& config
         std::printf("\n");
 }
 
-std::vector<std::string> nedFolders(const cmdenv::CommandLine& commandLine)
+// -n first, then the ned-path option, then the NEDPATH variable, then ".".
+std::vector<std::string> nedFolders(const envir::CommandLine& commandLine, const config::RunConfiguration& run)
 {
     if (!commandLine.nedPath.empty())
         return commandLine.nedPath;
     std::vector<std::string> folders;
     const char *fromEnvironment = std::getenv("NEDPATH");
-    std::string text = fromEnvironment ? fromEnvironment : ".";
+    std::string text = run.getString("ned-path").value_or(fromEnvironment ? fromEnvironment : ".");
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(';', start);
@@ -68,9 +69,9 @@ std::vector<std::string> nedFolders(const cmdenv::CommandLine& commandLine)
 int evMain(int argc, char *argv[])
 {
     try {
-        cmdenv::CommandLine commandLine = cmdenv::CommandLine::parse(argc, argv);
+        envir::CommandLine commandLine = envir::CommandLine::parse(argc, argv);
         if (commandLine.help) {
-            std::fputs(cmdenv::CommandLine::usage(), stdout);
+            std::fputs(envir::CommandLine::usage(), stdout);
             return 0;
         }
         config::Configuration configuration;
@@ -90,16 +91,21 @@ int evMain(int argc, char *argv[])
             query(configuration, configName, commandLine.query);
             return 0;
         }
+        config::RunConfiguration firstRun = configuration.activate(configName, 0);
         std::string ui = commandLine.userInterface;
         if (ui.empty())
-            ui = configuration.activate(configName, 0).getString("user-interface").value_or("Cmdenv");
-        if (ui != "Cmdenv")
-            throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "unknown user interface '" + ui + "' (available: Cmdenv)");
+            ui = firstRun.getString("user-interface").value_or("Cmdenv");
+        std::unique_ptr<envir::UserInterface> userInterface = envir::createUserInterface(ui);
+        if (!userInterface) {
+            std::string available;
+            for (const std::string& name : envir::userInterfaceNames())
+                available += (available.empty() ? "" : ", ") + name;
+            throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "unknown user interface '" + ui + "' (available: " + available + ")");
+        }
         ned::NedTypeRegistry registry;
-        for (const std::string& folder : nedFolders(commandLine))
+        for (const std::string& folder : nedFolders(commandLine, firstRun))
             registry.loadFolder(folder);
-        cmdenv::Cmdenv cmdenv;
-        return cmdenv.runAll(commandLine, configuration, registry);
+        return userInterface->run(commandLine, configuration, registry);
     }
     catch (const std::exception& e) {
         std::fflush(stdout);

@@ -2,7 +2,8 @@
 #include "simulationrun.h"
 
 #include "ccomponent.h"
-#include "cenvir.h"
+#include "envirbase.h"
+#include "eventlogrecorder.h"
 #include "cmessage.h"
 #include "cmodule.h"
 #include "config_error.h"
@@ -10,23 +11,29 @@
 #include "csimulation.h"
 #include "nederror.h"
 #include "networkbuilder.h"
+#include "resultrecorder.h"
 
 namespace omnetpp {
 namespace envir {
 
-SimulationRun::SimulationRun(cEnvir& env, const ned::NedTypeRegistry& types, const config::RunConfiguration& runConfiguration)
-    : environment(env), registry(types), run(runConfiguration)
+SimulationRun::SimulationRun(EnvirBase& env, const ned::NedTypeRegistry& types, const config::RunConfiguration& runConfiguration)
+    : environment(env), registry(types), run(runConfiguration), environmentWantedMessageEvents(env.wantsMessageEvents)
 {
+    environment.setCurrentRun(this);
 }
 
 SimulationRun::~SimulationRun()
 {
-    if (!sim)
-        return;
-    cSimulation::setActiveSimulation(sim.get());
-    sim->deleteNetwork();
-    sim.reset();
-    cSimulation::setActiveSimulation(nullptr);
+    if (sim) {
+        cSimulation::setActiveSimulation(sim.get());
+        sim->deleteNetwork();
+        sim.reset();
+        cSimulation::setActiveSimulation(nullptr);
+    }
+    if (eventLog)
+        eventLog->close();
+    environment.setCurrentRun(nullptr);
+    environment.wantsMessageEvents = environmentWantedMessageEvents;
 }
 
 std::string SimulationRun::networkName() const { return run.network(); }
@@ -37,6 +44,10 @@ void SimulationRun::buildNetwork(const std::string& logLevelOption)
     if (network.empty())
         throw config::ConfigError(config::SourceLocation{"configuration", 0},
                                   "no network specified: set the option 'network' in the [General] or [Config " + run.configName() + "] section");
+    if (run.getBool("record-eventlog").value_or(false)) {
+        eventLog = std::make_unique<EventLogRecorder>(run, run.getString("eventlog-file").value_or(""));
+        environment.wantsMessageEvents = true;
+    }
     sim = std::make_unique<cSimulation>(&environment);
     cSimulation::setActiveSimulation(sim.get());
     cMessage::resetMessageCounters();
@@ -44,10 +55,14 @@ void SimulationRun::buildNetwork(const std::string& logLevelOption)
     int seedSet = static_cast<int>(run.getInt("seed-set").value_or(run.runNumber()));
     sim->setupRNGs(numRngs, seedSet);
 
+    if (eventLog)
+        eventLog->simulationBegin();
     ConfigParameterSource parameters(run);
     ned::NetworkBuilder builder(registry, *sim, &parameters);
     builder.build(network);
     applyLogLevels(logLevelOption);
+    results = std::make_unique<ResultRecorder>(run);
+    results->attach(sim->getSystemModule(), *builder.getResources());
 
     if (std::optional<config::TimeValue> limit = run.getTime("sim-time-limit"))
         timeLimit = SimTime::parse(limit->secondsText.c_str());
@@ -74,7 +89,19 @@ void SimulationRun::applyLogLevels(const std::string& logLevelOption)
     }
 }
 
-void SimulationRun::finish() { sim->callFinish(); }
+void SimulationRun::finish()
+{
+    sim->callFinish();
+    results->finish();
+    if (eventLog)
+        eventLog->simulationEnd(false, std::string());
+}
+
+void SimulationRun::endWithError(const std::string& message)
+{
+    if (eventLog)
+        eventLog->simulationEnd(true, message);
+}
 
 }  // namespace envir
 }  // namespace omnetpp

@@ -15,25 +15,32 @@
 
 namespace omnetpp {
 
-class cEnvir;
 class cSimulation;
 
 namespace envir {
 
+class EnvirBase;
+class EventLogRecorder;
+class ResultRecorder;
+
 class SimulationRun
 {
   private:
-    cEnvir& environment;
+    EnvirBase& environment;
     const ned::NedTypeRegistry& registry;
     const config::RunConfiguration& run;
+    std::unique_ptr<EventLogRecorder> eventLog;
+    std::unique_ptr<ResultRecorder> results;
     std::unique_ptr<cSimulation> sim;
+    bool environmentWantedMessageEvents;
     SimTime timeLimit;
     double cpuTimeLimit = 0;  // seconds; 0 for none
 
     void applyLogLevels(const std::string& logLevelOption);
 
   public:
-    SimulationRun(cEnvir& environment, const ned::NedTypeRegistry& registry, const config::RunConfiguration& run);
+    // The environment shows the run; while it exists, the run is its current one.
+    SimulationRun(EnvirBase& environment, const ned::NedTypeRegistry& registry, const config::RunConfiguration& run);
     ~SimulationRun();
     SimulationRun(const SimulationRun&) = delete;
     SimulationRun& operator=(const SimulationRun&) = delete;
@@ -49,6 +56,11 @@ class SimulationRun
     double getCpuTimeLimit() const { return cpuTimeLimit; }
     // Calls finish() in every module and writes the results.
     void finish();
+    // Closes the event log of a run that ended in an error.
+    void endWithError(const std::string& message);
+
+    EventLogRecorder *getEventLog() const { return eventLog.get(); }
+    ResultRecorder *getResults() const { return results.get(); }
 };
 
 }  // namespace envir

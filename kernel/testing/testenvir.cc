@@ -6,6 +6,7 @@ namespace testing {
 
 void TestEnvir::simulationEvent(cEvent *event)
 {
+    EnvirBase::simulationEvent(event);
     if (!event->isMessage())
         return;
     auto msg = static_cast<cMessage *>(event);
@@ -17,19 +18,46 @@ void TestEnvir::simulationEvent(cEvent *event)
 
 void TestEnvir::beginSend(cMessage *msg)
 {
+    EnvirBase::beginSend(msg);
     cModule *sender = msg->getSenderModule();
     cGate *gate = msg->getSenderGate();
     sends.push_back({msg->getName(), msg->getClassName(), gate ? gate->getFullPath() : std::string(),
                      sender ? sender->getFullPath() : std::string(), simTime()});
 }
 
+void TestEnvir::messageCreated(cMessage *msg)
+{
+    EnvirBase::messageCreated(msg);
+    ++messagesCreated;
+}
+
+void TestEnvir::messageCloned(const cMessage *original, cMessage *clone)
+{
+    EnvirBase::messageCloned(original, clone);
+    ++messagesCreated;
+}
+
+void TestEnvir::messageDeleted(cMessage *msg)
+{
+    EnvirBase::messageDeleted(msg);
+    ++messagesDeleted;
+}
+
+void TestEnvir::moduleCreated(cModule *module)
+{
+    EnvirBase::moduleCreated(module);
+    createdModules.push_back(module->getFullPath());
+}
+
 void TestEnvir::bubble(cComponent *component, const char *text)
 {
+    EnvirBase::bubble(component, text);
     bubbles.push_back({component->getFullPath(), text, simTime()});
 }
 
 void TestEnvir::log(cLogEntry *entry)
 {
+    EnvirBase::log(entry);
     std::string path = entry->sourceComponent ? entry->sourceComponent->getFullPath() : std::string();
     logs.push_back({entry->logLevel, path, std::string(entry->text, entry->textLength), getSimulation()->getEventNumber()});
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envirbase.h"
 #include "omnetpp.h"
 
 namespace omnetpp {
@@ -45,7 +46,8 @@ struct DeliveryRecord
     int64_t eventNumber;
 };
 
-class TestEnvir : public cEnvir
+// Notifications also go to the event log of a run, when one is recorded.
+class TestEnvir : public envir::EnvirBase
 {
   public:
     std::vector<LogRecord> logs;
@@ -60,10 +62,10 @@ class TestEnvir : public cEnvir
 
     void simulationEvent(cEvent *event) override;
     void beginSend(cMessage *msg) override;
-    void messageCreated(cMessage *) override { ++messagesCreated; }
-    void messageCloned(const cMessage *, cMessage *) override { ++messagesCreated; }
-    void messageDeleted(cMessage *) override { ++messagesDeleted; }
-    void moduleCreated(cModule *module) override { createdModules.push_back(module->getFullPath()); }
+    void messageCreated(cMessage *msg) override;
+    void messageCloned(const cMessage *original, cMessage *clone) override;
+    void messageDeleted(cMessage *msg) override;
+    void moduleCreated(cModule *module) override;
     void bubble(cComponent *component, const char *text) override;
     void log(cLogEntry *entry) override;
 

@@ -1,14 +1,14 @@
 // The command line as users of the framework write it: -u, -c, -r, -f, -n,
 // -a, -q, -s, -h and --option=value, ini files also as plain arguments.
-#ifndef OMNETPP_CMDENV_COMMANDLINE_H
-#define OMNETPP_CMDENV_COMMANDLINE_H
+#ifndef OMNETPP_ENVIR_COMMANDLINE_H
+#define OMNETPP_ENVIR_COMMANDLINE_H
 
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace omnetpp {
-namespace cmdenv {
+namespace envir {
 
 struct CommandLine
 {
@@ -28,7 +28,7 @@ struct CommandLine
     static const char *usage();
 };
 
-}  // namespace cmdenv
+}  // namespace envir
 }  // namespace omnetpp
 
 #endif

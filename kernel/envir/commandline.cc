@@ -6,7 +6,7 @@
 #include "config_error.h"
 
 namespace omnetpp {
-namespace cmdenv {
+namespace envir {
 
 namespace {
 [[noreturn]] void fail(const std::string& message) { throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, message); }
@@ -84,5 +84,5 @@ const char *CommandLine::usage()
            "  --<option>=<value>  set a configuration option, ahead of every ini file\n";
 }
 
-}  // namespace cmdenv
+}  // namespace envir
 }  // namespace omnetpp
