@@ -24,6 +24,8 @@ SimulationRun::SimulationRun(EnvirBase& env, const ned::NedTypeRegistry& types, 
 
 SimulationRun::~SimulationRun()
 {
+    // What tearing down deletes is no event of the run: the event log is complete.
+    environment.setCurrentRun(nullptr);
     if (sim) {
         cSimulation::setActiveSimulation(sim.get());
         sim->deleteNetwork();
@@ -32,7 +34,6 @@ SimulationRun::~SimulationRun()
     }
     if (eventLog)
         eventLog->close();
-    environment.setCurrentRun(nullptr);
     environment.wantsMessageEvents = environmentWantedMessageEvents;
 }
 

@@ -209,9 +209,14 @@ void cComponent::fire(simsignal_t signalID, T value, cObject *details)
         SignalListeners *entry = c->findSignalListeners(signalID);
         if (!entry)
             continue;
-        std::vector<cListener *> listeners = entry->listeners;  // a listener may unsubscribe itself
-        for (cListener *listener : listeners)
+        // By index, without copying the list: a listener may unsubscribe
+        // itself, which shortens the list under the loop.
+        for (size_t i = 0; i < entry->listeners.size(); ++i) {
+            cListener *listener = entry->listeners[i];
             listener->receiveSignal(this, signalID, value, details);
+            if (i < entry->listeners.size() && entry->listeners[i] != listener)
+                --i;  // it removed itself; the next one moved into its place
+        }
     }
 }
 
