@@ -1,0 +1,81 @@
+// Reading golden files and checking outputs against them.
+#include "goldenfile.h"
+
+#include <fstream>
+#include <stdexcept>
+
+GoldenFile GoldenFile::read(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error(path + ": cannot open");
+    GoldenFile golden;
+    golden.name = path.substr(path.find_last_of('/') + 1);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        auto fail = [&](const std::string& why) { throw std::runtime_error(path + ":" + std::to_string(number) + ": " + why); };
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("in ", 0) == 0) {
+            golden.folder = line.substr(3);
+        }
+        else if (line.rfind("$ ", 0) == 0) {
+            std::string command = line.substr(2);
+            size_t space = command.find(' ');
+            golden.program = command.substr(0, space);
+            golden.arguments = space == std::string::npos ? std::string() : command.substr(space + 1);
+        }
+        else if (line.rfind("> ", 0) == 0) {
+            golden.inOrder.push_back(line.substr(2));
+        }
+        else if (line.rfind("! ", 0) == 0) {
+            golden.absent.push_back(line.substr(2));
+        }
+        else if (line.rfind("= ", 0) == 0) {
+            size_t space = line.find(' ', 2);
+            if (space == std::string::npos)
+                fail("'= N text' needs a count and a text");
+            golden.counted.emplace_back(std::stoi(line.substr(2, space - 2)), line.substr(space + 1));
+        }
+        else if (line.rfind("exit ", 0) == 0) {
+            golden.exitStatus = std::stoi(line.substr(5));
+        }
+        else {
+            fail("unknown line '" + line + "'");
+        }
+    }
+    if (golden.program.empty())
+        throw std::runtime_error(path + ": no command ('$ program arguments')");
+    return golden;
+}
+
+std::vector<std::string> GoldenFile::check(const std::vector<std::string>& output, int status) const
+{
+    std::vector<std::string> misses;
+    size_t at = 0;
+    for (const std::string& expected : inOrder) {
+        while (at < output.size() && output[at].find(expected) == std::string::npos)
+            ++at;
+        if (at == output.size()) {
+            misses.push_back("missing, in this order: " + expected);
+            break;
+        }
+        ++at;
+    }
+    for (const auto& item : counted) {
+        int seen = 0;
+        for (const std::string& line : output)
+            seen += line.find(item.second) != std::string::npos;
+        if (seen != item.first)
+            misses.push_back(std::to_string(seen) + " lines instead of " + std::to_string(item.first) + " contain: " + item.second);
+    }
+    for (const std::string& text : absent)
+        for (const std::string& line : output)
+            if (line.find(text) != std::string::npos) {
+                misses.push_back("present but must not be: " + line);
+                break;
+            }
+    if (status != exitStatus)
+        misses.push_back("exit status " + std::to_string(status) + " instead of " + std::to_string(exitStatus));
+    return misses;
+}
