@@ -1,0 +1,30 @@
+#!/bin/sh
+# Builds the fuzz targets with clang and runs each for the given time.
+#   tests/fuzz/run.sh [seconds per target, default 60] [parallel jobs, default 1]
+# Findings (crash-*, timeout-*, oom-*) are written to build-fuzz/findings/<target>/,
+# the growing corpus to build-fuzz/corpus/<target>/.
+set -eu
+seconds=${1:-60}
+jobs=${2:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${BUILD_DIR:-$root/build-fuzz}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DQUIBRIX_BUILD_FUZZERS=ON
+cmake --build "$build" --target nedreader_fuzzer ini_fuzzer expression_fuzzer
+
+status=0
+for pair in nedreader_fuzzer:ned ini_fuzzer:ini expression_fuzzer:expression; do
+    target=${pair%%:*}
+    language=${pair#*:}
+    corpus=$build/corpus/$target
+    findings=$build/findings/$target
+    mkdir -p "$corpus" "$findings"
+    echo "== $target for ${seconds}s"
+    # libFuzzer writes its merged corpus into the first folder and only reads the seeds
+    (cd "$findings" && "$build/tests/fuzz/$target" "$corpus" "$here/corpus/$language" \
+        -dict="$here/$language.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=4096 -jobs="$jobs" -workers="$jobs" -print_final_stats=1) || status=1
+done
+exit $status
