@@ -11,6 +11,7 @@ GoldenFile GoldenFile::read(const std::string& path)
         throw std::runtime_error(path + ": cannot open");
     GoldenFile golden;
     golden.name = path.substr(path.find_last_of('/') + 1);
+    Expectations *current = &golden.output;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& why) { throw std::runtime_error(path + ":" + std::to_string(number) + ": " + why); };
@@ -26,19 +27,23 @@ GoldenFile GoldenFile::read(const std::string& path)
             golden.arguments = space == std::string::npos ? std::string() : command.substr(space + 1);
         }
         else if (line.rfind("> ", 0) == 0) {
-            golden.inOrder.push_back(line.substr(2));
+            current->inOrder.push_back(line.substr(2));
         }
         else if (line.rfind("! ", 0) == 0) {
-            golden.absent.push_back(line.substr(2));
+            current->absent.push_back(line.substr(2));
         }
         else if (line.rfind("= ", 0) == 0) {
             size_t space = line.find(' ', 2);
             if (space == std::string::npos)
                 fail("'= N text' needs a count and a text");
-            golden.counted.emplace_back(std::stoi(line.substr(2, space - 2)), line.substr(space + 1));
+            current->counted.emplace_back(std::stoi(line.substr(2, space - 2)), line.substr(space + 1));
         }
         else if (line.rfind("exit ", 0) == 0) {
             golden.exitStatus = std::stoi(line.substr(5));
+        }
+        else if (line.rfind("file ", 0) == 0) {
+            golden.files.emplace_back(line.substr(5), Expectations());
+            current = &golden.files.back().second;
         }
         else {
             fail("unknown line '" + line + "'");
@@ -49,7 +54,7 @@ GoldenFile GoldenFile::read(const std::string& path)
     return golden;
 }
 
-std::vector<std::string> GoldenFile::check(const std::vector<std::string>& output, int status) const
+std::vector<std::string> Expectations::check(const std::vector<std::string>& output) const
 {
     std::vector<std::string> misses;
     size_t at = 0;
@@ -75,7 +80,5 @@ std::vector<std::string> GoldenFile::check(const std::vector<std::string>& outpu
                 misses.push_back("present but must not be: " + line);
                 break;
             }
-    if (status != exitStatus)
-        misses.push_back("exit status " + std::to_string(status) + " instead of " + std::to_string(exitStatus));
     return misses;
 }

@@ -7,6 +7,9 @@
 //   = 2 text                               exactly two output lines contain text
 //   ! text                                 no output line contains text
 //   exit 0                                 the exit status (0 when not given)
+//   file $TMP/General-#0.sca               the lines after this check that file
+//
+// $TMP in the command and in file names stands for a fresh folder of the run.
 #ifndef QUIBRIX_TESTS_GOLDENFILE_H
 #define QUIBRIX_TESTS_GOLDENFILE_H
 
@@ -14,21 +17,29 @@
 #include <utility>
 #include <vector>
 
+// What one text (the output, or a file the run wrote) must contain.
+struct Expectations
+{
+    std::vector<std::string> inOrder;
+    std::vector<std::pair<int, std::string>> counted;
+    std::vector<std::string> absent;
+
+    // What the lines miss; empty when they meet every expectation.
+    std::vector<std::string> check(const std::vector<std::string>& lines) const;
+};
+
 struct GoldenFile
 {
     std::string name;
     std::string folder;
     std::string program;
     std::string arguments;
-    std::vector<std::string> inOrder;
-    std::vector<std::pair<int, std::string>> counted;
-    std::vector<std::string> absent;
     int exitStatus = 0;
+    Expectations output;
+    std::vector<std::pair<std::string, Expectations>> files;
 
     // Throws std::runtime_error naming the file and line of a malformed line.
     static GoldenFile read(const std::string& path);
-    // What of the expectations the output misses; empty when it meets all.
-    std::vector<std::string> check(const std::vector<std::string>& outputLines, int status) const;
 };
 
 #endif

@@ -1,0 +1,30 @@
+// Networks of the fixture program.
+simple Ticker
+{
+    parameters:
+        double interval @unit(s) = default(1s);
+        int count = default(3);
+        int step = default(1);
+        @statistic[value](source=value; record=count,sum,max,last,vector);
+}
+
+simple Failer
+{
+    parameters:
+        double at @unit(s);
+}
+
+network Ticks
+{
+    parameters:
+        int n = default(2);
+    submodules:
+        t[n]: Ticker;
+}
+
+network Failing
+{
+    submodules:
+        t: Ticker;
+        f: Failer;
+}

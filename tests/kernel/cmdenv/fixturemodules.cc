@@ -1,0 +1,46 @@
+// The modules of the fixture program and its entry point: a ticker that
+// emits a signal on every tick and logs it, and a module that fails when told.
+#include "evmain.h"
+#include "omnetpp.h"
+
+using namespace omnetpp;
+
+class Ticker : public cSimpleModule
+{
+  private:
+    simsignal_t valueSignal = SIMSIGNAL_NULL;
+    int ticks = 0;
+
+  protected:
+    void initialize() override
+    {
+        valueSignal = registerSignal("value");
+        scheduleAt(par("interval"), new cMessage("tick"));
+    }
+    void handleMessage(cMessage *msg) override
+    {
+        ++ticks;
+        EV << "tick " << ticks << " of " << getFullName() << "\n";
+        emit(valueSignal, ticks * static_cast<int>(par("step")));
+        if (ticks < static_cast<int>(par("count")))
+            scheduleAt(simTime() + par("interval").doubleValue(), msg);
+        else
+            delete msg;
+    }
+    void finish() override { recordScalar("ticks", ticks); }
+};
+Define_Module(Ticker);
+
+class Failer : public cSimpleModule
+{
+  protected:
+    void initialize() override { scheduleAt(par("at"), new cMessage("fail")); }
+    void handleMessage(cMessage *msg) override
+    {
+        delete msg;
+        throw cRuntimeError("failing as told at t=%s", simTime().str().c_str());
+    }
+};
+Define_Module(Failer);
+
+int main(int argc, char *argv[]) { return evMain(argc, argv); }
