@@ -36,12 +36,15 @@ static ClassifiedKey classifyGlobal(const std::string& key, const SourceLocation
     return ClassifiedKey{KeyKind::GlobalOption, "", key, option};
 }
 
-static void checkPattern(const std::string& pattern, const SourceLocation& where)
+// The object pattern and the name are compiled on their own when a run is
+// activated, so each must compile by itself: a brace or a backslash may pair
+// up across the separating dot in the whole key ("{].}") but not in its parts.
+static void checkPattern(const std::string& key, const std::string& part, const SourceLocation& where)
 {
     try {
-        PatternMatcher matcher(pattern);
+        PatternMatcher matcher(part);
     } catch (const std::invalid_argument& e) {
-        throw ConfigError(where, "invalid key pattern \"" + pattern + "\": " + e.what());
+        throw ConfigError(where, "invalid key pattern \"" + key + "\": " + e.what());
     }
 }
 
@@ -54,7 +57,8 @@ ClassifiedKey classifyKey(const std::string& key, const SourceLocation& where)
     std::string name = key.substr(dot + 1);
     if (objectPattern.empty() || name.empty())
         throw ConfigError(where, "malformed key \"" + key + "\"");
-    checkPattern(key, where);
+    checkPattern(key, objectPattern, where);
+    checkPattern(key, name, where);
     // Parameters may well be called "network" or "description", so only a
     // hyphen makes a dotted key an option.
     if (name.find('-') == std::string::npos)

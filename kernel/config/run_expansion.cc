@@ -10,8 +10,11 @@
 
 namespace omnetpp::config {
 
-// A parameter study this large is a typo in a range, not an intention.
-constexpr double MAX_RUNS = 1e7;
+// A parameter study this large is a typo in a range, not an intention. The
+// runs are enumerated up front, each holding a value of every variable, so
+// the bounds are set to keep that table a few hundred megabytes at most.
+constexpr double MAX_RUNS = 1e6;
+constexpr double MAX_RUN_VALUES = 2e6;
 
 std::string RunInfo::iterationVars() const
 {
@@ -126,7 +129,7 @@ void RunExpansion::enumerateRuns()
     double total = repeat;
     for (const IterationVariable& v : variables_)
         total *= double(v.values.size());
-    if (total > MAX_RUNS)
+    if (total > MAX_RUNS || total * double(variables_.size()) > MAX_RUN_VALUES)
         throw ConfigError(variables_.back().where, "the iteration variables give too many runs");
     const IniEntry* constraintEntry = findEntry("constraint");
     std::optional<ConstraintExpression> constraint;

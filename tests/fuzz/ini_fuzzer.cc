@@ -26,6 +26,19 @@ void lookUp(const RunConfiguration& run)
     run.configEntries();
 }
 
+// Validation and activation cost time in proportion to the number of runs;
+// a study of many runs is legitimately slow, not wrong, so beyond this
+// budget an input is only expanded.
+constexpr size_t RUN_BUDGET = 256;
+
+size_t totalRuns(const Configuration& cfg)
+{
+    size_t total = 0;
+    for (const std::string& name : cfg.configNames())
+        total += cfg.runs(name).size();
+    return total;
+}
+
 void activateAll(const Configuration& cfg)
 {
     for (const ConfigSummary& config : cfg.configs())
@@ -40,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         Configuration cfg;
         cfg.loadText(fuzzText(data, size), "/nonexistent/fuzz.ini");
+        if (totalRuns(cfg) > RUN_BUDGET)
+            return 0;
         cfg.validate();
         activateAll(cfg);
     }

@@ -45,6 +45,8 @@ const ErrorCase errorCases[] = {
     {"**.cmdenv-log-levl = info\n", "test.ini:1: unknown per-object configuration option \"cmdenv-log-levl\""},
     {"**.cse[0..3.x = 1\n", "test.ini:1: invalid key pattern \"**.cse[0..3.x\": unmatched '[' in pattern"},
     {"**. = 1\n", "test.ini:1: malformed key \"**.\""},
+    {"{].}=1\n", "test.ini:1: invalid key pattern \"{].}\": unmatched '{' in pattern"},
+    {"**.a\\.b = 1\n", "test.ini:1: invalid key pattern \"**.a\\.b\": pattern ends with a lone backslash"},
     {"**.alpha =\n", "test.ini:1: missing value for parameter \"alpha\""},
     {"\n\nsim-time-limit = 5 parsecs\n",
      "test.ini:3: invalid value for \"sim-time-limit\": expected a time such as 100s, 2.5min or 1h 30min, got \"5 parsecs\""},
@@ -55,7 +57,7 @@ const ErrorCase errorCases[] = {
      "test.ini:1: invalid value for \"cmdenv-log-level\": expected a log level (off, fatal, error, warn, info, detail, "
      "debug, trace), got \"loud\""},
     {"**.rng-0 = first\n", "test.ini:1: invalid value for \"rng-0\": expected an integer, got \"first\""},
-    {"repeat = 0\n", "test.ini:1: invalid value for \"repeat\": repeat must be between 1 and 10000000"},
+    {"repeat = 0\n", "test.ini:1: invalid value for \"repeat\": repeat must be between 1 and 1000000"},
     // inheritance
     {"[General]\nextends = A\n", "test.ini:2: [General] cannot extend other configs"},
     {"[Config A]\nextends = Missing\n", "test.ini:2: no such config: \"Missing\""},
@@ -72,6 +74,9 @@ const ErrorCase errorCases[] = {
     {"**.x = ${n=1..z}\n", "test.ini:1: malformed range: end \"z\" is not a number"},
     {"**.x = ${n=5..1}\n", "test.ini:1: \"5..1\" gives no values"},
     {"**.x = ${1,,2}\n", "test.ini:1: empty item in value list \"1,,2\""},
+    {"**.x = ${a=1..1000}\n**.y = ${b=1..1001}\n", "test.ini:2: the iteration variables give too many runs"},
+    {"**.x = ${a=1..100}\n**.y = ${b=1..100}\n**.z = ${c=1..100}\n",
+     "test.ini:3: the iteration variables give too many runs"},
     {"**.x = ${runnumber=1,2}\n", "test.ini:1: \"runnumber\" is a predefined variable and cannot be iterated"},
     {"**.x = ${a=1 ! b}\n", "test.ini:1: parallel iteration with '!' is not supported"},
     {"sim-time-limit = ${t=10,x}s\n",
