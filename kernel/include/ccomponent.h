@@ -33,13 +33,14 @@ class cComponent : public cSoftOwner
         std::vector<cListener *> listeners;
     };
 
+    // Ordered to leave no padding: networks have millions of components.
     int componentId = -1;
-    int numParams = 0;
     cPar *params = nullptr;
     const cComponentType *componentType = nullptr;
     const int *rngMap = nullptr;  // local stream -> global generator; none means identity
-    int rngMapSize = 0;
     std::vector<SignalListeners> *signalTable = nullptr;
+    int numParams = 0;
+    int rngMapSize = 0;
     int8_t logLevel = LOGLEVEL_TRACE;
     bool initialized = false;
 

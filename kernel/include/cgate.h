@@ -1,7 +1,9 @@
 // Gates: the connection points of modules. An inout gate is a pair of halves,
 // "name$i" and "name$o"; a gate vector is a numbered row of them. Gates are
 // kept small and stored in arrays owned by their module, because large
-// networks have millions of them.
+// networks have millions of them: each array of gates is preceded by its
+// owner module, so that a gate need not store it, and the few gates with a
+// channel find it in their module.
 #ifndef OMNETPP_CGATE_H
 #define OMNETPP_CGATE_H
 
@@ -40,25 +42,26 @@ class cGate
         cGate *inputGates = nullptr;
         cGate *outputGates = nullptr;
         int size = -1;  // -1 for a scalar gate
-        int capacity = 0;
-        Type type = NONE;
+        uint32_t capacity : 24;
+        Type type : 8;
+        Desc() : capacity(0), type(NONE) {}
         bool isVector() const { return size >= 0; }
     };
 
   private:
-    cModule *ownerModule = nullptr;
     cGate *nextGate = nullptr;
     cGate *prevGate = nullptr;
-    cChannel *channel = nullptr;
     int connectionId = -1;
-    uint32_t descIndex : 10;
+    uint32_t descIndex : 9;
+    uint32_t hasChannel : 1;
     uint32_t output : 1;
     uint32_t vectorIndex : 21;
 
     void relinkAfterMove();
+    cChannel *findChannel() const;
 
   public:
-    cGate() : descIndex(0), output(0), vectorIndex(0) {}
+    cGate() : descIndex(0), hasChannel(0), output(0), vectorIndex(0) {}
     cGate(const cGate&) = delete;
     cGate& operator=(const cGate&) = delete;
 
@@ -79,8 +82,11 @@ class cGate
     int getVectorSize() const;
     int size() const { return getVectorSize(); }
     int getId() const;
-    cModule *getOwnerModule() const { return ownerModule; }
-    cModule *getOwner() const { return ownerModule; }
+    cModule *getOwnerModule() const { return reinterpret_cast<cModule *const *>(this - vectorIndex)[-1]; }
+    cModule *getOwner() const { return getOwnerModule(); }
+    // An array of gates preceded by their owner, and its release.
+    static cGate *allocateArray(cModule *owner, int count);
+    static void freeArray(cGate *gates);
     // The other half of an inout gate; none for a plain input or output gate.
     cGate *getOtherHalf() const;
 
@@ -92,7 +98,7 @@ class cGate
     cGate *getPreviousGate() const { return prevGate; }
     cGate *getPathStartGate() const;
     cGate *getPathEndGate() const;
-    cChannel *getChannel() const { return channel; }
+    cChannel *getChannel() const { return hasChannel ? findChannel() : nullptr; }
     // The id of the connection from this gate to its next gate; -1 without one.
     int getConnectionId() const { return connectionId; }
     bool isConnectedOutside() const;

@@ -5,6 +5,7 @@
 #define OMNETPP_CMODULE_H
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ccomponent.h"
@@ -19,15 +20,20 @@ class cModule : public cComponent
     friend class cSimulation;
 
   private:
-    cModule *parentModule = nullptr;
+    // Ordered to leave no padding: networks have millions of modules.
     int vectorIndex = 0;
     int vectorSize = -1;  // -1: not an element of a module vector
-    cGate::Desc *gateDescs = nullptr;
     int numGateDescs = 0;
+    cModule *parentModule = nullptr;
+    cGate::Desc *gateDescs = nullptr;
     std::vector<cModule *> *submodules = nullptr;
     cDisplayString *displayString = nullptr;
+    std::unordered_map<int, cChannel *> *channels = nullptr;  // by gate id, for the gates that have one
 
     int findGateDesc(const char *baseName) const;
+    cChannel *channelOf(const cGate *gate) const;
+    void setChannelOf(const cGate *gate, cChannel *channel);
+    cChannel *takeChannelOf(const cGate *gate);
     void resizeGateArrays(cGate::Desc& desc, int newSize);
     void initGates(cGate::Desc& desc, int descIndex, int from, int to);
     [[noreturn]] void noSuchGate(const char *gateName, int index) const;

@@ -1,30 +1,38 @@
 // An object with a name. Copying a named object copies the name; assigning
-// one keeps the target's name, as users of the framework expect.
+// one keeps the target's name, as users of the framework expect. Names are
+// pooled: an object holds a pointer to the shared copy of its name.
 #ifndef OMNETPP_CNAMEDOBJECT_H
 #define OMNETPP_CNAMEDOBJECT_H
 
-#include <string>
-
 #include "cobject.h"
+#include "internal/stringpool.h"
 
 namespace omnetpp {
 
 class cNamedObject : public cObject
 {
   private:
-    std::string name;
+    const char *name;  // pooled; none for the empty name
+
+    void assignName(const char *newName)
+    {
+        const char *previous = name;
+        name = internal::StringPool::acquire(newName);
+        internal::StringPool::release(previous);
+    }
 
   public:
-    explicit cNamedObject(const char *name = nullptr) : name(name ? name : "") {}
-    cNamedObject(const cNamedObject& other) : cObject(other), name(other.name) {}
+    explicit cNamedObject(const char *name = nullptr) : name(internal::StringPool::acquire(name)) {}
+    cNamedObject(const cNamedObject& other) : cObject(other), name(internal::StringPool::share(other.name)) {}
     cNamedObject& operator=(const cNamedObject& other)
     {
         cObject::operator=(other);
         return *this;
     }
+    ~cNamedObject() override { internal::StringPool::release(name); }
 
-    virtual void setName(const char *newName) { name = newName ? newName : ""; }
-    const char *getName() const override { return name.c_str(); }
+    virtual void setName(const char *newName) { assignName(newName); }
+    const char *getName() const override { return name ? name : ""; }
 
     void parsimPack(cCommBuffer *buffer) const override;
     void parsimUnpack(cCommBuffer *buffer) override;

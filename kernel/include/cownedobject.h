@@ -47,8 +47,9 @@ class cSoftOwner : public cOwnedObject
     friend class cOwnedObject;
 
   private:
-    cOwnedObject **objects = nullptr;
+    // Ordered so that the count fills the space the base leaves at its end.
     int count = 0;
+    cOwnedObject **objects = nullptr;
     int capacity = 0;
 
     void add(cOwnedObject *object);

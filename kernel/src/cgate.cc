@@ -2,6 +2,7 @@
 #include "cgate.h"
 
 #include <memory>
+#include <new>
 #include <unordered_map>
 
 #include "cchannel.h"
@@ -29,7 +30,25 @@ const cGateName *cGateName::intern(const char *baseName)
     return slot.get();
 }
 
-const cGate::Desc *cGate::getDesc() const { return ownerModule->gateDescs + descIndex; }
+cGate *cGate::allocateArray(cModule *owner, int count)
+{
+    void *block = ::operator new(sizeof(cModule *) + count * sizeof(cGate));
+    *static_cast<cModule **>(block) = owner;
+    auto gates = reinterpret_cast<cGate *>(static_cast<char *>(block) + sizeof(cModule *));
+    for (int k = 0; k < count; ++k)
+        new (gates + k) cGate();
+    return gates;
+}
+
+void cGate::freeArray(cGate *gates)
+{
+    if (gates)
+        ::operator delete(reinterpret_cast<char *>(gates) - sizeof(cModule *));
+}
+
+const cGate::Desc *cGate::getDesc() const { return getOwnerModule()->gateDescs + descIndex; }
+
+cChannel *cGate::findChannel() const { return getOwnerModule()->channelOf(this); }
 
 const char *cGate::getBaseName() const { return getDesc()->names->name.c_str(); }
 
@@ -62,7 +81,7 @@ const char *cGate::getFullName() const
     return buffer.c_str();
 }
 
-std::string cGate::getFullPath() const { return ownerModule->getFullPath() + "." + getFullName(); }
+std::string cGate::getFullPath() const { return getOwnerModule()->getFullPath() + "." + getFullName(); }
 
 std::string cGate::str() const
 {
@@ -121,9 +140,11 @@ void cGate::connectTo(cGate *gate, cChannel *ch)
         throw cRuntimeError("Gate %s is already connected", gate->getFullPath().c_str());
     nextGate = gate;
     gate->prevGate = this;
-    channel = ch;
-    if (ch)
+    if (ch) {
+        getOwnerModule()->setChannelOf(this, ch);
+        hasChannel = 1;
         ch->setSourceGate(this);
+    }
     cSimulation *sim = cSimulation::getActiveSimulation();
     connectionId = sim ? sim->getUniqueConnectionId() : 0;
     if (sim)
@@ -137,8 +158,10 @@ void cGate::disconnect()
     nextGate->prevGate = nullptr;
     nextGate = nullptr;
     connectionId = -1;
-    delete channel;
-    channel = nullptr;
+    if (hasChannel) {
+        hasChannel = 0;
+        delete getOwnerModule()->takeChannelOf(this);
+    }
 }
 
 // Gates live in arrays that may be reallocated while a network is built;
@@ -149,8 +172,8 @@ void cGate::relinkAfterMove()
         nextGate->prevGate = this;
     if (prevGate)
         prevGate->nextGate = this;
-    if (channel)
-        channel->setSourceGate(this);
+    if (hasChannel)
+        findChannel()->setSourceGate(this);
 }
 
 cGate *cGate::getPathStartGate() const
@@ -175,7 +198,7 @@ bool cGate::isConnectedInside() const { return output ? prevGate != nullptr : ne
 
 bool cGate::isConnected() const
 {
-    if (ownerModule->isSimple())
+    if (getOwnerModule()->isSimple())
         return isConnectedOutside();
     return isConnectedOutside() && isConnectedInside();
 }

@@ -49,11 +49,13 @@ cModule::~cModule()
             if (!halves)
                 continue;
             for (int k = 0; k < count; ++k)
-                delete halves[k].channel;
-            delete[] halves;
+                if (halves[k].hasChannel)
+                    delete takeChannelOf(&halves[k]);
+            cGate::freeArray(halves);
         }
     }
     std::free(gateDescs);
+    delete channels;
     delete displayString;
     if (cSimulation *sim = getSimulation())
         sim->deregisterComponent(this);
@@ -154,6 +156,23 @@ cModule *cModule::getModuleByPath(const char *path) const
 
 // Gates.
 
+cChannel *cModule::channelOf(const cGate *gate) const { return channels->at(gate->getId()); }
+
+void cModule::setChannelOf(const cGate *gate, cChannel *channel)
+{
+    if (!channels)
+        channels = new std::unordered_map<int, cChannel *>();
+    (*channels)[gate->getId()] = channel;
+}
+
+cChannel *cModule::takeChannelOf(const cGate *gate)
+{
+    auto found = channels->find(gate->getId());
+    cChannel *channel = found->second;
+    channels->erase(found);
+    return channel;
+}
+
 int cModule::findGateDesc(const char *baseName) const
 {
     for (int i = 0; i < numGateDescs; ++i)
@@ -169,7 +188,6 @@ void cModule::initGates(cGate::Desc& desc, int descIndex, int from, int to)
             continue;
         for (int k = from; k < to; ++k) {
             cGate& g = halves[k];
-            g.ownerModule = this;
             g.descIndex = static_cast<uint32_t>(descIndex);
             g.output = halves == desc.outputGates;
             g.vectorIndex = static_cast<uint32_t>(desc.isVector() ? k : 0);
@@ -198,9 +216,9 @@ cGate *cModule::addGate(const char *baseName, cGate::Type type, bool isVector)
         return nullptr;
     desc.capacity = 1;
     if (type != cGate::OUTPUT)
-        desc.inputGates = new cGate[1];
+        desc.inputGates = cGate::allocateArray(this, 1);
     if (type != cGate::INPUT)
-        desc.outputGates = new cGate[1];
+        desc.outputGates = cGate::allocateArray(this, 1);
     initGates(desc, descIndex, 0, 1);
     return type == cGate::OUTPUT ? desc.outputGates : desc.inputGates;
 }
@@ -209,34 +227,34 @@ void cModule::resizeGateArrays(cGate::Desc& desc, int newSize)
 {
     int descIndex = static_cast<int>(&desc - gateDescs);
     int oldSize = desc.size;
-    if (newSize <= desc.capacity) {
+    if (newSize <= static_cast<int>(desc.capacity)) {
         desc.size = newSize;
         initGates(desc, descIndex, oldSize, newSize);
         return;
     }
-    int newCapacity = std::max(newSize, std::min(2 * desc.capacity, desc.capacity + 1024));
+    int capacity = static_cast<int>(desc.capacity);
+    int newCapacity = std::max(newSize, std::min(2 * capacity, capacity + 1024));
     for (cGate **halves : {&desc.inputGates, &desc.outputGates}) {
         bool present = (halves == &desc.inputGates) ? desc.type != cGate::OUTPUT : desc.type != cGate::INPUT;
         if (!present)
             continue;
-        cGate *moved = new cGate[newCapacity];
+        cGate *moved = cGate::allocateArray(this, newCapacity);
         for (int k = 0; k < oldSize; ++k) {
             cGate& from = (*halves)[k];
             cGate& to = moved[k];
-            to.ownerModule = from.ownerModule;
             to.nextGate = from.nextGate;
             to.prevGate = from.prevGate;
-            to.channel = from.channel;
             to.connectionId = from.connectionId;
             to.descIndex = from.descIndex;
+            to.hasChannel = from.hasChannel;
             to.output = from.output;
             to.vectorIndex = from.vectorIndex;
             to.relinkAfterMove();
         }
-        delete[] *halves;
+        cGate::freeArray(*halves);
         *halves = moved;
     }
-    desc.capacity = newCapacity;
+    desc.capacity = static_cast<uint32_t>(newCapacity);
     desc.size = newSize;
     initGates(desc, descIndex, oldSize, newSize);
 }
@@ -477,8 +495,8 @@ void cModule::callFinishRecursively()
         for (cGate *halves : {desc.inputGates, desc.outputGates})
             if (halves)
                 for (int k = 0; k < count; ++k)
-                    if (halves[k].channel)
-                        halves[k].channel->callFinish();
+                    if (cChannel *channel = halves[k].getChannel())
+                        channel->callFinish();
     }
     callFinish();
 }

@@ -1,6 +1,8 @@
 // Packing of the name, the only state a named object adds.
 #include "cnamedobject.h"
 
+#include <string>
+
 #include "ccommbuffer.h"
 
 namespace omnetpp {
@@ -8,13 +10,15 @@ namespace omnetpp {
 void cNamedObject::parsimPack(cCommBuffer *buffer) const
 {
     cObject::parsimPack(buffer);
-    buffer->pack(name);
+    buffer->pack(std::string(getName()));
 }
 
 void cNamedObject::parsimUnpack(cCommBuffer *buffer)
 {
     cObject::parsimUnpack(buffer);
-    buffer->unpack(name);
+    std::string text;
+    buffer->unpack(text);
+    assignName(text.c_str());
 }
 
 }  // namespace omnetpp
