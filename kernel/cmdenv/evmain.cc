@@ -49,20 +49,8 @@ std::vector<std::string> nedFolders(const envir::CommandLine& commandLine, const
 {
     if (!commandLine.nedPath.empty())
         return commandLine.nedPath;
-    std::vector<std::string> folders;
     const char *fromEnvironment = std::getenv("NEDPATH");
-    std::string text = run.getString("ned-path").value_or(fromEnvironment ? fromEnvironment : ".");
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!part.empty())
-            folders.push_back(part);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return folders;
+    return envir::CommandLine::splitPath(run.getString("ned-path").value_or(fromEnvironment ? fromEnvironment : "."));
 }
 }  // namespace
 

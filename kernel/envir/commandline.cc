@@ -11,20 +11,23 @@ namespace envir {
 namespace {
 [[noreturn]] void fail(const std::string& message) { throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, message); }
 
-void splitPath(const std::string& text, std::vector<std::string>& into)
+}  // namespace
+
+std::vector<std::string> CommandLine::splitPath(const std::string& path)
 {
+    std::vector<std::string> folders;
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (start <= path.size()) {
+        size_t end = path.find(';', start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!part.empty())
-            into.push_back(part);
+            folders.push_back(part);
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
+    return folders;
 }
-}  // namespace
 
 CommandLine CommandLine::parse(int argc, char **argv)
 {
@@ -53,7 +56,11 @@ CommandLine CommandLine::parse(int argc, char **argv)
                 case 'c': cmd.configName = value("-c"); break;
                 case 'r': cmd.runFilter = value("-r"); break;
                 case 'f': cmd.iniFiles.push_back(value("-f")); break;
-                case 'n': splitPath(value("-n"), cmd.nedPath); break;
+                case 'n': {
+                    std::vector<std::string> folders = splitPath(value("-n"));
+                    cmd.nedPath.insert(cmd.nedPath.end(), folders.begin(), folders.end());
+                    break;
+                }
                 case 'q': cmd.query = value("-q"); break;
                 case 'a': cmd.listConfigs = true; break;
                 case 's': cmd.silent = true; break;

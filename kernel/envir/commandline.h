@@ -25,6 +25,8 @@ struct CommandLine
 
     // Throws config::ConfigError located at the command line.
     static CommandLine parse(int argc, char **argv);
+    // The folders of a ';'-separated path, as -n, NEDPATH and ned-path give them.
+    static std::vector<std::string> splitPath(const std::string& path);
     static const char *usage();
 };
 
