@@ -68,6 +68,8 @@ class PacketCounter : public omnetpp::cListener
     {
         node->subscribe("packet_size", this);
     }
+    // Declared after the layer, so it goes first while the node still lives.
+    ~PacketCounter() override { node->unsubscribe("packet_size", this); }
 
     void receiveSignal(omnetpp::cComponent *, omnetpp::simsignal_t, long value, omnetpp::cObject *details) override
     {
