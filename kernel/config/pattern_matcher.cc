@@ -190,10 +190,38 @@ void PatternMatcher::step(const Token& token, std::string_view path, const std::
     }
 }
 
+// Necessary for a match: a leading literal starts the path, a trailing one
+// ends it, and all literals occur in order without overlapping. Cheap, and
+// enough to reject most paths before the full walk.
+bool PatternMatcher::literalsFit(std::string_view path) const
+{
+    const Token& first = tokens_.front();
+    const Token& last = tokens_.back();
+    if (first.kind == Kind::Literal && path.substr(0, first.text.size()) != first.text)
+        return false;
+    if (last.kind == Kind::Literal &&
+        (path.size() < last.text.size() || path.substr(path.size() - last.text.size()) != last.text))
+        return false;
+    size_t from = 0;
+    for (const Token& token : tokens_) {
+        if (token.kind != Kind::Literal)
+            continue;
+        size_t at = path.find(token.text, from);
+        if (at == std::string_view::npos)
+            return false;
+        from = at + token.text.size();
+    }
+    return true;
+}
+
 bool PatternMatcher::matches(std::string_view path) const
 {
     if (isLiteral())
         return path == (tokens_.empty() ? std::string_view() : std::string_view(tokens_[0].text));
+    if (std::all_of(tokens_.begin(), tokens_.end(), [](const Token& t) { return t.kind == Kind::DoubleStar; }))
+        return true;
+    if (!literalsFit(path))
+        return false;
     // Reused between calls: matching a million paths should not mean a
     // million allocations.
     thread_local std::vector<char> current, next;

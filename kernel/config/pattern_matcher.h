@@ -51,6 +51,7 @@ class PatternMatcher {
     void addLiteral(char c);
     static bool charSetContains(const Token& token, char c);
     static bool numberInRange(const Token& token, std::string_view digits);
+    bool literalsFit(std::string_view path) const;
     void step(const Token& token, std::string_view path, const std::vector<char>& from,
               std::vector<char>& to) const;
 

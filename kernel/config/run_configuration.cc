@@ -100,6 +100,8 @@ void RunConfiguration::resolveEntries()
             resolved.objectMatcher.emplace(resolved.classified.objectPattern);
         if (resolved.classified.kind == KeyKind::Parameter)
             resolved.nameMatcher.emplace(resolved.classified.name);
+        if (resolved.classified.kind == KeyKind::ObjectOption)
+            objectOptionEntries_[resolved.classified.name].push_back(entries_.size());
         entries_.push_back(std::move(resolved));
     }
 }
@@ -122,12 +124,24 @@ std::string RunConfiguration::runId() const
            std::to_string(stamp_.processId);
 }
 
+const std::vector<size_t>& RunConfiguration::parameterEntriesFor(const std::string& paramName) const
+{
+    auto found = parameterEntries_.find(paramName);
+    if (found != parameterEntries_.end())
+        return found->second;
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].classified.kind == KeyKind::Parameter && entries_[i].nameMatcher->matches(paramName))
+            indices.push_back(i);
+    return parameterEntries_.emplace(paramName, std::move(indices)).first->second;
+}
+
 std::optional<ParameterAssignment> RunConfiguration::findParameter(const std::string& moduleFullPath,
                                                                    const std::string& paramName) const
 {
-    for (const ResolvedEntry& entry : entries_) {
-        if (entry.classified.kind != KeyKind::Parameter || !entry.nameMatcher->matches(paramName) ||
-            !entry.objectMatcher->matches(moduleFullPath))
+    for (size_t i : parameterEntriesFor(paramName)) {
+        const ResolvedEntry& entry = entries_[i];
+        if (!entry.objectMatcher->matches(moduleFullPath))
             continue;
         auto kind = entry.value == "default" ? ParameterAssignment::Kind::Default
                     : entry.value == "ask"   ? ParameterAssignment::Kind::Ask
@@ -139,7 +153,10 @@ std::optional<ParameterAssignment> RunConfiguration::findParameter(const std::st
 
 const OptionInfo& RunConfiguration::checkedOption(const std::string& option, OptionScope scope) const
 {
-    const OptionInfo* info = findOption(option);
+    auto known = knownOptions_.find(option);
+    const OptionInfo* info = known != knownOptions_.end() ? known->second : findOption(option);
+    if (info)
+        knownOptions_.emplace(option, info);
     if (!info || info->scope != scope)
         throw std::logic_error("no such " + std::string(scope == OptionScope::Global ? "global" : "per-object") +
                                " configuration option: " + option);
@@ -227,10 +244,11 @@ std::optional<std::string> RunConfiguration::getObjectText(const std::string& ob
                                                            const std::string& option) const
 {
     const OptionInfo& info = checkedOption(option, OptionScope::PerObject);
-    for (const ResolvedEntry& entry : entries_)
-        if (entry.classified.kind == KeyKind::ObjectOption && entry.classified.name == option &&
-            entry.objectMatcher->matches(objectPath))
-            return entry.value;
+    auto candidates = objectOptionEntries_.find(option);
+    if (candidates != objectOptionEntries_.end())
+        for (size_t i : candidates->second)
+            if (entries_[i].objectMatcher->matches(objectPath))
+                return entries_[i].value;
     if (!info.defaultValue)
         return std::nullopt;
     return substituteText(*info.defaultValue);

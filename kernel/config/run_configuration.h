@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,7 @@ class RunConfiguration {
     const OptionInfo& checkedOption(const std::string& option, OptionScope scope) const;
     const OptionInfo& typedOption(const std::string& option, OptionType type, OptionScope scope) const;
     const ResolvedEntry* findGlobal(const std::string& option) const;
+    const std::vector<size_t>& parameterEntriesFor(const std::string& paramName) const;
 
     std::string configName_;
     std::shared_ptr<const RunExpansion> expansion_;
@@ -118,6 +120,13 @@ class RunConfiguration {
     std::map<std::string, std::string> builtins_;
     std::vector<ResolvedEntry> entries_;
     NameValueList attributes_;
+    // Indices into entries_, in look-up order, so that a look-up walks only
+    // the entries that can answer it: per-object options by option name;
+    // parameters by parameter name, filled in as names are asked for.
+    // Networks ask the same few questions for millions of objects.
+    std::unordered_map<std::string, std::vector<size_t>> objectOptionEntries_;
+    mutable std::unordered_map<std::string, std::vector<size_t>> parameterEntries_;
+    mutable std::unordered_map<std::string, const OptionInfo*> knownOptions_;
 };
 
 }  // namespace omnetpp::config
