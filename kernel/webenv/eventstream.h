@@ -1,0 +1,49 @@
+// The stream records on their way from the simulation thread to the
+// page's connections: numbered in order, the most recent ones kept so that
+// a page that connects late (or reloads) first gets the run so far, and a
+// reader that falls behind learns that it missed some.
+#ifndef OMNETPP_WEBENV_EVENTSTREAM_H
+#define OMNETPP_WEBENV_EVENTSTREAM_H
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace omnetpp {
+namespace webenv {
+
+class EventStream
+{
+  public:
+    struct Batch
+    {
+        std::vector<std::string> records;
+        bool missed = false;  // records before these were dropped unread
+        bool closed = false;  // the stream ends; nothing more will come
+    };
+
+    explicit EventStream(size_t capacity = 100000) : capacity_(capacity) {}
+
+    void publish(std::string record);
+    // The records from number `next` on, waiting up to `timeout` for the
+    // first; advances `next` past them.
+    Batch readFrom(uint64_t& next, std::chrono::milliseconds timeout);
+    void close();
+
+  private:
+    const size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable published_;
+    std::deque<std::string> records_;
+    uint64_t first_ = 0;  // number of records_.front()
+    bool closed_ = false;
+};
+
+}  // namespace webenv
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,125 @@
+// The JSON writer.
+#include "jsonwriter.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+namespace omnetpp {
+namespace webenv {
+
+std::string jsonQuoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                }
+                else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void JsonWriter::beforeValue()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (!empty_.empty()) {
+        if (!empty_.back())
+            out_ += ',';
+        empty_.back() = false;
+    }
+}
+
+void JsonWriter::open(char bracket)
+{
+    beforeValue();
+    out_ += bracket;
+    empty_.push_back(true);
+}
+
+void JsonWriter::close(char bracket)
+{
+    out_ += bracket;
+    empty_.pop_back();
+}
+
+JsonWriter& JsonWriter::beginObject() { open('{'); return *this; }
+JsonWriter& JsonWriter::endObject() { close('}'); return *this; }
+JsonWriter& JsonWriter::beginArray() { open('['); return *this; }
+JsonWriter& JsonWriter::endArray() { close(']'); return *this; }
+
+JsonWriter& JsonWriter::key(const char *name)
+{
+    beforeValue();
+    out_ += jsonQuoted(name);
+    out_ += ':';
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(const std::string& text)
+{
+    beforeValue();
+    out_ += jsonQuoted(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(const char *text)
+{
+    if (!text)
+        return null();
+    return value(std::string(text));
+}
+
+JsonWriter& JsonWriter::value(int64_t number)
+{
+    beforeValue();
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId64, number);
+    out_ += text;
+    return *this;
+}
+
+// JSON has no infinity or NaN; the page reads them as "no value".
+JsonWriter& JsonWriter::value(double number)
+{
+    if (!std::isfinite(number))
+        return null();
+    beforeValue();
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    out_ += text;
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(bool flag)
+{
+    beforeValue();
+    out_ += flag ? "true" : "false";
+    return *this;
+}
+
+JsonWriter& JsonWriter::null()
+{
+    beforeValue();
+    out_ += "null";
+    return *this;
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

@@ -1,0 +1,63 @@
+// The module inspector's data.
+#include "moduleinspector.h"
+
+#include "cgate.h"
+#include "cmodule.h"
+#include "cpar.h"
+#include "cwatch.h"
+#include "gatelist.h"
+#include "jsonwriter.h"
+
+namespace omnetpp {
+namespace webenv {
+
+namespace {
+void writeParameters(cModule *module, JsonWriter& out)
+{
+    out.key("parameters").beginArray();
+    for (int i = 0; i < module->getNumParams(); i++)
+        out.beginObject().field("name", module->par(i).getName()).field("value", module->par(i).str()).endObject();
+    out.endArray();
+}
+
+void writeGates(cModule *module, JsonWriter& out)
+{
+    out.key("gates").beginArray();
+    for (cGate *gate : gatesOf(module)) {
+        cGate *other = gate->getType() == cGate::OUTPUT ? gate->getNextGate() : gate->getPreviousGate();
+        out.beginObject().field("name", gate->getFullName()).key("connectedTo");
+        if (other)
+            out.value(other->getFullPath());
+        else
+            out.null();
+        out.endObject();
+    }
+    out.endArray();
+}
+
+// Watches belong to the module that created them.
+void writeWatches(cModule *module, JsonWriter& out)
+{
+    out.key("watches").beginArray();
+    for (int i = 0; i < module->getNumOwnedObjects(); i++) {
+        auto *watch = dynamic_cast<cWatchBase *>(module->getOwnedObject(i));
+        if (watch)
+            out.beginObject().field("name", watch->getName()).field("value", watch->str()).endObject();
+    }
+    out.endArray();
+}
+}  // namespace
+
+std::string inspectModule(cModule *module)
+{
+    JsonWriter out;
+    out.beginObject().field("id", module->getId()).field("path", module->getFullPath()).field("className", module->getClassName());
+    writeParameters(module, out);
+    writeGates(module, out);
+    writeWatches(module, out);
+    out.endObject();
+    return out.str();
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

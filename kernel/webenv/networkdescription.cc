@@ -1,0 +1,147 @@
+// The network description for the page.
+#include "networkdescription.h"
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "cdisplaystring.h"
+#include "cgate.h"
+#include "cmodule.h"
+#include "gatelist.h"
+#include "jsonwriter.h"
+#include "layeredlayout.h"
+#include "linkkinds.h"
+
+namespace omnetpp {
+namespace webenv {
+
+namespace {
+
+struct Link
+{
+    int from;  // indices into the module list
+    int to;
+    std::string fromGate;
+    std::string toGate;
+    std::string kind;
+};
+
+std::optional<double> number(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    char *end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    return *end == '\0' ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<Point> givenPosition(cModule *module)
+{
+    if (!module->hasDisplayString())
+        return std::nullopt;
+    cDisplayString& display = module->getDisplayString();
+    std::optional<double> x = number(display.getTagArg("p", 0));
+    std::optional<double> y = number(display.getTagArg("p", 1));
+    if (!x || !y)
+        return std::nullopt;
+    return Point{*x, *y};
+}
+
+std::string gateLabel(const cGate *gate)
+{
+    std::string label = gate->getBaseName();
+    return gate->isVector() ? label + "[" + std::to_string(gate->getIndex()) + "]" : label;
+}
+
+class NetworkCollector
+{
+  public:
+    explicit NetworkCollector(cModule *network) : network_(network)
+    {
+        for (int i = 0; i < network->getNumSubmodules(); i++) {
+            modules_.push_back(network->getSubmoduleAt(i));
+            indexOf_[modules_.back()] = i;
+        }
+        for (int i = 0; i < static_cast<int>(modules_.size()); i++)
+            collectLinksOf(i);
+    }
+
+    std::string json() const
+    {
+        std::vector<std::optional<Point>> given;
+        for (cModule *module : modules_)
+            given.push_back(givenPosition(module));
+        std::vector<Point> points = layeredLayout(given, layers_);
+        JsonWriter out;
+        out.beginObject().field("network", network_->getFullPath()).key("modules").beginArray();
+        for (size_t i = 0; i < modules_.size(); i++) {
+            cModule *m = modules_[i];
+            out.beginObject().field("id", m->getId()).field("name", m->getFullName()).field("path", m->getFullPath());
+            out.field("className", m->getClassName()).field("x", points[i].x).field("y", points[i].y);
+            out.field("placed", given[i].has_value()).endObject();
+        }
+        out.endArray().key("links").beginArray();
+        for (const Link& link : links_) {
+            out.beginObject().field("from", modules_[link.from]->getId()).field("to", modules_[link.to]->getId());
+            out.field("fromGate", link.fromGate).field("toGate", link.toGate).field("kind", link.kind).endObject();
+        }
+        out.endArray().endObject();
+        return out.str();
+    }
+
+  private:
+    void collectLinksOf(int from)
+    {
+        for (cGate *gate : outputGatesOf(modules_[from])) {
+            cGate *end = gate->getPathEndGate();
+            const cModule *far = end == gate ? nullptr : drawnModuleOf(network_, end->getOwnerModule());
+            if (!far || far == modules_[from])
+                continue;
+            addLink(from, indexOf_.at(far), gate, end);
+        }
+    }
+
+    // The two directions of a two-way connection make one line.
+    void addLink(int from, int to, const cGate *gate, const cGate *end)
+    {
+        std::string fromGate = gateLabel(gate), toGate = gateLabel(end);
+        auto key = from < to ? std::make_tuple(from, fromGate, to, toGate) : std::make_tuple(to, toGate, from, fromGate);
+        if (!seen_.insert(key).second)
+            return;
+        std::string kind = linkKind(gate->getBaseName());
+        links_.push_back({from, to, fromGate, toGate, kind == "other" ? linkKind(end->getBaseName()) : kind});
+        FarEnd farEnd = farEndOf(gate->getBaseName());
+        if (farEnd == FarEnd::Above)
+            layers_.push_back({to, from});
+        else if (farEnd == FarEnd::Below)
+            layers_.push_back({from, to});
+    }
+
+    cModule *network_;
+    std::vector<cModule *> modules_;
+    std::map<const cModule *, int> indexOf_;
+    std::vector<Link> links_;
+    std::vector<LayerEdge> layers_;
+    std::set<std::tuple<int, std::string, int, std::string>> seen_;
+};
+
+}  // namespace
+
+const cModule *drawnModuleOf(const cModule *network, const cModule *module)
+{
+    while (module && module->getParentModule() != network)
+        module = module->getParentModule();
+    return module;
+}
+
+std::string describeNetwork(cModule *network)
+{
+    return NetworkCollector(network).json();
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

@@ -1,0 +1,29 @@
+// The network as the page draws it: the network module's submodules at
+// their display-string positions (or laid out in layers), and one line per
+// connection between two of them, in either direction, with the kind of
+// link its gate vectors make. Modules deeper down are drawn as the
+// submodule of the network that contains them.
+#ifndef OMNETPP_WEBENV_NETWORKDESCRIPTION_H
+#define OMNETPP_WEBENV_NETWORKDESCRIPTION_H
+
+#include <string>
+
+namespace omnetpp {
+
+class cModule;
+
+namespace webenv {
+
+// The submodule of `network` that is or contains `module`; none for the
+// network itself and for modules outside it.
+const cModule *drawnModuleOf(const cModule *network, const cModule *module);
+
+// {"network", "modules": [{id, name, path, className, x, y, placed}],
+//  "links": [{from, to, fromGate, toGate, kind}]}; "placed" tells a
+// position of the module's own from one of the layout.
+std::string describeNetwork(cModule *network);
+
+}  // namespace webenv
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,121 @@
+// The run as the page drives it, on the simulation thread alone. Requests
+// from the server's threads become tasks that this thread runs between
+// events, so that nothing of the simulation is ever touched by two threads.
+//
+// Modes: stopped; step (one event); run (every event, paused after each
+// one that shows something, so that the page can animate it); fast (no
+// animation, status a few times a second); express (no log and no
+// animation, status once a second). Any running mode can be given a
+// simulation time and an event number to stop at.
+#ifndef OMNETPP_WEBENV_SIMULATIONCONTROLLER_H
+#define OMNETPP_WEBENV_SIMULATIONCONTROLLER_H
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "simtime.h"
+#include "streamrecords.h"
+
+namespace omnetpp {
+
+class cSimulation;
+
+namespace envir {
+class SimulationRun;
+}
+
+namespace webenv {
+
+class EventStream;
+
+// What a task answers an HTTP request with.
+struct Reply
+{
+    int status = 200;
+    std::string body;
+};
+
+enum class RunMode { Stopped, Step, Run, Fast, Express, Finished, Error };
+
+struct RunTarget
+{
+    std::optional<SimTime> time;       // stop before the first event after it
+    std::optional<int64_t> eventNumber;  // stop once this event has run
+};
+
+class SimulationController
+{
+  public:
+    using Task = std::function<Reply()>;
+
+    SimulationController(envir::SimulationRun& run, EventStream& stream);
+
+    // Any thread: runs the task on the simulation thread.
+    std::future<Reply> post(Task task);
+
+    // The simulation thread: initialises the network, then runs tasks and
+    // events until a task calls quit().
+    void serve();
+
+    // From tasks. start() and step() are refused (false) once the run has ended.
+    bool start(RunMode mode, const RunTarget& target);
+    bool step();
+    void stop();
+    void quit() { quit_ = true; }
+    void setRunDelay(std::chrono::milliseconds delay) { runDelay_ = delay; }
+    RunStatus status() const;
+
+    // From the environment's notifications.
+    bool showsLog() const { return mode_ != RunMode::Express; }
+    bool animates() const { return mode_ != RunMode::Fast && mode_ != RunMode::Express; }
+    bool isExpress() const { return mode_ == RunMode::Express; }
+    void noteShown() { shownInEvent_ = true; }
+
+    bool endedWithError() const { return mode_ == RunMode::Error; }
+    cSimulation& simulation() const;
+
+  private:
+    bool isRunning() const;
+    bool hasEnded() const { return mode_ == RunMode::Finished || mode_ == RunMode::Error; }
+    void runPendingTasks();
+    void waitForTask(std::chrono::steady_clock::time_point until);
+    void executeNextEvent();
+    void afterEvent();
+    bool reachedTarget();
+    void pauseAfterShownEvent();
+    void finishRun(const std::string& reason);
+    void fail(const std::string& message, int moduleId);
+    void publishStatus();
+    void setMode(RunMode mode);
+
+    envir::SimulationRun& run_;
+    EventStream& stream_;
+    RunMode mode_ = RunMode::Stopped;
+    RunTarget target_;
+    std::string endReason_;
+    bool quit_ = false;
+    bool shownInEvent_ = false;
+    std::chrono::milliseconds runDelay_{300};
+    std::chrono::steady_clock::time_point lastStatus_;
+    std::chrono::steady_clock::time_point sampleTime_;
+    int64_t sampleEvent_ = 0;
+    double eventsPerSecond_ = 0;
+
+    std::mutex tasksMutex_;
+    std::condition_variable taskPosted_;
+    std::deque<std::packaged_task<Reply()>> tasks_;
+    std::atomic<bool> hasTasks_{false};
+};
+
+}  // namespace webenv
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,107 @@
+// The stream records.
+#include "streamrecords.h"
+
+#include "ccomponent.h"
+#include "cevent.h"
+#include "cgate.h"
+#include "clog.h"
+#include "cmessage.h"
+#include "cmodule.h"
+#include "csimulation.h"
+#include "jsonwriter.h"
+#include "networkdescription.h"
+
+namespace omnetpp {
+namespace webenv {
+
+namespace {
+// The drawn module's id and the module's own path; nulls for none.
+void writeModule(const cModule *network, const cModule *module, JsonWriter& out)
+{
+    const cModule *drawn = module ? drawnModuleOf(network, module) : nullptr;
+    out.key("module");
+    if (drawn)
+        out.value(drawn->getId());
+    else
+        out.null();
+    out.key("modulePath");
+    if (module)
+        out.value(module->getFullPath());
+    else
+        out.null();
+}
+
+const cModule *moduleOf(const cComponent *component)
+{
+    return component && component->isModule() ? static_cast<const cModule *>(component) : nullptr;
+}
+}  // namespace
+
+std::string eventRecord(const cModule *network, cEvent *event, int64_t eventNumber, SimTime time)
+{
+    cMessage *message = event->isMessage() ? static_cast<cMessage *>(event) : nullptr;
+    const cModule *module = message ? message->getArrivalModule() : nullptr;
+    JsonWriter out;
+    out.beginObject().field("type", "event").field("n", eventNumber).field("t", time.str());
+    writeModule(network, module, out);
+    out.field("moduleClass", module ? module->getClassName() : "").field("moduleId", module ? module->getId() : -1);
+    out.field("messageId", message ? message->getId() : int64_t(-1)).field("messageName", event->getName() ? event->getName() : "");
+    out.endObject();
+    return out.str();
+}
+
+std::string logRecord(const cModule *network, const cLogEntry& entry, int64_t eventNumber)
+{
+    JsonWriter out;
+    out.beginObject().field("type", "log").field("n", eventNumber).field("level", cLog::getLogLevelName(entry.logLevel));
+    writeModule(network, moduleOf(entry.sourceComponent), out);
+    out.field("text", std::string(entry.text, entry.textLength)).endObject();
+    return out.str();
+}
+
+std::string sendRecord(const cModule *network, cMessage *message)
+{
+    const cModule *from = drawnModuleOf(network, message->getSenderModule());
+    // The kernel tells of a send before it schedules the arrival, so the
+    // destination is where the sending gate's path ends.
+    const cGate *gate = message->getSenderGate();
+    const cGate *end = gate ? gate->getPathEndGate() : nullptr;
+    const cModule *to = end ? drawnModuleOf(network, end->getOwnerModule()) : nullptr;
+    JsonWriter out;
+    out.beginObject().field("type", "send").field("messageId", message->getId()).field("name", message->getName() ? message->getName() : "");
+    out.field("className", message->getClassName()).field("from", from ? from->getId() : -1).field("to", to ? to->getId() : -1);
+    out.field("sendTime", message->getSendingTime().str()).endObject();
+    return out.str();
+}
+
+std::string bubbleRecord(const cModule *network, const cComponent *component, const char *text)
+{
+    JsonWriter out;
+    out.beginObject().field("type", "bubble");
+    writeModule(network, moduleOf(component), out);
+    out.field("text", text ? text : "").endObject();
+    return out.str();
+}
+
+std::string statusRecord(const RunStatus& status)
+{
+    JsonWriter out;
+    out.beginObject().field("type", "status").field("state", status.state).field("n", status.eventNumber);
+    out.field("t", status.time.str()).field("eventsPerSecond", status.eventsPerSecond).field("scheduled", status.scheduled);
+    out.field("reason", status.reason).endObject();
+    return out.str();
+}
+
+std::string errorRecord(const cModule *network, const std::string& message, int moduleId)
+{
+    cSimulation *simulation = cSimulation::getActiveSimulation();
+    const cModule *module = simulation && moduleId > 0 ? simulation->getModule(moduleId) : nullptr;
+    JsonWriter out;
+    out.beginObject().field("type", "error").field("message", message);
+    writeModule(network, module, out);
+    out.endObject();
+    return out.str();
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

@@ -1,0 +1,50 @@
+// The records of the stream that shows the page a run as it happens, one
+// JSON object each, told apart by "type":
+//   event   an event begins: number, time, the module it happens in
+//   log     a log entry of a module, with its level
+//   send    a message leaves a module for another over a link
+//   bubble  a module shows a bubble
+//   status  state of the run, event number, time, events per second
+//   error   a runtime error ended the run, with the module it happened in
+// Modules are named by the id of the drawn module (see networkdescription.h)
+// and by their own full path.
+#ifndef OMNETPP_WEBENV_STREAMRECORDS_H
+#define OMNETPP_WEBENV_STREAMRECORDS_H
+
+#include <cstdint>
+#include <string>
+
+#include "simtime.h"
+
+namespace omnetpp {
+
+class cComponent;
+class cEvent;
+class cMessage;
+class cModule;
+struct cLogEntry;
+
+namespace webenv {
+
+struct RunStatus
+{
+    std::string state;  // "stopped", "running", "fast", "express", "finished", "error"
+    int64_t eventNumber = 0;
+    SimTime time;
+    double eventsPerSecond = 0;
+    int scheduled = 0;   // events in the future event set
+    std::string reason;  // why the run ended, once it has
+};
+
+std::string eventRecord(const cModule *network, cEvent *event, int64_t eventNumber, SimTime time);
+std::string logRecord(const cModule *network, const cLogEntry& entry, int64_t eventNumber);
+std::string sendRecord(const cModule *network, cMessage *message);
+std::string bubbleRecord(const cModule *network, const cComponent *component, const char *text);
+std::string statusRecord(const RunStatus& status);
+// `moduleId` is the id of the module the error happened in, -1 for none.
+std::string errorRecord(const cModule *network, const std::string& message, int moduleId);
+
+}  // namespace webenv
+}  // namespace omnetpp
+
+#endif

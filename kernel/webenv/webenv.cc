@@ -1,0 +1,123 @@
+// The browser environment.
+#include "webenv.h"
+
+#include <cstdio>
+
+#include "cevent.h"
+#include "cexception.h"
+#include "cmessage.h"
+#include "cmodule.h"
+#include "config_error.h"
+#include "configuration.h"
+#include "csimulation.h"
+#include "run_filter.h"
+#include "simulationcontroller.h"
+#include "simulationrun.h"
+#include "streamrecords.h"
+#include "webserver.h"
+
+namespace omnetpp {
+namespace webenv {
+
+namespace {
+envir::UserInterfaceRegistration registration("Webenv", []() -> std::unique_ptr<envir::UserInterface> { return std::make_unique<WebEnv>(); });
+}
+
+int webenvPort(const config::RunConfiguration& run)
+{
+    std::string address = run.getString("webenv-address").value_or("127.0.0.1");
+    if (address != "127.0.0.1" && address != "localhost") {
+        auto where = run.locationOf("webenv-address");
+        throw config::ConfigError(where ? *where : config::SourceLocation{config::COMMAND_LINE, 0},
+                                  "webenv-address: the server listens on the loopback address 127.0.0.1 only, not " + address);
+    }
+    int64_t port = run.getInt("webenv-port").value_or(0);
+    if (port < 0 || port > 65535) {
+        auto where = run.locationOf("webenv-port");
+        throw config::ConfigError(where ? *where : config::SourceLocation{config::COMMAND_LINE, 0}, "webenv-port: not a port number");
+    }
+    return static_cast<int>(port);
+}
+
+int WebEnv::run(const envir::CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry)
+{
+    std::string configName = commandLine.configName.empty() ? "General" : commandLine.configName;
+    if (!configuration.hasConfig(configName))
+        throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "no such config: " + configName);
+    int runCount = static_cast<int>(configuration.runs(configName).size());
+    std::vector<int> runs = config::RunFilter(commandLine.runFilter.empty() ? std::string("..") : commandLine.runFilter).select(runCount);
+    if (runs.empty())
+        throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "no run selected");
+    if (runs.size() > 1)
+        std::printf("Showing run #%d, the first of the %zu selected runs\n", runs.front(), runs.size());
+    config::RunConfiguration run = configuration.activate(configName, runs.front());
+    return serveRun(run, registry);
+}
+
+int WebEnv::serveRun(const config::RunConfiguration& run, const ned::NedTypeRegistry& registry)
+{
+    int port = webenvPort(run);
+    envir::SimulationRun simulationRun(*this, registry, run);
+    try {
+        simulationRun.buildNetwork("cmdenv-log-level");
+    }
+    catch (const cRuntimeError& e) {
+        simulationRun.endWithError(e.getFormattedMessage());
+        throw;
+    }
+    SimulationController controller(simulationRun, stream_);
+    WebServer server(controller, stream_);
+    server.start(port);
+    std::printf("Webenv: open %s in a browser on this machine (quit from the page)\n", server.url().c_str());
+    std::fflush(stdout);
+    controller_ = &controller;
+    controller.serve();
+    controller_ = nullptr;
+    server.stop();
+    return controller.endedWithError() ? 1 : 0;
+}
+
+const cModule *WebEnv::network() const
+{
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    return sim ? sim->getSystemModule() : nullptr;
+}
+
+bool WebEnv::isExpressMode() const { return controller_ && controller_->isExpress(); }
+
+void WebEnv::simulationEvent(cEvent *event)
+{
+    EnvirBase::simulationEvent(event);
+    if (!controller_ || !controller_->showsLog())
+        return;
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    stream_.publish(eventRecord(network(), event, sim->getEventNumber(), sim->getSimTime()));
+}
+
+void WebEnv::endSend(cMessage *msg)
+{
+    EnvirBase::endSend(msg);
+    if (!controller_ || !controller_->animates() || !msg->getSenderGate())
+        return;
+    controller_->noteShown();
+    stream_.publish(sendRecord(network(), msg));
+}
+
+void WebEnv::bubble(cComponent *component, const char *text)
+{
+    EnvirBase::bubble(component, text);
+    if (!controller_ || !controller_->animates())
+        return;
+    controller_->noteShown();
+    stream_.publish(bubbleRecord(network(), component, text));
+}
+
+void WebEnv::log(cLogEntry *entry)
+{
+    EnvirBase::log(entry);
+    if (controller_ && controller_->showsLog())
+        stream_.publish(logRecord(network(), *entry, cSimulation::getActiveSimulation()->getEventNumber()));
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

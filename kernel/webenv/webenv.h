@@ -1,0 +1,55 @@
+// The browser environment, "Webenv": runs the first run that the command
+// line selects, with a web server that shows it to a page and lets the
+// page drive it (see webserver.h, simulationcontroller.h). The simulation
+// stays on the thread that called run(); the kernel's notifications become
+// stream records there.
+#ifndef OMNETPP_WEBENV_WEBENV_H
+#define OMNETPP_WEBENV_WEBENV_H
+
+#include <string>
+
+#include "envirbase.h"
+#include "eventstream.h"
+#include "userinterface.h"
+
+namespace omnetpp {
+
+namespace config {
+class RunConfiguration;
+}
+
+namespace webenv {
+
+class SimulationController;
+
+class WebEnv : public envir::EnvirBase, public envir::UserInterface
+{
+  public:
+    WebEnv() { wantsMessageEvents = true; }
+
+    int run(const envir::CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry) override;
+
+    void simulationEvent(cEvent *event) override;
+    void endSend(cMessage *msg) override;
+    void bubble(cComponent *component, const char *text) override;
+    void log(cLogEntry *entry) override;
+    bool isGUI() const override { return true; }
+    bool isExpressMode() const override;
+
+  private:
+    int serveRun(const config::RunConfiguration& run, const ned::NedTypeRegistry& registry);
+    const cModule *network() const;
+
+    EventStream stream_;
+    SimulationController *controller_ = nullptr;
+};
+
+// The port from webenv-port (0, any free port, when unset); throws
+// ConfigError for a webenv-address other than the loopback address, the
+// only one the server listens on.
+int webenvPort(const config::RunConfiguration& run);
+
+}  // namespace webenv
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,284 @@
+// The web server's routes.
+#include "webserver.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <httplib.h>
+
+#include "csimulation.h"
+#include "eventstream.h"
+#include "jsonwriter.h"
+#include "messageinspector.h"
+#include "moduleinspector.h"
+#include "networkdescription.h"
+#include "pageassets.h"
+#include "requestguard.h"
+#include "scheduledevents.h"
+#include "simulationcontroller.h"
+
+namespace omnetpp {
+namespace webenv {
+
+namespace {
+constexpr int SCHEDULED_EVENTS_SHOWN = 200;
+constexpr auto TASK_TIMEOUT = std::chrono::seconds(10);
+constexpr auto STREAM_POLL = std::chrono::milliseconds(500);
+
+std::optional<int64_t> integerParam(const httplib::Request& request, const char *name)
+{
+    if (!request.has_param(name))
+        return std::nullopt;
+    std::string text = request.get_param_value(name);
+    char *end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
+
+// Simulation times as seconds, within what the clock can hold.
+std::optional<SimTime> timeParam(const httplib::Request& request, const char *name)
+{
+    if (!request.has_param(name) || request.get_param_value(name).empty())
+        return std::nullopt;
+    std::string text = request.get_param_value(name);
+    char *end = nullptr;
+    double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 9e6)
+        throw std::invalid_argument("not a simulation time: " + text);
+    return SimTime(seconds);
+}
+
+Reply errorReply(int status, const std::string& message)
+{
+    JsonWriter out;
+    out.beginObject().field("error", message).endObject();
+    return Reply{status, out.str()};
+}
+
+Reply statusReply(SimulationController& controller) { return Reply{200, statusRecord(controller.status())}; }
+
+const char *contentTypeOf(const std::string& name)
+{
+    auto endsWith = [&](const char *suffix) {
+        std::string s = suffix;
+        return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+    };
+    if (endsWith(".html"))
+        return "text/html; charset=utf-8";
+    if (endsWith(".js"))
+        return "text/javascript; charset=utf-8";
+    if (endsWith(".css"))
+        return "text/css; charset=utf-8";
+    return "application/octet-stream";
+}
+
+const char *refusal(Verdict verdict)
+{
+    switch (verdict) {
+        case Verdict::BadHost: return "refused: the request does not name this server";
+        case Verdict::BadOrigin: return "refused: the request comes from another site";
+        case Verdict::BadToken: return "refused: the request does not carry this run's token";
+        case Verdict::Allowed: break;
+    }
+    return "";
+}
+
+std::optional<std::string> headerOf(const httplib::Request& request, const char *name)
+{
+    if (!request.has_header(name))
+        return std::nullopt;
+    return request.get_header_value(name);
+}
+}  // namespace
+
+WebServer::WebServer(SimulationController& controller, EventStream& stream)
+    : controller_(controller), stream_(stream), server_(std::make_unique<httplib::Server>()), token_(newToken())
+{
+}
+
+WebServer::~WebServer() { stop(); }
+
+void WebServer::start(int port)
+{
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    guard_ = std::make_unique<RequestGuard>(token_, port_);
+    addRoutes();
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+void WebServer::stop()
+{
+    if (!thread_.joinable())
+        return;
+    stream_.close();
+    server_->stop();
+    thread_.join();
+}
+
+std::string WebServer::url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + token_ + "/"; }
+
+void WebServer::addRoutes()
+{
+    server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    server_->set_payload_max_length(64 * 1024);
+    server_->set_keep_alive_timeout(2);
+    server_->set_default_headers({
+        {"Cache-Control", "no-store"},
+        {"X-Content-Type-Options", "nosniff"},
+        {"X-Frame-Options", "DENY"},
+        {"Referrer-Policy", "no-referrer"},
+        {"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'"},
+    });
+    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        Verdict verdict = guard_->check({request.path, headerOf(request, "Host"), headerOf(request, "Origin"), headerOf(request, "Sec-Fetch-Site")});
+        if (verdict == Verdict::Allowed)
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 403;
+        response.set_content(refusal(verdict), "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    addCommandRoutes();
+    addStreamRoute();
+    addPageRoutes();
+}
+
+void WebServer::addCommandRoutes()
+{
+    std::string api = "/" + token_ + "/api/";
+    SimulationController& controller = controller_;
+    // Runs `make(request)`'s task on the simulation thread and answers with its reply.
+    auto route = [this](auto make) {
+        return [this, make](const httplib::Request& request, httplib::Response& response) {
+            Reply reply;
+            try {
+                std::future<Reply> result = controller_.post(make(request));
+                reply = result.wait_for(TASK_TIMEOUT) == std::future_status::ready ? result.get() : errorReply(503, "the simulation is busy");
+            }
+            catch (const std::exception& e) {
+                reply = errorReply(400, e.what());
+            }
+            response.status = reply.status;
+            response.set_content(reply.body, "application/json");
+        };
+    };
+    server_->Get(api + "network", route([&controller](const httplib::Request&) {
+        return [&controller] { return Reply{200, describeNetwork(controller.simulation().getSystemModule())}; };
+    }));
+    server_->Get(api + "status", route([&controller](const httplib::Request&) { return [&controller] { return statusReply(controller); }; }));
+    server_->Get(api + "events", route([&controller](const httplib::Request&) {
+        return [&controller] { return Reply{200, describeScheduledEvents(controller.simulation(), SCHEDULED_EVENTS_SHOWN)}; };
+    }));
+    server_->Get(api + "module", route([&controller](const httplib::Request& request) {
+        std::optional<int64_t> id = integerParam(request, "id");
+        return [&controller, id] {
+            cModule *module = id && *id > 0 && *id <= INT32_MAX ? controller.simulation().getModule(static_cast<int>(*id)) : nullptr;
+            return module ? Reply{200, inspectModule(module)} : errorReply(404, "no such module");
+        };
+    }));
+    server_->Get(api + "message", route([&controller](const httplib::Request& request) {
+        std::optional<int64_t> id = integerParam(request, "id");
+        return [&controller, id] {
+            cMessage *message = id ? findScheduledMessage(controller.simulation(), *id) : nullptr;
+            return message ? Reply{200, inspectMessage(message)} : errorReply(404, "the message is no longer scheduled");
+        };
+    }));
+    server_->Post(api + "field", route([&controller](const httplib::Request& request) {
+        std::optional<int64_t> id = integerParam(request, "message");
+        std::optional<int64_t> field = integerParam(request, "field");
+        std::string value = request.get_param_value("value");
+        return [&controller, id, field, value] {
+            cMessage *message = id ? findScheduledMessage(controller.simulation(), *id) : nullptr;
+            if (!message)
+                return errorReply(404, "the message is no longer scheduled");
+            std::optional<std::string> problem = editMessageField(message, field && *field <= INT32_MAX ? static_cast<int>(*field) : -1, value);
+            return problem ? errorReply(422, *problem) : Reply{200, inspectMessage(message)};
+        };
+    }));
+    server_->Post(api + "step", route([&controller](const httplib::Request&) {
+        return [&controller] { return controller.step() ? statusReply(controller) : errorReply(409, "the run has ended"); };
+    }));
+    server_->Post(api + "run", route([&controller](const httplib::Request& request) {
+        std::string modeName = request.get_param_value("mode");
+        RunMode mode = modeName == "fast" ? RunMode::Fast : modeName == "express" ? RunMode::Express : RunMode::Run;
+        RunTarget target{timeParam(request, "untilTime"), integerParam(request, "untilEvent")};
+        if (request.has_param("untilEvent") && !request.get_param_value("untilEvent").empty() && !target.eventNumber)
+            throw std::invalid_argument("not an event number: " + request.get_param_value("untilEvent"));
+        return [&controller, mode, target] { return controller.start(mode, target) ? statusReply(controller) : errorReply(409, "the run has ended"); };
+    }));
+    server_->Post(api + "stop", route([&controller](const httplib::Request&) {
+        return [&controller] {
+            controller.stop();
+            return statusReply(controller);
+        };
+    }));
+    server_->Post(api + "delay", route([&controller](const httplib::Request& request) {
+        std::optional<int64_t> ms = integerParam(request, "ms");
+        if (!ms || *ms < 0 || *ms > 10000)
+            throw std::invalid_argument("the delay is a number of milliseconds up to 10000");
+        return [&controller, ms] {
+            controller.setRunDelay(std::chrono::milliseconds(*ms));
+            return statusReply(controller);
+        };
+    }));
+    server_->Post(api + "quit", route([&controller](const httplib::Request&) {
+        return [&controller] {
+            controller.quit();
+            return statusReply(controller);
+        };
+    }));
+}
+
+// Server-sent events: the records so far, a "live" mark, then each new
+// record as it comes; a comment line now and then finds closed connections.
+void WebServer::addStreamRoute()
+{
+    server_->Get("/" + token_ + "/api/stream", [this](const httplib::Request&, httplib::Response& response) {
+        auto next = std::make_shared<uint64_t>(0);
+        auto replayed = std::make_shared<bool>(false);
+        response.set_chunked_content_provider("text/event-stream", [this, next, replayed](size_t, httplib::DataSink& sink) {
+            EventStream::Batch batch = stream_.readFrom(*next, STREAM_POLL);
+            if (batch.closed) {
+                sink.done();
+                return true;
+            }
+            std::string text = batch.missed ? "data: {\"type\":\"missed\"}\n\n" : "";
+            for (const std::string& record : batch.records)
+                text += "data: " + record + "\n\n";
+            if (!*replayed) {
+                text += "data: {\"type\":\"live\"}\n\n";
+                *replayed = true;
+            }
+            if (text.empty())
+                text = ": idle\n\n";
+            return sink.write(text.data(), text.size());
+        });
+    });
+}
+
+void WebServer::addPageRoutes()
+{
+    auto serve = [](const std::string& name, httplib::Response& response) {
+        for (const PageAsset& asset : pageAssets()) {
+            if (name == asset.name) {
+                response.set_content(std::string(asset.data, asset.size), contentTypeOf(name));
+                return;
+            }
+        }
+        response.status = 404;
+        response.set_content("not found", "text/plain");
+    };
+    server_->Get("/" + token_ + "/", [serve](const httplib::Request&, httplib::Response& response) { serve("index.html", response); });
+    server_->Get("/" + token_ + "/([A-Za-z0-9_.-]+)", [serve](const httplib::Request& request, httplib::Response& response) {
+        serve(request.matches[1], response);
+    });
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

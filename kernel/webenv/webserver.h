@@ -1,0 +1,56 @@
+// The HTTP side of the browser environment: the page, the data it asks
+// for, the commands it gives and the stream of the run, all under the
+// run's token, on the loopback interface only. Handlers never touch the
+// simulation themselves: they hand tasks to the controller and wait.
+#ifndef OMNETPP_WEBENV_WEBSERVER_H
+#define OMNETPP_WEBENV_WEBSERVER_H
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace omnetpp {
+namespace webenv {
+
+class EventStream;
+class RequestGuard;
+class SimulationController;
+
+class WebServer
+{
+  public:
+    WebServer(SimulationController& controller, EventStream& stream);
+    ~WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // Listens on 127.0.0.1 at `port` (0: any free one) and serves on a
+    // thread of its own; throws std::runtime_error when it cannot listen.
+    void start(int port);
+    void stop();
+    // The address to open, token included.
+    std::string url() const;
+
+  private:
+    void addRoutes();
+    void addCommandRoutes();
+    void addPageRoutes();
+    void addStreamRoute();
+
+    SimulationController& controller_;
+    EventStream& stream_;
+    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<RequestGuard> guard_;
+    std::string token_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace webenv
+}  // namespace omnetpp
+
+#endif

@@ -1,0 +1,56 @@
+// The event stream: records in order, late readers told what they missed,
+// readers on other threads woken by new records and by the end.
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "eventstream.h"
+
+using namespace omnetpp::webenv;
+using namespace std::chrono_literals;
+
+TEST(EventStream, HandsEachReaderEveryRecordOnceInOrder)
+{
+    EventStream stream;
+    for (const char *r : {"a", "b", "c"})
+        stream.publish(r);
+    uint64_t first = 0, second = 0;
+    EXPECT_EQ(stream.readFrom(first, 0ms).records, (std::vector<std::string>{"a", "b", "c"}));
+    stream.publish("d");
+    EXPECT_EQ(stream.readFrom(first, 0ms).records, (std::vector<std::string>{"d"}));
+    EXPECT_TRUE(stream.readFrom(first, 0ms).records.empty());
+    EXPECT_EQ(stream.readFrom(second, 0ms).records.size(), 4u);
+}
+
+TEST(EventStream, TellsAReaderThatFellBehindWhatWasDropped)
+{
+    EventStream stream(2);
+    uint64_t next = 0;
+    for (const char *r : {"a", "b", "c", "d"})
+        stream.publish(r);
+    EventStream::Batch batch = stream.readFrom(next, 0ms);
+    EXPECT_TRUE(batch.missed);
+    EXPECT_EQ(batch.records, (std::vector<std::string>{"c", "d"}));
+    stream.publish("e");
+    EXPECT_FALSE(stream.readFrom(next, 0ms).missed);
+}
+
+TEST(EventStream, WakesAWaitingReaderOnAnotherThread)
+{
+    EventStream stream;
+    std::vector<std::string> seen;
+    bool closed = false;
+    std::thread reader([&] {
+        uint64_t next = 0;
+        while (!closed) {
+            EventStream::Batch batch = stream.readFrom(next, 60s);
+            seen.insert(seen.end(), batch.records.begin(), batch.records.end());
+            closed = batch.closed;
+        }
+    });
+    stream.publish("x");
+    stream.publish("y");
+    stream.close();
+    reader.join();
+    EXPECT_EQ(seen, (std::vector<std::string>{"x", "y"}));
+}

@@ -1,0 +1,158 @@
+// What the server sends about a network, its modules, its messages and the
+// run, read from a small service layer as it runs.
+#include <gtest/gtest.h>
+
+#include "cfutureeventset.h"
+#include "discoveryMessage.h"
+#include "messageinspector.h"
+#include "moduleinspector.h"
+#include "nedtestrun.h"
+#include "networkdescription.h"
+#include "scheduledevents.h"
+#include "servicelayer.h"
+#include "streamrecords.h"
+
+using namespace omnetpp;
+using namespace omnetpp::webenv;
+
+namespace {
+class ServerData : public ::testing::Test
+{
+  protected:
+    omnetpp::testing::NedTestRun run{serviceLayerDescriptions(), serviceLayerIni()};
+    void SetUp() override
+    {
+        run.build();
+        run.initialize();
+    }
+    int idOf(const char *path) { return run.module(path)->getId(); }
+    static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    // The number that follows `key` in the JSON object that starts at `from`.
+    static double numberAfter(const std::string& text, size_t from, const std::string& key)
+    {
+        size_t at = text.find("\"" + key + "\":", from);
+        return at == std::string::npos ? -1e300 : std::stod(text.substr(at + key.size() + 3));
+    }
+    double yOf(const std::string& json, const char *path)
+    {
+        return numberAfter(json, json.find("\"path\":\"" + std::string(path) + "\""), "y");
+    }
+};
+}  // namespace
+
+TEST_F(ServerData, NetworkHasEveryModuleAndOneLinePerConnectionWithItsKind)
+{
+    std::string json = describeNetwork(run.simulation().getSystemModule());
+    for (const char *path : {"Net.top", "Net.leaf[0]", "Net.leaf[1]", "Net.ae[0]", "Net.ae[1]"})
+        EXPECT_TRUE(contains(json, "\"path\":\"" + std::string(path) + "\"")) << path;
+    struct Link { const char *from; const char *to; const char *fromGate; const char *toGate; const char *kind; };
+    const Link links[] = {
+        {"Net.top", "Net.leaf[0]", "customer[0]", "provider[0]", "tree"},
+        {"Net.top", "Net.leaf[1]", "customer[1]", "provider[0]", "tree"},
+        {"Net.leaf[0]", "Net.leaf[1]", "sibling[0]", "sibling[0]", "sibling"},
+        {"Net.leaf[0]", "Net.ae[0]", "ae[0]", "cse", "entity"},
+        {"Net.leaf[1]", "Net.ae[1]", "ae[0]", "cse", "entity"},
+    };
+    for (const Link& l : links) {
+        std::string text = "{\"from\":" + std::to_string(idOf(l.from)) + ",\"to\":" + std::to_string(idOf(l.to)) + ",\"fromGate\":\"" + l.fromGate +
+                           "\",\"toGate\":\"" + l.toGate + "\",\"kind\":\"" + l.kind + "\"}";
+        EXPECT_TRUE(contains(json, text)) << text;
+    }
+    size_t lines = 0;
+    for (size_t at = json.find("\"kind\""); at != std::string::npos; at = json.find("\"kind\"", at + 1))
+        lines++;
+    EXPECT_EQ(lines, std::size(links));
+}
+
+TEST_F(ServerData, ProvidersAreDrawnAboveTheirCustomersAndNodesAboveTheirEntities)
+{
+    std::string json = describeNetwork(run.simulation().getSystemModule());
+    EXPECT_LT(yOf(json, "Net.top"), yOf(json, "Net.leaf[0]"));
+    EXPECT_EQ(yOf(json, "Net.leaf[0]"), yOf(json, "Net.leaf[1]"));
+    EXPECT_LT(yOf(json, "Net.leaf[1]"), yOf(json, "Net.ae[1]"));
+    EXPECT_EQ(json, describeNetwork(run.simulation().getSystemModule()));
+}
+
+TEST_F(ServerData, ModuleInspectorShowsParametersGatesAndTheWatch)
+{
+    std::string json = inspectModule(run.module("Net.leaf[0]"));
+    const char *parts[] = {
+        "\"path\":\"Net.leaf[0]\"", "\"className\":\"CSE\"",
+        "{\"name\":\"maxHops\",\"value\":\"3\"}", "{\"name\":\"queryBufferTTL\",\"value\":\"5s\"}",
+        "{\"name\":\"provider$o[0]\",\"connectedTo\":\"Net.top.customer$i[0]\"}",
+        "{\"name\":\"provider$i[0]\",\"connectedTo\":\"Net.top.customer$o[0]\"}",
+        "{\"name\":\"ae$o[0]\",\"connectedTo\":\"Net.ae[0].cse$i\"}",
+        "\"watches\":[{\"name\":\"notif\",\"value\":\"",
+    };
+    for (const char *part : parts)
+        EXPECT_TRUE(contains(json, part)) << part << " in " << json;
+    EXPECT_TRUE(contains(json, "\"id\":" + std::to_string(idOf("Net.leaf[0]"))));
+}
+
+TEST_F(ServerData, MessageInspectorListsBaseAndOwnFieldsThroughTheDescriptor)
+{
+    cMessage *message = runUntilScheduled(run.simulation(), "discoveryMessage");
+    ASSERT_NE(message, nullptr);
+    std::string json = inspectMessage(message);
+    auto *notification = static_cast<discoveryMessage *>(message);
+    EXPECT_TRUE(contains(json, "\"name\":\"hopCount\",\"type\":\"int\",\"value\":\"" + std::to_string(notification->getHopCount()) +
+                                   "\",\"editable\":true,\"declaredBy\":\"discoveryMessage\""))
+        << json;
+    EXPECT_TRUE(contains(json, "\"name\":\"gateVector\",\"type\":\"GateVector\""));
+    EXPECT_TRUE(contains(json, "\"declaredBy\":\"omnetpp::cMessage\"")) << json;
+    EXPECT_LT(json.find("\"declaredBy\":\"omnetpp::cMessage\""), json.find("\"declaredBy\":\"discoveryMessage\"")) << "base fields come first";
+}
+
+TEST_F(ServerData, EditingAFieldSetsItOrSaysWhyNot)
+{
+    auto *message = static_cast<discoveryMessage *>(runUntilScheduled(run.simulation(), "discoveryMessage"));
+    ASSERT_NE(message, nullptr);
+    const cClassDescriptor *descriptor = cClassDescriptor::getDescriptorFor(message);
+    int hopCount = descriptor->findField("hopCount");
+    EXPECT_EQ(editMessageField(message, hopCount, "7"), std::nullopt);
+    EXPECT_EQ(message->getHopCount(), 7);
+    struct Case { const char *name; int field; const char *text; };
+    const Case refused[] = {
+        {"not a number", hopCount, "seven"},
+        {"a compound field", descriptor->findField("gateVector"), "{}"},
+        {"no such field", descriptor->getFieldCount(), "1"},
+        {"a negative field number", -1, "1"},
+    };
+    for (const Case& c : refused) {
+        std::optional<std::string> reason = editMessageField(message, c.field, c.text);
+        ASSERT_TRUE(reason.has_value()) << c.name;
+        EXPECT_FALSE(reason->empty()) << c.name;
+        EXPECT_EQ(message->getHopCount(), 7) << c.name;
+    }
+}
+
+TEST_F(ServerData, ScheduledEventsListEveryScheduledMessageAndFindOnlyThose)
+{
+    cMessage *message = runUntilScheduled(run.simulation(), "discoveryMessage");
+    ASSERT_NE(message, nullptr);
+    std::string json = describeScheduledEvents(run.simulation(), 1000);
+    int messages = 0;
+    for (int i = 0; i < run.simulation().getFES()->getLength(); i++)
+        messages += run.simulation().getFES()->get(i)->isMessage();
+    EXPECT_TRUE(contains(json, "{\"count\":" + std::to_string(messages) + ","));
+    EXPECT_TRUE(contains(json, "{\"id\":" + std::to_string(message->getId()) + ",\"name\":\"" + message->getName() + "\",\"className\":\"discoveryMessage\""));
+    EXPECT_EQ(findScheduledMessage(run.simulation(), message->getId()), message);
+    EXPECT_EQ(findScheduledMessage(run.simulation(), -5), nullptr);
+    std::string one = describeScheduledEvents(run.simulation(), 1);
+    EXPECT_EQ(one.find("\"id\""), one.rfind("\"id\""));
+}
+
+TEST_F(ServerData, StreamRecordsNameTheDrawnModules)
+{
+    cMessage *message = runUntilScheduled(run.simulation(), "discoveryMessage");
+    ASSERT_NE(message, nullptr);
+    const cModule *network = run.simulation().getSystemModule();
+    std::string send = sendRecord(network, message);
+    EXPECT_TRUE(contains(send, "\"from\":" + std::to_string(message->getSenderModuleId()) + ",\"to\":" + std::to_string(message->getArrivalModuleId())));
+    std::string bubble = bubbleRecord(network, run.module("Net.leaf[1]"), "Success");
+    EXPECT_EQ(bubble, "{\"type\":\"bubble\",\"module\":" + std::to_string(idOf("Net.leaf[1]")) + ",\"modulePath\":\"Net.leaf[1]\",\"text\":\"Success\"}");
+    std::string event = eventRecord(network, message, 12, SimTime(0.5));
+    EXPECT_TRUE(contains(event, "\"n\":12,\"t\":\"0.5\",\"module\":" + std::to_string(message->getArrivalModuleId())));
+    EXPECT_TRUE(contains(errorRecord(network, "broken", idOf("Net.top")), "\"message\":\"broken\",\"module\":" + std::to_string(idOf("Net.top"))));
+    EXPECT_TRUE(contains(errorRecord(network, "broken", -1), "\"module\":null,\"modulePath\":null"));
+}
