@@ -11,10 +11,10 @@
 namespace omnetpp::config {
 
 // A parameter study this large is a typo in a range, not an intention. The
-// runs are enumerated up front, each holding a value of every variable, so
-// the bounds are set to keep that table a few hundred megabytes at most.
+// runs are enumerated up front, each holding a copy of every variable's name
+// and value, so the table of runs is also bounded in size.
 constexpr double MAX_RUNS = 1e6;
-constexpr double MAX_RUN_VALUES = 2e6;
+constexpr double MAX_RUN_TABLE_BYTES = 200e6;
 
 std::string RunInfo::iterationVars() const
 {
@@ -112,6 +112,19 @@ int RunExpansion::repeatCount() const
     }
 }
 
+// What one run of the table costs at most: its variables' names and values.
+static double runBytes(const std::vector<IterationVariable>& variables)
+{
+    double bytes = sizeof(RunInfo);
+    for (const IterationVariable& v : variables) {
+        size_t longest = 0;
+        for (const std::string& value : v.values)
+            longest = std::max(longest, value.size());
+        bytes += sizeof(std::pair<std::string, std::string>) + double(v.name.size() + longest);
+    }
+    return bytes;
+}
+
 // Odometer step with the last variable turning fastest; false after the last combination.
 static bool advance(std::vector<size_t>& indices, const std::vector<IterationVariable>& variables)
 {
@@ -129,7 +142,7 @@ void RunExpansion::enumerateRuns()
     double total = repeat;
     for (const IterationVariable& v : variables_)
         total *= double(v.values.size());
-    if (total > MAX_RUNS || total * double(variables_.size()) > MAX_RUN_VALUES)
+    if (total > MAX_RUNS || total * runBytes(variables_) > MAX_RUN_TABLE_BYTES)
         throw ConfigError(variables_.back().where, "the iteration variables give too many runs");
     const IniEntry* constraintEntry = findEntry("constraint");
     std::optional<ConstraintExpression> constraint;
