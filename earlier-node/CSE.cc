@@ -1,7 +1,9 @@
 // The earlier service node: frame and packet counting, registrations and
 // notifications, queries and the return of answers. What it takes over
-// from the current node unchanged lives in node/shared and is reached
-// through the private members of the same names.
+// from the current node unchanged (multicast, fallbackRouteQuery,
+// routeQuery, seenQuery, mustGetRoutingEntry, the query handling and the
+// return road) lives once in node/shared, namespace discovery, and is
+// called there directly.
 #include "CSE.h"
 
 #include <climits>
@@ -139,7 +141,7 @@ void CSE::registerAE(std::string feature_type, URI uri)
 
 void CSE::deregisterAE(std::string feature_type, URI uri)
 {
-    RoutingEntry entry = mustGetRoutingEntry(feature_type);
+    RoutingEntry entry = discovery::mustGetRoutingEntry(SemanticRoutingTable, feature_type);
     auto registered = entry.database.find(uri);
     if (registered == entry.database.end()) {
         EV_FATAL << "Expected routing entry to exist\n";
@@ -165,11 +167,6 @@ RoutingEntry CSE::getOrCreateRoutingEntry(std::string feature_type)
     return found == SemanticRoutingTable.end() ? RoutingEntry() : found->second;
 }
 
-RoutingEntry CSE::mustGetRoutingEntry(std::string feature_type)
-{
-    return discovery::mustGetRoutingEntry(SemanticRoutingTable, feature_type);
-}
-
 void CSE::notifyCSE(std::string feature_type, int delta)
 {
     EV_INFO << "inside notify\n";
@@ -191,7 +188,7 @@ void CSE::notifyNeighbors(discoveryMessage *msg)
     for (const auto& step : spreading) {
         EV_INFO << step.first;
         for (const char *gateName : step.second)
-            multicast(gateName, msg, INT_MAX);
+            discovery::multicast(*this, gateName, msg, INT_MAX);
     }
     delete msg;
 }
@@ -244,14 +241,9 @@ void CSE::handleDiscoveryMessage(cMessage *msg)
 void CSE::handleQuery(discoveryMessage *msg)
 {
     discovery::handleQuery(*this, processedQueries, queryBufferTTL, msg,
-                           {[this, msg]() { return seenQuery(msg); }, [this, msg]() { return DBLookup(msg); },
-                            [this, msg]() { processQuery(msg); },
+                           {[this, msg]() { return discovery::seenQuery(processedQueries, msg, simTime()); },
+                            [this, msg]() { return DBLookup(msg); }, [this, msg]() { processQuery(msg); },
                             [this, msg]() { generateResponseMessage(msg, SUCCESS); }});
-}
-
-bool CSE::seenQuery(discoveryMessage *msg)
-{
-    return discovery::seenQuery(processedQueries, msg, simTime());
 }
 
 URI CSE::DBLookup(discoveryMessage *msg)
@@ -276,27 +268,13 @@ void CSE::processQuery(discoveryMessage *msg)
     EV_INFO << "we are in the else :  hop count is currently " << msg->getHopCount() << "\n";
     msg->setHopCount(msg->getHopCount() - 1);
     EV_INFO << "New HopCount=" << msg->getHopCount() << "\n";
-    std::vector<URI> res = routeQuery(msg);
-    if (res.empty())
-        fallbackRouteQuery(msg);
-    else
+    std::vector<URI> res = discovery::routeQuery(SemanticRoutingTable, msg);
+    if (!res.empty()) {
         discovery::forwardAlongRoute(*this, Gates, msg, res);
-}
-
-std::vector<URI> CSE::routeQuery(discoveryMessage *msg)
-{
-    return discovery::routeQuery(SemanticRoutingTable, msg);
-}
-
-void CSE::fallbackRouteQuery(discoveryMessage *msg)
-{
+        return;
+    }
     discovery::MulticastBounds bounds{multicastAlpha, multicastBeta, multicastGamma, multicastDelta};
     discovery::fallbackRouteQuery(*this, msg, bounds, [this, msg]() { generateResponseMessage(msg, NOT_FOUND); });
-}
-
-bool CSE::multicast(std::string gateName, discoveryMessage *discoveryMsg, int maxMessages)
-{
-    return discovery::multicast(*this, gateName, discoveryMsg, maxMessages);
 }
 
 // Responses

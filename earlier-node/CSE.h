@@ -65,7 +65,6 @@ class CSE : public omnetpp::cSimpleModule
     void deregisterAE(std::string feature_type, URI uri);
     void saveAEData(std::string feature_type, URI uri, int data);
     RoutingEntry getOrCreateRoutingEntry(std::string feature_type);
-    RoutingEntry mustGetRoutingEntry(std::string feature_type);
 
     void notifyCSE(std::string feature_type, int delta);
     void notifyNeighbors(discoveryMessage *msg);
@@ -73,13 +72,8 @@ class CSE : public omnetpp::cSimpleModule
 
     void handleDiscoveryMessage(omnetpp::cMessage *msg);
     void handleQuery(discoveryMessage *msg);
-    bool seenQuery(discoveryMessage *msg);
     URI DBLookup(discoveryMessage *msg);
     void processQuery(discoveryMessage *msg);
-    std::vector<URI> routeQuery(discoveryMessage *msg);
-
-    void fallbackRouteQuery(discoveryMessage *msg);
-    bool multicast(std::string gateName, discoveryMessage *discoveryMsg, int maxMessages);
 
     void generateResponseMessage(discoveryMessage *msg, int result);
     void returnResponse(discoveryMessage *msg);
