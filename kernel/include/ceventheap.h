@@ -1,6 +1,8 @@
-// A binary heap with the ordering keys stored inline, plus a FIFO for the
+// A four-way heap with the ordering keys stored inline, plus a FIFO for the
 // most common case, events for the current time at default priority
-// (zero-delay sends), which then cost O(1) instead of O(log n).
+// (zero-delay sends), which then cost O(1) instead of O(log n). Four
+// children per node halve the depth, and with it the cache misses of
+// large event sets: the children of a node share one or two cache lines.
 #ifndef OMNETPP_CEVENTHEAP_H
 #define OMNETPP_CEVENTHEAP_H
 

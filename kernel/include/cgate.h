@@ -51,9 +51,12 @@ class cGate
   private:
     cGate *nextGate = nullptr;
     cGate *prevGate = nullptr;
-    int connectionId = -1;
-    uint32_t descIndex : 9;
+    // Enough for every connection memory can hold; the spare bit tells
+    // whether the gate has a channel.
+    int32_t connectionId : 31;
     uint32_t hasChannel : 1;
+    uint32_t descIndex : 9;
+    uint32_t inVector : 1;  // the gate's own copy of its declaration's kind, so that ids need no look-up
     uint32_t output : 1;
     uint32_t vectorIndex : 21;
 
@@ -61,7 +64,7 @@ class cGate
     cChannel *findChannel() const;
 
   public:
-    cGate() : descIndex(0), hasChannel(0), output(0), vectorIndex(0) {}
+    cGate() : connectionId(-1), hasChannel(0), descIndex(0), inVector(0), output(0), vectorIndex(0) {}
     cGate(const cGate&) = delete;
     cGate& operator=(const cGate&) = delete;
 

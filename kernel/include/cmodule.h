@@ -5,6 +5,7 @@
 #define OMNETPP_CMODULE_H
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +31,8 @@ class cModule : public cComponent
     cDisplayString *displayString = nullptr;
     std::unordered_map<int, cChannel *> *channels = nullptr;  // by gate id, for the gates that have one
 
-    int findGateDesc(const char *baseName) const;
+    int findGateDesc(std::string_view baseName) const;
+    cGate *lookupGate(const char *gateName, int index) const;
     cChannel *channelOf(const cGate *gate) const;
     void setChannelOf(const cGate *gate, cChannel *channel);
     cChannel *takeChannelOf(const cGate *gate);

@@ -12,6 +12,9 @@ namespace omnetpp {
 namespace {
 constexpr int IN_FIFO = std::numeric_limits<int>::max();
 constexpr uint64_t INSERT_BITS = 48;
+constexpr size_t ARITY = 4;
+
+size_t parentOf(size_t i) { return (i - 1) / ARITY; }
 }  // namespace
 
 uint64_t cEventHeap::orderKey(short priority, uint64_t insertOrder)
@@ -30,7 +33,7 @@ void cEventHeap::siftUp(size_t i)
 {
     Entry entry = heap[i];
     while (i > 0) {
-        size_t parent = (i - 1) / 2;
+        size_t parent = parentOf(i);
         if (!(entry < heap[parent]))
             break;
         place(i, heap[parent]);
@@ -44,11 +47,13 @@ void cEventHeap::siftDown(size_t i)
     Entry entry = heap[i];
     size_t n = heap.size();
     for (;;) {
-        size_t child = 2 * i + 1;
-        if (child >= n)
+        size_t first = ARITY * i + 1;
+        if (first >= n)
             break;
-        if (child + 1 < n && heap[child + 1] < heap[child])
-            ++child;
+        size_t child = first;
+        for (size_t k = first + 1; k < first + ARITY && k < n; ++k)
+            if (heap[k] < heap[child])
+                child = k;
         if (!(heap[child] < entry))
             break;
         place(i, heap[child]);
@@ -115,7 +120,7 @@ cEvent *cEventHeap::removeFromHeap(size_t i)
     heap.pop_back();
     if (i < heap.size()) {
         place(i, last);
-        if (i > 0 && last < heap[(i - 1) / 2])
+        if (i > 0 && last < heap[parentOf(i)])
             siftUp(i);
         else
             siftDown(i);

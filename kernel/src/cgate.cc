@@ -107,7 +107,7 @@ const char *cGate::getTypeName(Type type)
     }
 }
 
-bool cGate::isVector() const { return getDesc()->isVector(); }
+bool cGate::isVector() const { return inVector; }
 
 int cGate::getVectorSize() const
 {
@@ -118,7 +118,7 @@ int cGate::getVectorSize() const
 int cGate::getId() const
 {
     int outputBit = output ? 1 : 0;
-    if (!isVector())
+    if (!inVector)
         return static_cast<int>(descIndex) * 2 + outputBit;
     return ((static_cast<int>(descIndex) + 1) << VECTOR_ID_SHIFT) | (outputBit * OUTPUT_BIT) | static_cast<int>(vectorIndex);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "cchannel.h"
 #include "ccomponenttype.h"
@@ -21,15 +22,15 @@ constexpr int VECTOR_ID_SHIFT = 22;
 constexpr int OUTPUT_BIT = 1 << 21;
 
 // Splits "name$i" into the base name and the half it names ('i', 'o' or 0).
-std::string splitHalf(const char *gateName, char& suffix)
+std::string_view splitHalf(const char *gateName, char& suffix)
 {
     size_t length = std::strlen(gateName);
     suffix = 0;
     if (length > 2 && gateName[length - 2] == '$' && (gateName[length - 1] == 'i' || gateName[length - 1] == 'o')) {
         suffix = gateName[length - 1];
-        return std::string(gateName, length - 2);
+        return std::string_view(gateName, length - 2);
     }
-    return std::string(gateName);
+    return std::string_view(gateName, length);
 }
 }  // namespace
 
@@ -173,10 +174,10 @@ cChannel *cModule::takeChannelOf(const cGate *gate)
     return channel;
 }
 
-int cModule::findGateDesc(const char *baseName) const
+int cModule::findGateDesc(std::string_view baseName) const
 {
     for (int i = 0; i < numGateDescs; ++i)
-        if (std::strcmp(gateDescs[i].names->name.c_str(), baseName) == 0)
+        if (gateDescs[i].names->name == baseName)
             return i;
     return -1;
 }
@@ -189,6 +190,7 @@ void cModule::initGates(cGate::Desc& desc, int descIndex, int from, int to)
         for (int k = from; k < to; ++k) {
             cGate& g = halves[k];
             g.descIndex = static_cast<uint32_t>(descIndex);
+            g.inVector = desc.isVector();
             g.output = halves == desc.outputGates;
             g.vectorIndex = static_cast<uint32_t>(desc.isVector() ? k : 0);
         }
@@ -247,6 +249,7 @@ void cModule::resizeGateArrays(cGate::Desc& desc, int newSize)
             to.connectionId = from.connectionId;
             to.descIndex = from.descIndex;
             to.hasChannel = from.hasChannel;
+            to.inVector = from.inVector;
             to.output = from.output;
             to.vectorIndex = from.vectorIndex;
             to.relinkAfterMove();
@@ -284,8 +287,7 @@ void cModule::setGateSize(const char *baseName, int size)
 int cModule::gateSize(const char *baseName) const
 {
     char suffix;
-    std::string base = splitHalf(baseName, suffix);
-    int i = findGateDesc(base.c_str());
+    int i = findGateDesc(splitHalf(baseName, suffix));
     if (i < 0)
         throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
     const cGate::Desc& desc = gateDescs[i];
@@ -295,7 +297,7 @@ int cModule::gateSize(const char *baseName) const
 bool cModule::isGateVector(const char *baseName) const
 {
     char suffix;
-    int i = findGateDesc(splitHalf(baseName, suffix).c_str());
+    int i = findGateDesc(splitHalf(baseName, suffix));
     if (i < 0)
         throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
     return gateDescs[i].isVector();
@@ -304,7 +306,7 @@ bool cModule::isGateVector(const char *baseName) const
 cGate::Type cModule::gateType(const char *baseName) const
 {
     char suffix;
-    int i = findGateDesc(splitHalf(baseName, suffix).c_str());
+    int i = findGateDesc(splitHalf(baseName, suffix));
     if (i < 0)
         throw cRuntimeError("%s has no gate named \"%s\"", getFullPath().c_str(), baseName);
     if (suffix)
@@ -320,40 +322,41 @@ std::vector<std::string> cModule::getGateNames() const
     return names;
 }
 
-int cModule::findGate(const char *gateName, int index) const
+cGate *cModule::lookupGate(const char *gateName, int index) const
 {
     char suffix;
-    std::string base = splitHalf(gateName, suffix);
-    int i = findGateDesc(base.c_str());
+    std::string_view base = splitHalf(gateName, suffix);
+    int i = findGateDesc(base);
     if (i < 0)
-        return -1;
+        return nullptr;
     const cGate::Desc& desc = gateDescs[i];
     cGate *halves;
     if (desc.type == cGate::INOUT) {
         if (!suffix)
-            return -1;  // an inout gate is addressed by one of its halves
+            return nullptr;  // an inout gate is addressed by one of its halves
         halves = suffix == 'i' ? desc.inputGates : desc.outputGates;
     }
     else {
         if (suffix)
-            return -1;
+            return nullptr;
         halves = desc.type == cGate::INPUT ? desc.inputGates : desc.outputGates;
     }
-    if (desc.isVector()) {
-        if (index < 0 || index >= desc.size)
-            return -1;
-        return halves[index].getId();
-    }
-    if (index >= 0)
-        return -1;
-    return halves[0].getId();
+    if (desc.isVector())
+        return index >= 0 && index < desc.size ? halves + index : nullptr;
+    return index < 0 ? halves : nullptr;
+}
+
+int cModule::findGate(const char *gateName, int index) const
+{
+    cGate *found = lookupGate(gateName, index);
+    return found ? found->getId() : -1;
 }
 
 bool cModule::hasGate(const char *gateName, int index) const
 {
     char suffix;
-    std::string base = splitHalf(gateName, suffix);
-    int i = findGateDesc(base.c_str());
+    std::string_view base = splitHalf(gateName, suffix);
+    int i = findGateDesc(base);
     if (i < 0)
         return false;
     const cGate::Desc& desc = gateDescs[i];
@@ -365,8 +368,8 @@ bool cModule::hasGate(const char *gateName, int index) const
 void cModule::noSuchGate(const char *gateName, int index) const
 {
     char suffix;
-    std::string base = splitHalf(gateName, suffix);
-    int i = findGateDesc(base.c_str());
+    std::string_view base = splitHalf(gateName, suffix);
+    int i = findGateDesc(base);
     if (i < 0)
         throw cRuntimeError("%s (%s) has no gate named \"%s\"", getFullPath().c_str(), getClassName(), gateName);
     const cGate::Desc& desc = gateDescs[i];
@@ -374,7 +377,7 @@ void cModule::noSuchGate(const char *gateName, int index) const
         throw cRuntimeError("%s: gate \"%s\" is an inout gate: name one of its halves, \"%s$i\" or \"%s$o\"",
                             getFullPath().c_str(), gateName, gateName, gateName);
     if (desc.type != cGate::INOUT && suffix)
-        throw cRuntimeError("%s: gate \"%s\" is not an inout gate and has no halves", getFullPath().c_str(), base.c_str());
+        throw cRuntimeError("%s: gate \"%s\" is not an inout gate and has no halves", getFullPath().c_str(), std::string(base).c_str());
     if (desc.isVector() && index < 0)
         throw cRuntimeError("%s: gate \"%s\" is a vector, an index is needed", getFullPath().c_str(), gateName);
     if (!desc.isVector())
@@ -384,10 +387,10 @@ void cModule::noSuchGate(const char *gateName, int index) const
 
 cGate *cModule::gate(const char *gateName, int index)
 {
-    int id = findGate(gateName, index);
-    if (id < 0)
+    cGate *found = lookupGate(gateName, index);
+    if (!found)
         noSuchGate(gateName, index);
-    return gate(id);
+    return found;
 }
 
 const cGate *cModule::gate(const char *gateName, int index) const { return const_cast<cModule *>(this)->gate(gateName, index); }
