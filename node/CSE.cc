@@ -7,8 +7,13 @@
 
 #include "AEMessage.h"
 #include "discoveryMessage.h"
+#include "duplicatebuffer.h"
 #include "fallbackrouting.h"
+#include "gatemapping.h"
 #include "multicast.h"
+#include "neighbourcounts.h"
+#include "queryhandling.h"
+#include "returnroad.h"
 #include "routingtablelookup.h"
 #include "utils.h"
 
@@ -173,33 +178,12 @@ void CSE::notifyNeighbors(discoveryMessage *msg)
     delete msg;
 }
 
-namespace {
-
-// The neighbour map that counts announcements arriving from that direction.
-std::map<int, int> *neighbourMap(RoutingTable& table, const std::string& feature_type, int direction)
-{
-    switch (direction) {
-        case UP:
-            return &table[feature_type].CSECustomer;
-        case DOWN:
-            return &table[feature_type].CSEProvider;
-        case SIDE_SIBLING:
-            return &table[feature_type].CSESibling;
-        case SIDE_PEER:
-            return &table[feature_type].CSEPeer;
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 void CSE::updatingRoutingTableAndNotify(discoveryMessage *msg)
 {
     std::string feature_type = msg->getFeature_type();
     URI cse = msg->getURI_route();
-    recordNeighbourGate(cse, msg);
-    if (std::map<int, int> *counts = neighbourMap(SemanticRoutingTable, feature_type, msg->getDirection()))
+    discovery::recordNeighbourGate(Gates, cse, msg);
+    if (std::map<int, int> *counts = discovery::neighbourCounts(SemanticRoutingTable[feature_type], msg->getDirection()))
         (*counts)[cse] += msg->getDelta();
     if (msg->getHopCount() >= NotificationDepth) {
         EV_INFO << "notification depth reached\n";
@@ -216,12 +200,6 @@ RoutingEntry CSE::mustGetRoutingEntry(std::string feature_type)
     return discovery::mustGetRoutingEntry(SemanticRoutingTable, feature_type);
 }
 
-void CSE::recordNeighbourGate(URI neighbour, const discoveryMessage *msg)
-{
-    cGate *arrival = msg->getArrivalGate();
-    Gates[neighbour] = {arrival->getBaseName(), arrival->getIndex()};
-}
-
 // Queries
 
 void CSE::handleDiscoveryMessage(cMessage *msg)
@@ -230,17 +208,11 @@ void CSE::handleDiscoveryMessage(cMessage *msg)
     auto *discoveryMsg = check_and_cast<discoveryMessage *>(msg);
     EV_INFO << "The Message type is : " << discoveryMsg->getOp_code() << "\n";
     switch (discoveryMsg->getOp_code()) {
-        case QUERY: {
+        case QUERY:
             EV_INFO << "Message is a query\n";
-            GateVector returnPath = discoveryMsg->getGateVector();
-            cGate *back = discoveryMsg->getArrivalGate()->getOtherHalf();
-            returnPath.push_back(back);
-            discoveryMsg->setGateVector(returnPath);
-            EV_INFO << "A new  gate is added = " << back->getFullName() << "\n";
-            recordNeighbourGate(discoveryMsg->getURI_route(), discoveryMsg);
+            discovery::acceptQuery(Gates, discoveryMsg);
             handleQuery(discoveryMsg);
             break;
-        }
         case RESPONSE:
             EV_INFO << "Message is type response so no new gate added\n";
             returnResponse(discoveryMsg);
@@ -257,17 +229,9 @@ void CSE::handleDiscoveryMessage(cMessage *msg)
 
 void CSE::handleQuery(discoveryMessage *msg)
 {
-    if (seenQuery(msg)) {
-        bubble("Dropping seen query");
-        return;
-    }
-    discovery::rememberQuery(processedQueries, msg, queryBufferTTL);
-    if (DBLookup(msg) == NOT_FOUND) {
-        processQuery(msg);
-        return;
-    }
-    EV_INFO << "DB Lookup Successful" << "\n";
-    generateResponseMessage(msg, SUCCESS);
+    discovery::handleQuery(*this, processedQueries, queryBufferTTL, msg,
+                           {[this, msg]() { return seenQuery(msg); }, [this, msg]() { return DBLookup(msg); },
+                            [this, msg]() { processQuery(msg); }, [this, msg]() { generateResponseMessage(msg, SUCCESS); }});
 }
 
 bool CSE::seenQuery(discoveryMessage *msg)
@@ -302,14 +266,7 @@ void CSE::processQuery(discoveryMessage *msg)
         fallbackRouteQuery(msg);
         return;
     }
-    for (URI neighbour : route) {
-        auto gate = Gates.find(neighbour);
-        // Only a table filled by hand can name a neighbour no message came from.
-        if (gate == Gates.end())
-            continue;
-        bubble("Semantic record found");
-        send(msg->dup(), (gate->second.first + "$o").c_str(), gate->second.second);
-    }
+    discovery::forwardAlongRoute(*this, Gates, msg, route);
 }
 
 std::vector<URI> CSE::routeQuery(discoveryMessage *msg)
@@ -334,25 +291,17 @@ void CSE::generateResponseMessage(discoveryMessage *msg, int result)
 {
     EV_INFO << "inside generateResponseMessage Procedure" << "\n";
     discoveryMessage *responseMsg = generateMessage(RESPONSE);
-    responseMsg->setDirection(NODIR);
-    responseMsg->setFeature_type(msg->getFeature_type());
-    responseMsg->setGateVector(msg->getGateVector());
-    responseMsg->setReturnCode(result);
-    responseMsg->setURI_init(Uri);
+    discovery::answer(responseMsg, msg, result, Uri);
     handleDiscoveryMessage(responseMsg);
 }
 
 void CSE::returnResponse(discoveryMessage *msg)
 {
     EV_INFO << "The Message is a response message.\n";
-    GateVector tempGateVector = msg->getGateVector();
-    if (tempGateVector.empty()) {
+    if (msg->getGateVector().empty()) {
         EV_INFO << "Empty return path: response dropped\n";
         return;
     }
-    std::string returnGate = tempGateVector.back()->getName();
-    int returnIndex = tempGateVector.back()->getIndex();
-    tempGateVector.pop_back();
-    msg->setGateVector(tempGateVector);
+    auto [returnGate, returnIndex] = discovery::takeLastReturnGate(msg);
     send(msg->dup(), returnGate.c_str(), returnIndex);
 }

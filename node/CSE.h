@@ -64,7 +64,6 @@ class CSE : public omnetpp::cSimpleModule
     void notifyNeighbors(discoveryMessage *msg);
     void updatingRoutingTableAndNotify(discoveryMessage *msg);
     RoutingEntry mustGetRoutingEntry(std::string feature_type);
-    void recordNeighbourGate(URI neighbour, const discoveryMessage *msg);
 
     void handleDiscoveryMessage(omnetpp::cMessage *msg);
     void handleQuery(discoveryMessage *msg);

@@ -84,9 +84,9 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
             break;
         gate = next;
     }
-    if (notify)
-        envir->endSend(msg);
     if (discard) {
+        if (notify)
+            envir->endSend(msg);
         delete msg;
         return;
     }
@@ -95,6 +95,9 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
         throw cRuntimeError("%s(): the path from gate %s ends at gate %s of compound module %s, which leads nowhere",
                             what, outputGate->getFullPath().c_str(), gate->getFullName(), target->getFullPath().c_str());
     msg->setArrival(target->getId(), gate->getId(), arrival);
+    // Listeners of the end of a send see where the message is going.
+    if (notify)
+        envir->endSend(msg);
     drop(msg);
     sim->insertEvent(msg);
 }
