@@ -7,7 +7,7 @@
 # node and per entity (from a run without entities). Usage: bench/program_scaling.sh [build-dir] [sizes...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1k 10k 100k 1M)
@@ -15,9 +15,11 @@ program="$build/programs/quibrixv4.0"
 [ -x "$program" ] || { echo "no program at $program: build first (Release)" >&2; exit 1; }
 cd "$root/networks/scalable"
 
-measure() {  # config, extra args... -> "seconds peakKB" and the output in $out
-    out=$( { /usr/bin/time -f "TIME %e %M" "$program" -n .. -c "$1" "${@:2}"; } 2>&1 )
-    echo "$out" | awk '/^TIME/ { print $2, $3 }'
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+measure() {  # config, extra args... -> "seconds peakKB"; the run's output stays in $output
+    { /usr/bin/time -f "TIME %e %M" "$program" -n .. -c "$1" "${@:2}"; } > "$output" 2>&1
+    awk '/^TIME/ { print $2, $3 }' "$output"
 }
 
 printf "%-6s %10s %10s %10s %9s %9s %10s %9s %8s %8s\n" size nodes entities events setup_s total_s events/s peak_MiB B/node B/entity
@@ -26,8 +28,8 @@ for size in "${sizes[@]}"; do
     read -r setup _ < <(measure "$config" --sim-time-limit=1ps)
     read -r _ nodesOnly < <(measure "$config" --sim-time-limit=1ps '--**.entitiesPerLeaf=0')
     read -r total peak < <(measure "$config")
-    events=$(echo "$out" | sed -n 's/.*event #\([0-9]*\).*/\1/p' | tail -1)
-    loop=$(echo "$out" | awk '/^\*\* Event #/ { t=$6 } END { sub(/s$/, "", t); print t }')
+    events=$(sed -n 's/.*event #\([0-9]*\).*/\1/p' "$output" | tail -1)
+    loop=$(awk '/^\*\* Event #/ { t=$6 } END { sub(/s$/, "", t); print t }' "$output")
     nodes=$(awk -v s="$size" 'BEGIN { d = (s == "1k") ? 2 : (s == "10k") ? 3 : (s == "100k") ? 4 : 5; n = 0; p = 1; for (i = 0; i <= d; i++) { n += p; p *= 10 } print 10 * n }')
     entities=$(awk -v s="$size" 'BEGIN { d = (s == "1k") ? 2 : (s == "10k") ? 3 : (s == "100k") ? 4 : 5; print 2 * 10 * 10 ^ d }')
     rate=$(awk -v e="$events" -v t="$loop" 'BEGIN { printf "%.0f", (t > 0) ? e / t : 0 }')

@@ -27,7 +27,16 @@ class cModule : public cComponent
     int numGateDescs = 0;
     cModule *parentModule = nullptr;
     cGate::Desc *gateDescs = nullptr;
-    std::vector<cModule *> *submodules = nullptr;
+    // Submodules in creation order, and by name (and index) for the
+    // look-ups connections make: a network description's loops look up
+    // every element of large module vectors.
+    struct Submodules
+    {
+        std::vector<cModule *> inOrder;
+        std::unordered_map<std::string, cModule *> scalars;
+        std::unordered_map<std::string, std::vector<cModule *>> vectors;
+    };
+    Submodules *submodules = nullptr;
     cDisplayString *displayString = nullptr;
     std::unordered_map<int, cChannel *> *channels = nullptr;  // by gate id, for the gates that have one
 
@@ -59,8 +68,8 @@ class cModule : public cComponent
 
     // The tree.
     void addSubmodule(cModule *module);
-    int getNumSubmodules() const { return submodules ? static_cast<int>(submodules->size()) : 0; }
-    cModule *getSubmoduleAt(int i) const { return (*submodules)[i]; }
+    int getNumSubmodules() const { return submodules ? static_cast<int>(submodules->inOrder.size()) : 0; }
+    cModule *getSubmoduleAt(int i) const { return submodules->inOrder[i]; }
     cModule *getSubmodule(const char *name, int index = -1) const;
     bool hasSubmodule(const char *name, int index = -1) const { return getSubmodule(name, index) != nullptr; }
     // A path relative to this module ("cse[1].x", "^.sibling") or absolute
@@ -89,6 +98,9 @@ class cModule : public cComponent
     // free, growing the vector by one when none is.
     cGate *getOrCreateFirstUnconnectedGate(const char *baseName, char suffix, bool inside, bool expand);
     void getOrCreateFirstUnconnectedGatePair(const char *baseName, bool inside, bool expand, cGate *&inputGate, cGate *&outputGate);
+
+    // Whether any connection that starts at one of this module's gates has a channel.
+    bool hasChannels() const { return channels && !channels->empty(); }
 
     cDisplayString& getDisplayString();
     bool hasDisplayString() const { return displayString != nullptr; }

@@ -39,7 +39,7 @@ cModule::cModule(const char *name) : cComponent(name) {}
 cModule::~cModule()
 {
     if (submodules) {
-        for (auto it = submodules->rbegin(); it != submodules->rend(); ++it)
+        for (auto it = submodules->inOrder.rbegin(); it != submodules->inOrder.rend(); ++it)
             delete *it;
         delete submodules;
     }
@@ -93,22 +93,31 @@ const char *cModule::getClassName() const
 void cModule::addSubmodule(cModule *module)
 {
     if (!submodules)
-        submodules = new std::vector<cModule *>();
-    submodules->push_back(module);
+        submodules = new Submodules();
+    submodules->inOrder.push_back(module);
     module->parentModule = this;
+    if (!module->isVector()) {
+        submodules->scalars[module->getName()] = module;
+        return;
+    }
+    std::vector<cModule *>& elements = submodules->vectors[module->getName()];
+    if (static_cast<int>(elements.size()) <= module->getIndex())
+        elements.resize(module->getIndex() + 1, nullptr);
+    elements[module->getIndex()] = module;
 }
 
 cModule *cModule::getSubmodule(const char *name, int index) const
 {
     if (!submodules)
         return nullptr;
-    for (cModule *module : *submodules) {
-        if (std::strcmp(module->getName(), name) != 0)
-            continue;
-        if (index < 0 ? !module->isVector() : (module->isVector() && module->getIndex() == index))
-            return module;
+    if (index < 0) {
+        auto found = submodules->scalars.find(name);
+        return found != submodules->scalars.end() ? found->second : nullptr;
     }
-    return nullptr;
+    auto found = submodules->vectors.find(name);
+    if (found == submodules->vectors.end() || index >= static_cast<int>(found->second.size()))
+        return nullptr;
+    return found->second[index];
 }
 
 cModule *cModule::findModuleByPath(const char *path) const

@@ -159,6 +159,8 @@ namespace {
 // The channels of the connections that start at the given halves of a module's gates.
 void initializeChannelsOf(cModule *module, cGate::Type half, int stage, bool& moreStages)
 {
+    if (!module->hasChannels())
+        return;
     for (int i = 0; i < module->getNumGateDescs(); ++i) {
         const cGate::Desc& desc = module->getGateDesc(i);
         cGate *halves = half == cGate::OUTPUT ? desc.outputGates : desc.inputGates;

@@ -7,9 +7,7 @@
 package scalable;
 
 import model.AE;
-import model.AccessLink;
 import model.CSE;
-import model.Link;
 
 network Scalable
 {
@@ -26,15 +24,15 @@ network Scalable
         ae[leaves * entitiesPerLeaf]: AE;
     connections:
         for k=roots..nodes-1 {
-            cse[int((k - roots) / fanout)].customer++ <--> Link <--> cse[k].provider++;
+            cse[int((k - roots) / fanout)].customer++ <--> cse[k].provider++;
         }
         for k=roots..nodes-2 {
-            cse[k].sibling++ <--> Link <--> cse[k + 1].sibling++ if (k - roots) % fanout != fanout - 1;
+            cse[k].sibling++ <--> cse[k + 1].sibling++ if (k - roots) % fanout != fanout - 1;
         }
         for r=0..roots-1 {
-            cse[r].peer++ <--> Link <--> cse[(r + 1) % roots].peer++ if roots > 2 || (roots == 2 && r == 0);
+            cse[r].peer++ <--> cse[(r + 1) % roots].peer++ if roots > 2 || (roots == 2 && r == 0);
         }
         for i=0..leaves*entitiesPerLeaf-1 {
-            ae[i].cse <--> AccessLink <--> cse[firstLeaf + int(i / entitiesPerLeaf)].ae++;
+            ae[i].cse <--> cse[firstLeaf + int(i / entitiesPerLeaf)].ae++;
         }
 }
