@@ -1,9 +1,12 @@
-// The layered layout: longest-path layers, ordered within a layer by the
-// mean place of the nodes above (ties by node number), rows centred.
+// The layered layout: longest-path layers; each free node's parent is the
+// upper closest above it, which makes a forest; a tree spans the widths of
+// its subtrees side by side, and its grid-hung leaves under their parent;
+// trees fill bands left to right, bands stack downwards.
 #include "layeredlayout.h"
 
 #include <algorithm>
-#include <map>
+#include <cmath>
+#include <numeric>
 
 namespace omnetpp {
 namespace webenv {
@@ -29,80 +32,219 @@ std::vector<int> layersOf(int count, const std::vector<LayerEdge>& edges)
     return layer;
 }
 
-struct Placement
+struct Forest
 {
-    std::vector<Point> points;
-    std::vector<double> place;  // horizontal place of each node, for the layer below
+    std::vector<int> layer;
+    std::vector<std::vector<int>> children;  // side by side in the layer below
+    std::vector<std::vector<int>> grid;      // hung in a grid below
+    std::vector<int> roots;
+    std::vector<int> deepestFirst;           // the tree nodes, children before parents
 };
 
-void placeLayer(std::vector<int>& members, const std::vector<std::vector<int>>& uppers, Placement& placement,
-                double& nextRowY, const LayoutSpacing& spacing)
+// A node's parent is its upper in the deepest layer above its own (then
+// the lowest number), so no upper is ever drawn below it. A node with a
+// parent and nothing under it goes into its parent's grid.
+Forest forestOf(const std::vector<std::optional<Point>>& given, const std::vector<LayerEdge>& edges)
 {
-    auto meanUpperPlace = [&](int node) {
-        const std::vector<int>& above = uppers[node];
-        if (above.empty())
-            return -1.0;
-        double sum = 0;
-        for (int u : above)
-            sum += placement.place[u];
-        return sum / above.size();
-    };
-    std::vector<std::pair<double, int>> keyed;
-    for (int node : members)
-        keyed.push_back({meanUpperPlace(node), node});
-    std::stable_sort(keyed.begin(), keyed.end());
-    int count = static_cast<int>(keyed.size());
-    for (int start = 0; start < count; start += spacing.rowLength) {
-        int inRow = std::min(spacing.rowLength, count - start);
-        for (int k = 0; k < inRow; k++) {
-            int node = keyed[start + k].second;
-            placement.points[node] = {(k - (inRow - 1) / 2.0) * spacing.column, nextRowY};
-            placement.place[node] = start + k;
-        }
-        nextRowY += spacing.row;
+    int count = static_cast<int>(given.size());
+    std::vector<LayerEdge> free;
+    std::vector<std::vector<int>> uppers(count);
+    std::vector<bool> hasLower(count, false);
+    for (const LayerEdge& e : edges) {
+        if (given[e.upper] || given[e.lower])
+            continue;
+        free.push_back(e);
+        uppers[e.lower].push_back(e.upper);
+        hasLower[e.upper] = true;
     }
+    Forest forest{layersOf(count, free), std::vector<std::vector<int>>(count), std::vector<std::vector<int>>(count), {}, {}};
+    for (int node = 0; node < count; node++) {
+        if (given[node])
+            continue;
+        int parent = -1;
+        for (int u : uppers[node]) {
+            int layer = forest.layer[u];
+            if (layer < forest.layer[node] && (parent < 0 || layer > forest.layer[parent] || (layer == forest.layer[parent] && u < parent)))
+                parent = u;
+        }
+        if (parent < 0)
+            forest.roots.push_back(node);
+        else
+            (hasLower[node] ? forest.children : forest.grid)[parent].push_back(node);
+        if (parent < 0 || hasLower[node])
+            forest.deepestFirst.push_back(node);
+    }
+    std::stable_sort(forest.deepestFirst.begin(), forest.deepestFirst.end(),
+                     [&](int a, int b) { return forest.layer[a] > forest.layer[b]; });
+    return forest;
 }
+
+class ForestPlacer
+{
+  public:
+    ForestPlacer(const Forest& forest, const LayoutSpacing& spacing, std::vector<Point>& points)
+        : forest_(forest), spacing_(spacing), points_(points), width_(points.size(), 0), bottom_(points.size(), 0)
+    {
+        measureLayers();
+        measureTrees();
+    }
+
+    void place(double top, double centre)
+    {
+        for (const std::vector<int>& band : bands()) {
+            double bandTop = topOf(band), height = bottomOf(band) - bandTop;
+            double left = centre - widthOf(band) / 2;
+            for (int root : band) {
+                placeTree(root, left, top - bandTop);
+                left += width_[root];
+            }
+            top += height + spacing_.row;
+        }
+    }
+
+  private:
+    int gridColumns(int node) const
+    {
+        int k = static_cast<int>(forest_.grid[node].size());
+        return std::min(k, static_cast<int>(std::ceil(std::sqrt(2.0 * k))));
+    }
+
+    int gridRows(int node) const
+    {
+        int k = static_cast<int>(forest_.grid[node].size());
+        return k == 0 ? 0 : (k + gridColumns(node) - 1) / gridColumns(node);
+    }
+
+    // A layer begins below the deepest grid of the layer above it.
+    void measureLayers()
+    {
+        int layers = 1 + *std::max_element(forest_.layer.begin(), forest_.layer.end());
+        std::vector<double> gridHeight(layers, 0);
+        for (int node : forest_.deepestFirst)
+            gridHeight[forest_.layer[node]] = std::max(gridHeight[forest_.layer[node]], gridRows(node) * spacing_.gridRow);
+        layerY_.assign(layers, 0);
+        for (int l = 1; l < layers; l++)
+            layerY_[l] = layerY_[l - 1] + spacing_.row + gridHeight[l - 1];
+    }
+
+    void measureTrees()
+    {
+        for (int node : forest_.deepestFirst) {
+            double below = 0;
+            bottom_[node] = layerY_[forest_.layer[node]] + (gridRows(node) ? spacing_.gridTop + (gridRows(node) - 1) * spacing_.gridRow : 0);
+            for (int child : forest_.children[node]) {
+                below += width_[child];
+                bottom_[node] = std::max(bottom_[node], bottom_[child]);
+            }
+            width_[node] = std::max({spacing_.column, gridColumns(node) * spacing_.gridColumn, below});
+        }
+    }
+
+    double topOf(const std::vector<int>& band) const
+    {
+        double top = layerY_[forest_.layer[band.front()]];
+        for (int root : band)
+            top = std::min(top, layerY_[forest_.layer[root]]);
+        return top;
+    }
+
+    double bottomOf(const std::vector<int>& band) const
+    {
+        double bottom = bottom_[band.front()];
+        for (int root : band)
+            bottom = std::max(bottom, bottom_[root]);
+        return bottom;
+    }
+
+    double widthOf(const std::vector<int>& band) const
+    {
+        return std::accumulate(band.begin(), band.end(), 0.0, [&](double sum, int root) { return sum + width_[root]; });
+    }
+
+    // Bands about as wide as `aspect` times the height all trees need, and
+    // never narrower than the widest tree.
+    std::vector<std::vector<int>> bands() const
+    {
+        double area = 0, widest = 0;
+        for (int root : forest_.roots) {
+            area += width_[root] * (bottom_[root] - layerY_[forest_.layer[root]] + spacing_.row);
+            widest = std::max(widest, width_[root]);
+        }
+        double target = std::max(widest, std::sqrt(area * spacing_.aspect));
+        std::vector<std::vector<int>> bands;
+        double filled = target;
+        for (int root : forest_.roots) {
+            if (filled + width_[root] > target + 1e-9) {
+                bands.emplace_back();
+                filled = 0;
+            }
+            bands.back().push_back(root);
+            filled += width_[root];
+        }
+        return bands;
+    }
+
+    // A node centred over its span, its children's spans side by side in it.
+    void placeTree(int root, double left, double shiftY)
+    {
+        std::vector<std::pair<int, double>> pending = {{root, left}};
+        while (!pending.empty()) {
+            auto [node, from] = pending.back();
+            pending.pop_back();
+            points_[node] = {from + width_[node] / 2, layerY_[forest_.layer[node]] + shiftY};
+            placeGrid(node);
+            double below = 0;
+            for (int child : forest_.children[node])
+                below += width_[child];
+            double start = from + (width_[node] - below) / 2;
+            for (int child : forest_.children[node]) {
+                pending.push_back({child, start});
+                start += width_[child];
+            }
+        }
+    }
+
+    void placeGrid(int node)
+    {
+        const std::vector<int>& members = forest_.grid[node];
+        int columns = gridColumns(node), count = static_cast<int>(members.size());
+        for (int k = 0; k < count; k++) {
+            int row = k / columns, inRow = std::min(columns, count - row * columns);
+            points_[members[k]] = {points_[node].x + (k % columns - (inRow - 1) / 2.0) * spacing_.gridColumn,
+                                   points_[node].y + spacing_.gridTop + row * spacing_.gridRow};
+        }
+    }
+
+    const Forest& forest_;
+    const LayoutSpacing& spacing_;
+    std::vector<Point>& points_;
+    std::vector<double> width_;
+    std::vector<double> bottom_;  // lowest place in the subtree, in layer coordinates
+    std::vector<double> layerY_;
+};
 
 }  // namespace
 
 std::vector<Point> layeredLayout(const std::vector<std::optional<Point>>& given, const std::vector<LayerEdge>& edges,
                                  const LayoutSpacing& spacing)
 {
-    int count = static_cast<int>(given.size());
-    std::vector<LayerEdge> free;
-    std::vector<std::vector<int>> uppers(count);
-    for (const LayerEdge& e : edges) {
-        if (given[e.upper] || given[e.lower])
-            continue;
-        free.push_back(e);
-        uppers[e.lower].push_back(e.upper);
-    }
-    std::vector<int> layer = layersOf(count, free);
-    std::map<int, std::vector<int>> members;
-    Placement placement{std::vector<Point>(count), std::vector<double>(count, 0)};
+    std::vector<Point> points(given.size());
+    if (given.empty())
+        return points;
     double top = 0, left = 0, right = 0;
     bool anyGiven = false;
-    for (int i = 0; i < count; i++) {
-        if (given[i]) {
-            placement.points[i] = *given[i];
-            top = anyGiven ? std::max(top, given[i]->y) : given[i]->y;
-            left = anyGiven ? std::min(left, given[i]->x) : given[i]->x;
-            right = anyGiven ? std::max(right, given[i]->x) : given[i]->x;
-            anyGiven = true;
-        }
-        else {
-            members[layer[i]].push_back(i);
-        }
+    for (size_t i = 0; i < given.size(); i++) {
+        if (!given[i])
+            continue;
+        points[i] = *given[i];
+        top = anyGiven ? std::max(top, given[i]->y) : given[i]->y;
+        left = anyGiven ? std::min(left, given[i]->x) : given[i]->x;
+        right = anyGiven ? std::max(right, given[i]->x) : given[i]->x;
+        anyGiven = true;
     }
-    double nextRowY = anyGiven ? top + spacing.row : 0;
-    double centre = (left + right) / 2;
-    for (auto& entry : members) {
-        std::vector<int>& inLayer = entry.second;
-        placeLayer(inLayer, uppers, placement, nextRowY, spacing);
-        for (int node : inLayer)
-            placement.points[node].x += centre;
-    }
-    return placement.points;
+    Forest forest = forestOf(given, edges);
+    ForestPlacer(forest, spacing, points).place(anyGiven ? top + spacing.row : 0, (left + right) / 2);
+    return points;
 }
 
 }  // namespace webenv

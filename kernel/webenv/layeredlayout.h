@@ -1,8 +1,12 @@
 // Where modules without a position of their own are drawn: in layers, each
 // module below every module it hangs under, so that a tree of providers and
-// customers reads from the top down. A layer wider than a row wraps into
-// several rows. The result depends only on the input, so the same network
-// is always drawn the same way.
+// customers reads from the top down. Each module spans the width its
+// subtree needs; the modules that nothing hangs under (the entities of a
+// service node, say) sit in a small grid under the module above them
+// instead of widening a layer. Separate trees are stacked in bands, so a
+// large forest fills a screen-shaped area rather than one long row. The
+// result depends only on the input, so the same network is always drawn
+// the same way.
 #ifndef OMNETPP_WEBENV_LAYEREDLAYOUT_H
 #define OMNETPP_WEBENV_LAYEREDLAYOUT_H
 
@@ -27,9 +31,12 @@ struct LayerEdge
 
 struct LayoutSpacing
 {
-    double column = 70;
-    double row = 90;
-    int rowLength = 30;  // nodes per row before a layer wraps
+    double column = 70;       // between modules of a layer
+    double row = 90;          // from a layer to the next, besides the grids hanging in between
+    double gridColumn = 44;   // between modules of a grid
+    double gridRow = 36;
+    double gridTop = 52;      // from a module down to the first row of its grid
+    double aspect = 1.6;      // width to height the bands of trees aim at
 };
 
 // One position per node: the given one where there is one, otherwise a

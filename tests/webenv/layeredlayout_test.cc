@@ -1,6 +1,9 @@
 // The layered layout: nodes below the nodes they hang under, given
-// positions kept, wide layers wrapped, the same result every time.
+// positions kept, leaves in grids under their node, many trees in bands,
+// the same result every time.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "layeredlayout.h"
 
@@ -46,21 +49,58 @@ TEST(LayeredLayout, GivesDistinctPlacesAndTheSameOnesEveryTime)
     }
 }
 
-TEST(LayeredLayout, WrapsAWideLayerIntoRows)
+namespace {
+struct Box
 {
-    LayoutSpacing spacing;
-    spacing.rowLength = 10;
-    std::vector<LayerEdge> edges;
-    for (int leaf = 1; leaf <= 25; leaf++)
-        edges.push_back({0, leaf});
-    std::vector<Point> points = layeredLayout(unplaced(26), edges, spacing);
-    std::vector<double> rows;
-    for (int leaf = 1; leaf <= 25; leaf++) {
-        EXPECT_GT(points[leaf].y, points[0].y);
-        if (std::find(rows.begin(), rows.end(), points[leaf].y) == rows.end())
-            rows.push_back(points[leaf].y);
+    double left, top, right, bottom;
+};
+
+Box boxOf(const std::vector<Point>& points, int from, int to)
+{
+    Box box{points[from].x, points[from].y, points[from].x, points[from].y};
+    for (int i = from; i < to; i++) {
+        box = {std::min(box.left, points[i].x), std::min(box.top, points[i].y), std::max(box.right, points[i].x),
+               std::max(box.bottom, points[i].y)};
     }
-    EXPECT_EQ(rows.size(), 3u);
+    return box;
+}
+}  // namespace
+
+TEST(LayeredLayout, HangsLeavesInACompactGridUnderTheirOwnNode)
+{
+    // Nodes 0 and 1 under root 2; 30 leaves under 0, then 30 under 1.
+    std::vector<LayerEdge> edges = {{2, 0}, {2, 1}};
+    for (int leaf = 3; leaf < 63; leaf++)
+        edges.push_back({leaf < 33 ? 0 : 1, leaf});
+    std::vector<Point> points = layeredLayout(unplaced(63), edges);
+    Box first = boxOf(points, 3, 33), second = boxOf(points, 33, 63);
+    double width = first.right - first.left, height = first.bottom - first.top;
+    EXPECT_GT(height, 0) << "more than one row";
+    EXPECT_LT(width, 4 * height) << "not one long row";
+    EXPECT_LT(first.right, second.left) << "the two grids stay apart";
+    EXPECT_DOUBLE_EQ((first.left + first.right) / 2, points[0].x) << "centred under their node";
+    EXPECT_DOUBLE_EQ((second.left + second.right) / 2, points[1].x);
+    EXPECT_GT(first.top, points[0].y);
+}
+
+TEST(LayeredLayout, StacksManyTreesIntoBandsOfAScreenLikeShape)
+{
+    // 20 roots, each with 10 customers, each with 2 leaves.
+    std::vector<LayerEdge> edges;
+    const int roots = 20, customers = roots * 10;
+    for (int c = 0; c < customers; c++) {
+        edges.push_back({c / 10, roots + c});
+        for (int leaf = 0; leaf < 2; leaf++)
+            edges.push_back({roots + c, roots + customers + 2 * c + leaf});
+    }
+    int count = roots + 3 * customers;
+    std::vector<Point> points = layeredLayout(unplaced(count), edges);
+    Box all = boxOf(points, 0, count);
+    double aspect = (all.right - all.left) / (all.bottom - all.top);
+    EXPECT_GT(aspect, 0.5);
+    EXPECT_LT(aspect, 4);
+    for (const LayerEdge& e : edges)
+        EXPECT_LT(points[e.upper].y, points[e.lower].y) << e.upper << " above " << e.lower;
 }
 
 TEST(LayeredLayout, KeepsGivenPositionsAndPlacesTheOthersBelowThem)
