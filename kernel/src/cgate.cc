@@ -1,4 +1,5 @@
 // Gate names, ids, halves and paths.
+#include "internal/indexedname.h"
 #include "cgate.h"
 
 #include <memory>
@@ -71,14 +72,7 @@ const char *cGate::getFullName() const
 {
     if (!isVector())
         return getName();
-    static thread_local std::string buffers[8];
-    static thread_local unsigned next = 0;
-    std::string& buffer = buffers[next++ % 8];
-    buffer = getName();
-    buffer += '[';
-    buffer += std::to_string(vectorIndex);
-    buffer += ']';
-    return buffer.c_str();
+    return internal::indexedName(getName(), static_cast<int>(vectorIndex));
 }
 
 std::string cGate::getFullPath() const { return getOwnerModule()->getFullPath() + "." + getFullName(); }

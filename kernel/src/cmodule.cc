@@ -2,6 +2,7 @@
 // declaration live in one array per half, so that a module with a few gate
 // vectors costs a few allocations; growing a vector moves its gates and
 // re-links their neighbours.
+#include "internal/indexedname.h"
 #include "cmodule.h"
 
 #include <algorithm>
@@ -66,14 +67,7 @@ const char *cModule::getFullName() const
 {
     if (!isVector())
         return getName();
-    static thread_local std::string buffers[8];
-    static thread_local unsigned next = 0;
-    std::string& buffer = buffers[next++ % 8];
-    buffer = getName();
-    buffer += '[';
-    buffer += std::to_string(vectorIndex);
-    buffer += ']';
-    return buffer.c_str();
+    return internal::indexedName(getName(), static_cast<int>(vectorIndex));
 }
 
 std::string cModule::getFullPath() const
