@@ -1,5 +1,4 @@
 // Gate names, ids, halves and paths.
-#include "internal/indexedname.h"
 #include "cgate.h"
 
 #include <memory>
@@ -10,6 +9,7 @@
 #include "cexception.h"
 #include "cmodule.h"
 #include "csimulation.h"
+#include "internal/indexedname.h"
 
 namespace omnetpp {
 

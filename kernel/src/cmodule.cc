@@ -2,7 +2,6 @@
 // declaration live in one array per half, so that a module with a few gate
 // vectors costs a few allocations; growing a vector moves its gates and
 // re-links their neighbours.
-#include "internal/indexedname.h"
 #include "cmodule.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "ccomponenttype.h"
 #include "cexception.h"
 #include "csimulation.h"
+#include "internal/indexedname.h"
 
 namespace omnetpp {
 
