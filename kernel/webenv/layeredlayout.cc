@@ -106,7 +106,7 @@ class ForestPlacer
     int gridColumns(int node) const
     {
         int k = static_cast<int>(forest_.grid[node].size());
-        return std::min(k, static_cast<int>(std::ceil(std::sqrt(2.0 * k))));
+        return std::min(k, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(k)))));
     }
 
     int gridRows(int node) const

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include <httplib.h>
 
@@ -86,6 +88,18 @@ const char *refusal(Verdict verdict)
         case Verdict::Allowed: break;
     }
     return "";
+}
+
+// One server-sent event holding the records as a JSON array, or a comment
+// when there are none.
+std::string streamMessage(const std::vector<std::string>& records)
+{
+    if (records.empty())
+        return ": idle\n\n";
+    std::string text = "data: [";
+    for (size_t i = 0; i < records.size(); i++)
+        text += (i ? "," : "") + records[i];
+    return text + "]\n\n";
 }
 
 std::optional<std::string> headerOf(const httplib::Request& request, const char *name)
@@ -235,8 +249,10 @@ void WebServer::addCommandRoutes()
     }));
 }
 
-// Server-sent events: the records so far, a "live" mark, then each new
-// record as it comes; a comment line now and then finds closed connections.
+// Server-sent events, each one a JSON array of the records read together,
+// so that a page catching up with thousands of records parses them at
+// once: the records so far, a "live" mark, then the new records as they
+// come; a comment line now and then finds closed connections.
 void WebServer::addStreamRoute()
 {
     server_->Get("/" + token_ + "/api/stream", [this](const httplib::Request&, httplib::Response& response) {
@@ -248,15 +264,15 @@ void WebServer::addStreamRoute()
                 sink.done();
                 return true;
             }
-            std::string text = batch.missed ? "data: {\"type\":\"missed\"}\n\n" : "";
-            for (const std::string& record : batch.records)
-                text += "data: " + record + "\n\n";
+            std::vector<std::string> records;
+            if (batch.missed)
+                records.push_back("{\"type\":\"missed\"}");
+            records.insert(records.end(), std::make_move_iterator(batch.records.begin()), std::make_move_iterator(batch.records.end()));
             if (!*replayed) {
-                text += "data: {\"type\":\"live\"}\n\n";
+                records.push_back("{\"type\":\"live\"}");
                 *replayed = true;
             }
-            if (text.empty())
-                text = ": idle\n\n";
+            std::string text = streamMessage(records);
             return sink.write(text.data(), text.size());
         });
     });

@@ -9,11 +9,11 @@ const $ = (id) => document.getElementById(id);
 const BUBBLE_MS = 2500;
 
 const inspector = new Inspector($('inspector'), (shown) => view.select(shown.kind === 'module' ? shown.id : null));
-const view = new NetworkView($('network'), { onModule: (id) => inspector.module(id), onMessage: (id) => inspector.message(id) });
+const view = new NetworkView($('network-view'), { onModule: (id) => inspector.module(id), onMessage: (id) => inspector.message(id) });
 const log = new LogPane($('log'), $('log-module'), $('log-level'), $('log-banners'));
 let live = false;
 let state = 'stopped';
-let bubbles = [];  // {element, shownAt}
+let bubbles = [];  // {shown, shownAt}: what view.bubble() returned, and when
 
 function animationTime() { return state === 'running' ? Math.min(Number($('delay').value), 600) : 500; }
 
@@ -45,7 +45,7 @@ function expireBubbles(force) {
   const now = performance.now();
   bubbles = bubbles.filter((b) => {
     const done = force || now - b.shownAt > BUBBLE_MS;
-    if (done) b.element.remove();
+    if (done) b.shown.remove();
     return !done;
   });
 }
@@ -63,8 +63,8 @@ const handlers = {
   send: (r) => { if (live) view.send(r, animationTime(), state !== 'fast'); },
   bubble: (r) => {
     if (!live) return;
-    const element = view.bubble(r.module, r.modulePath, r.text);
-    if (element) bubbles.push({ element, shownAt: performance.now() });
+    const shown = view.bubble(r.module, r.modulePath, r.text);
+    if (shown) bubbles.push({ shown, shownAt: performance.now() });
   },
   status: showStatus,
   error: showError,
@@ -102,6 +102,12 @@ function bindControls() {
   $('run-until').onclick = () => command('api/run', { mode: 'fast', untilTime: $('until-time').value, untilEvent: $('until-event').value });
   $('delay').onchange = () => command('api/delay', { ms: $('delay').value });
   $('fit').onclick = () => view.fit();
+  $('find').onkeydown = (event) => {
+    if (event.key !== 'Enter') return;
+    const id = view.find($('find').value.trim());
+    if (id === null) log.note('<!> no module matches ' + $('find').value);
+    else inspector.module(id);
+  };
   $('quit').onclick = async () => {
     await command('api/quit');
     stream.close();
@@ -112,11 +118,12 @@ function bindControls() {
 const { data: network } = await get('api/network');
 view.show(network);
 bindControls();
+$('network-summary').textContent = `${network.network}: ${network.modules.length} modules, ${network.links.length} links`;
 const stream = new EventSource('api/stream');
 stream.onmessage = (message) => {
-  const record = JSON.parse(message.data);
-  const handler = handlers[record.type];
-  if (handler) handler(record);
+  for (const record of JSON.parse(message.data)) {
+    const handler = handlers[record.type];
+    if (handler) handler(record);
+  }
 };
 stream.onerror = () => { if (stream.readyState === EventSource.CLOSED) log.note('<!> the connection to the simulation is closed'); };
-window.addEventListener('resize', () => view.fit());

@@ -45,10 +45,10 @@ export class Inspector {
     const p = this.panel;
     p.replaceChildren();
     heading(p, data.path);
-    table(p, 'Module', [['class', data.className], ['id', data.id]], (tr, [k, v]) => { cell(tr, k); cell(tr, v); });
-    table(p, 'Parameters', data.parameters, (tr, par) => { cell(tr, par.name); cell(tr, par.value); });
-    table(p, 'Gates', data.gates, (tr, g) => { cell(tr, g.name); cell(tr, g.connectedTo === null ? 'not connected' : '\u2192 ' + g.connectedTo); });
-    const watches = table(p, 'Watches', data.watches, (tr, w) => { tr.dataset.watch = w.name; cell(tr, w.name); cell(tr, w.value); });
+    table(p, 'Module', [['class', data.className], ['id', data.id]], (tr, [k, v]) => { cell(tr, k); cell(tr, v, 'value'); });
+    table(p, 'Parameters', data.parameters, (tr, par) => { cell(tr, par.name); cell(tr, par.value, 'value'); });
+    table(p, 'Gates', data.gates, (tr, g) => { cell(tr, g.name); cell(tr, g.connectedTo === null ? 'not connected' : '\u2192 ' + g.connectedTo, 'value'); });
+    const watches = table(p, 'Watches', data.watches, (tr, w) => { tr.dataset.watch = w.name; cell(tr, w.name); cell(tr, w.value, 'value'); });
     watches.id = 'watches';
     this.onShown(this.shown);
   }
@@ -67,8 +67,8 @@ export class Inspector {
     table(p, 'Fields', data.fields, (tr, f) => {
       tr.dataset.field = f.name;
       cell(tr, f.name, f.declaredBy === data.className ? '' : 'base').title = 'declared by ' + f.declaredBy;
-      cell(tr, f.type);
-      const value = cell(tr, f.editable ? '' : f.value);
+      cell(tr, f.type, 'type');
+      const value = cell(tr, f.editable ? '' : f.value, 'value');
       if (f.editable) value.appendChild(this.editor(data.id, f));
     });
     const problem = document.createElement('p');

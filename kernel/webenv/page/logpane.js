@@ -23,22 +23,30 @@ export class LogPane {
 
   note(text) { this.add(text, '', 'banner', -1); }
 
+  // Lines are gathered and shown once a frame (a hidden page draws no
+  // frames, so only a pane's worth waits); of a burst longer than the pane
+  // keeps, only the tail is ever turned into elements.
   add(text, modulePath, className, level) {
+    this.pending.push({ text, modulePath, className, level });
+    if (this.pending.length > 2 * KEPT_LINES) this.pending.splice(0, KEPT_LINES);
+    if (this.pending.length === 1) requestAnimationFrame(() => this.flush());
+  }
+
+  element({ text, modulePath, className, level }) {
     const div = document.createElement('div');
     div.className = 'log-line ' + className;
     div.dataset.modulePath = modulePath;
     div.dataset.level = level;
     div.textContent = text;
     this.applyFilter(div);
-    this.pending.push(div);
-    if (this.pending.length === 1) requestAnimationFrame(() => this.flush());
+    return div;
   }
 
   flush() {
     const atEnd = this.container.scrollTop + this.container.clientHeight >= this.container.scrollHeight - 4;
-    this.container.append(...this.pending);
+    this.container.append(...this.pending.slice(-KEPT_LINES).map((line) => this.element(line)));
     this.pending = [];
-    while (this.container.childElementCount > KEPT_LINES) this.container.firstElementChild.remove();
+    for (let excess = this.container.childElementCount - KEPT_LINES; excess > 0; excess--) this.container.firstElementChild.remove();
     if (atEnd) this.container.scrollTop = this.container.scrollHeight;
   }
 

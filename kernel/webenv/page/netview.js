@@ -1,7 +1,15 @@
-// The network view: modules, links, travelling messages and bubbles in one
-// SVG, with zoom (wheel) and pan (drag).
+// The network view: links and modules drawn on a canvas (see
+// netdrawing.js), and over it an SVG with the few things that change or
+// can be clicked on their own: the marks of the current and the selected
+// module, travelling messages and bubbles. Wheel to zoom, drag to pan;
+// redraws are gathered into one per frame.
+import { RADIUS, colourModules, drawNetwork } from './netdrawing.js';
+import { Viewport } from './viewport.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
-const RADIUS = 14;
+const DRAG_PIXELS = 4;
+const FIND_SCALE = 1;
+const MARK_PIXELS = 7;
 
 function element(name, attributes, parent) {
   const e = document.createElementNS(SVG, name);
@@ -11,97 +19,138 @@ function element(name, attributes, parent) {
 }
 
 export class NetworkView {
-  constructor(svg, handlers) {
-    this.svg = svg;
-    this.world = svg.querySelector('#world');
-    this.layers = ['links', 'modules', 'messages', 'bubbles'].map((id) => svg.querySelector('#' + id));
+  constructor(container, handlers) {
+    this.container = container;
+    this.canvas = container.querySelector('canvas');
+    this.overlay = container.querySelector('svg');
+    this.world = this.overlay.querySelector('#world');
+    this.bubbleLayer = this.overlay.querySelector('#bubbles');
+    this.marks = { current: this.overlay.querySelector('#current-mark'), selected: this.overlay.querySelector('#selected-mark') };
     this.handlers = handlers;
-    this.modules = new Map();   // id -> {x, y, element, path}
+    this.network = { modules: [], links: [] };
+    this.modules = new Map();   // id -> module of the network description
     this.messages = new Map();  // message id -> element
-    this.view = { x: 0, y: 0, scale: 1 };
-    this.current = null;
+    this.bubbles = new Set();   // {element, module}
+    this.failed = new Set();
+    this.view = new Viewport();
+    this.drawPending = false;
     this.enablePanAndZoom();
+    new ResizeObserver(() => this.resize()).observe(container);
   }
 
   show(network) {
-    const [links, modules] = this.layers;
-    const colours = new Map();
-    const palette = ['#9cf', '#fc9', '#cf9', '#f9c', '#c9f', '#9fc'];
-    for (const m of network.modules) {
-      if (!colours.has(m.className)) colours.set(m.className, palette[colours.size % palette.length]);
-      const g = element('g', { class: 'module', 'data-id': m.id, 'data-path': m.path, transform: `translate(${m.x},${m.y})` }, modules);
-      element('circle', { r: RADIUS, fill: colours.get(m.className) }, g);
-      element('text', { y: RADIUS + 12 }, g).textContent = m.name;
-      element('title', {}, g).textContent = `${m.path} (${m.className})`;
-      g.addEventListener('click', () => this.handlers.onModule(m.id));
-      this.modules.set(m.id, { x: m.x, y: m.y, element: g, path: m.path });
-    }
-    for (const l of network.links) {
-      const a = this.modules.get(l.from), b = this.modules.get(l.to);
-      const line = element('line', { class: `link kind-${l.kind}`, x1: a.x, y1: a.y, x2: b.x, y2: b.y }, links);
-      element('title', {}, line).textContent = `${a.path}.${l.fromGate} -- ${b.path}.${l.toGate}`;
-    }
+    colourModules(network.modules);
+    for (const m of network.modules) this.modules.set(m.id, m);
+    const links = network.links.map((l) => ({ kind: l.kind, a: this.modules.get(l.from), b: this.modules.get(l.to) }));
+    this.network = { modules: network.modules, links };
+    this.resize();
+  }
+
+  resize() {
+    const ratio = window.devicePixelRatio || 1;
+    const { clientWidth: w, clientHeight: h } = this.container;
+    this.canvas.width = Math.round(w * ratio);
+    this.canvas.height = Math.round(h * ratio);
     this.fit();
   }
 
   fit() {
-    const all = [...this.modules.values()];
-    if (!all.length) return;
-    const xs = all.map((m) => m.x), ys = all.map((m) => m.y);
-    const left = Math.min(...xs) - 40, top = Math.min(...ys) - 40;
-    const width = Math.max(...xs) - left + 40, height = Math.max(...ys) - top + 40;
-    const box = this.svg.getBoundingClientRect();
-    const scale = Math.min(box.width / width, box.height / height);
-    this.view = { scale, x: -left * scale + (box.width - width * scale) / 2, y: -top * scale + (box.height - height * scale) / 2 };
-    this.applyView();
+    const ms = this.network.modules;
+    if (!ms.length) return;
+    const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    for (const m of ms) {
+      box.left = Math.min(box.left, m.x); box.right = Math.max(box.right, m.x);
+      box.top = Math.min(box.top, m.y); box.bottom = Math.max(box.bottom, m.y);
+    }
+    const margin = RADIUS + 6;
+    Object.assign(box, { left: box.left - margin - 20, right: box.right + margin + 20, top: box.top - margin - 30, bottom: box.bottom + margin + 14 });
+    this.view.fit(box, this.container.clientWidth, this.container.clientHeight);
+    this.requestDraw();
   }
 
-  applyView() {
+  // The module whose path is the text, or else the first that contains it,
+  // centred at its natural size and selected.
+  find(text) {
+    const m = this.network.modules.find((x) => x.path === text) || this.network.modules.find((x) => x.path.includes(text));
+    if (!m) return null;
+    this.view.centreOn(m, FIND_SCALE, this.container.clientWidth, this.container.clientHeight);
+    this.requestDraw();
+    return m.id;
+  }
+
+  requestDraw() {
+    if (this.drawPending) return;
+    this.drawPending = true;
+    requestAnimationFrame(() => {
+      this.drawPending = false;
+      this.draw();
+    });
+  }
+
+  draw() {
+    drawNetwork(this.canvas, this.network, this.view, this.failed);
     const { x, y, scale } = this.view;
     this.world.setAttribute('transform', `translate(${x},${y}) scale(${scale})`);
-    this.svg.classList.toggle('zoomed-out', scale < 0.45);
+    const r = Math.max(RADIUS + 3, MARK_PIXELS / scale);
+    for (const mark of Object.values(this.marks)) mark.setAttribute('r', r);
+    for (const b of this.bubbles) this.placeBubble(b);
+  }
+
+  moduleAt(screen) {
+    const p = this.view.toWorld(screen);
+    const reach = Math.max(RADIUS, MARK_PIXELS / this.view.scale);
+    let best = null, bestDistance = reach * reach;
+    for (const m of this.network.modules) {
+      const d = (m.x - p.x) ** 2 + (m.y - p.y) ** 2;
+      if (d <= bestDistance) { best = m; bestDistance = d; }
+    }
+    return best;
   }
 
   enablePanAndZoom() {
-    this.svg.addEventListener('wheel', (event) => {
+    const c = this.container;
+    const local = (event) => { const box = c.getBoundingClientRect(); return { x: event.clientX - box.left, y: event.clientY - box.top }; };
+    c.addEventListener('wheel', (event) => {
       event.preventDefault();
-      const box = this.svg.getBoundingClientRect();
-      const factor = Math.exp(-event.deltaY * 0.0015);
-      const px = event.clientX - box.left, py = event.clientY - box.top;
-      this.view.x = px - (px - this.view.x) * factor;
-      this.view.y = py - (py - this.view.y) * factor;
-      this.view.scale *= factor;
-      this.applyView();
+      this.view.zoomAt(local(event), Math.exp(-event.deltaY * 0.0015));
+      this.requestDraw();
     }, { passive: false });
     let drag = null;
-    this.svg.addEventListener('pointerdown', (event) => {
-      if (event.target !== this.svg) return;
-      drag = { x: event.clientX - this.view.x, y: event.clientY - this.view.y };
-      this.svg.setPointerCapture(event.pointerId);
+    this.canvas.addEventListener('pointerdown', (event) => {
+      drag = { x: event.clientX, y: event.clientY, moved: false };
+      this.canvas.setPointerCapture(event.pointerId);
     });
-    this.svg.addEventListener('pointermove', (event) => {
+    this.canvas.addEventListener('pointermove', (event) => {
       if (!drag) return;
-      this.view.x = event.clientX - drag.x;
-      this.view.y = event.clientY - drag.y;
-      this.applyView();
+      const dx = event.clientX - drag.x, dy = event.clientY - drag.y;
+      if (!drag.moved && Math.hypot(dx, dy) < DRAG_PIXELS) return;
+      drag = { x: event.clientX, y: event.clientY, moved: true };
+      this.canvas.classList.add('dragging');
+      this.view.panBy(dx, dy);
+      this.requestDraw();
     });
-    this.svg.addEventListener('pointerup', () => { drag = null; });
+    this.canvas.addEventListener('pointerup', (event) => {
+      const clicked = drag && !drag.moved;
+      drag = null;
+      this.canvas.classList.remove('dragging');
+      const m = clicked ? this.moduleAt(local(event)) : null;
+      if (m) this.handlers.onModule(m.id);
+    });
   }
 
-  highlight(moduleId) {
-    if (this.current) this.current.classList.remove('current');
+  setMark(mark, moduleId) {
     const m = this.modules.get(moduleId);
-    this.current = m ? m.element : null;
-    if (this.current) this.current.classList.add('current');
+    mark.classList.toggle('shown', Boolean(m));
+    mark.dataset.path = m ? m.path : '';
+    if (m) mark.setAttribute('transform', `translate(${m.x},${m.y})`);
   }
 
-  select(moduleId) {
-    for (const m of this.modules.values()) m.element.classList.toggle('selected', m.element.dataset.id === String(moduleId));
-  }
+  highlight(moduleId) { this.setMark(this.marks.current, moduleId); }
+  select(moduleId) { this.setMark(this.marks.selected, moduleId); }
 
   markFailed(moduleId) {
-    const m = this.modules.get(moduleId);
-    if (m) m.element.classList.add('failed');
+    this.failed.add(moduleId);
+    this.requestDraw();
   }
 
   // The message travels the link and waits near its end until delivered.
@@ -109,7 +158,7 @@ export class NetworkView {
     const a = this.modules.get(record.from), b = this.modules.get(record.to);
     if (!a || !b || a === b) return;
     const dot = element('circle', { class: `message class-${record.className}`, r: 6, cx: a.x, cy: a.y,
-      'data-message-id': record.messageId, 'data-class': record.className }, this.layers[2]);
+      'data-message-id': record.messageId, 'data-class': record.className }, this.world.querySelector('#messages'));
     element('title', {}, dot).textContent = `(${record.className}) ${record.name}`;
     dot.addEventListener('click', () => this.handlers.onMessage(record.messageId));
     this.messages.set(record.messageId, dot);
@@ -136,15 +185,24 @@ export class NetworkView {
     this.messages.clear();
   }
 
+  // Bubbles keep their size on screen at any zoom, just above their module.
+  placeBubble(bubble) {
+    const p = this.view.toScreen(bubble.module);
+    const r = Math.max((RADIUS + 3) * this.view.scale, MARK_PIXELS);
+    bubble.element.setAttribute('transform', `translate(${p.x},${p.y - r - 14})`);
+  }
+
   // A bubble stays while the run is stopped and goes a moment after it moves on.
   bubble(moduleId, modulePath, text) {
     const m = this.modules.get(moduleId);
     if (!m) return null;
-    const g = element('g', { class: 'bubble', 'data-module-path': modulePath, 'data-module': moduleId,
-      transform: `translate(${m.x},${m.y - RADIUS - 22})` }, this.layers[3]);
+    const g = element('g', { class: 'bubble', 'data-module-path': modulePath, 'data-module': moduleId }, this.bubbleLayer);
     const width = 12 + 7 * text.length;
     element('rect', { x: -width / 2, y: -12, width, height: 20, rx: 6 }, g);
     element('text', { y: 3 }, g).textContent = text;
-    return g;
+    const bubble = { element: g, module: m };
+    this.bubbles.add(bubble);
+    this.placeBubble(bubble);
+    return { remove: () => { g.remove(); this.bubbles.delete(bubble); } };
   }
 }
