@@ -127,20 +127,20 @@ class ConnectionParser
 
     std::shared_ptr<ChannelSpec> parseChannelSpec()
     {
-        auto spec = std::make_shared<ChannelSpec>();
-        spec->loc = in.loc();
+        auto channel = std::make_shared<ChannelSpec>();
+        channel->loc = in.loc();
         if (in.isIdent()) {
-            spec->typeName = in.next().text;
+            channel->typeName = in.next().text;
             while (in.acceptPunct("."))
-                spec->typeName += "." + in.expectIdent("channel type name");
+                channel->typeName += "." + in.expectIdent("channel type name");
         }
         if (!in.acceptPunct("{"))
-            return spec;
+            return channel;
         if (in.acceptWord("parameters"))
             in.expectPunct(":");
-        parseParameterSection(in, spec->params, spec->properties);
+        parseParameterSection(in, channel->params, channel->properties);
         in.expectPunct("}");
-        return spec;
+        return channel;
     }
 
     GateRef parseGateRef()

@@ -323,14 +323,14 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         link(to.sending, from.receiving, item.to, item.from);
 }
 
-cChannel *NetworkBuilder::createChannel(const ChannelSpec& spec)
+cChannel *NetworkBuilder::createChannel(const ChannelSpec& channelSpec)
 {
-    const NedType& type = registry.getType(spec.qualifiedTypeName);
-    cObject *object = located(spec.loc, [&] { return createOne(type.cppClassName.c_str()); });
+    const NedType& type = registry.getType(channelSpec.qualifiedTypeName);
+    cObject *object = located(channelSpec.loc, [&] { return createOne(type.cppClassName.c_str()); });
     auto channel = dynamic_cast<cChannel *>(object);
     if (!channel) {
         delete object;
-        throw NedError(spec.loc, "class " + type.cppClassName + " of channel type " + type.qualifiedName + " is not a channel class");
+        throw NedError(channelSpec.loc, "class " + type.cppClassName + " of channel type " + type.qualifiedName + " is not a channel class");
     }
     channel->setName("channel");
     sim.registerComponent(channel);
@@ -340,12 +340,12 @@ cChannel *NetworkBuilder::createChannel(const ChannelSpec& spec)
 
 // Assignments in the connection's braces act like a submodule body: they are
 // evaluated in the compound module that holds the connection.
-void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelSpec& spec, cModule *module, const LoopScope *loops)
+void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelSpec& channelSpec, cModule *module, const LoopScope *loops)
 {
-    const NedType& type = registry.getType(spec.qualifiedTypeName);
+    const NedType& type = registry.getType(channelSpec.qualifiedTypeName);
     SubmoduleDecl body;
-    body.params = spec.params;
-    body.loc = spec.loc;
+    body.params = channelSpec.params;
+    body.loc = channelSpec.loc;
     parameters.setUp(channel, type, &body, module, channel->getFullPath(), loops);
     parameters.resolveAll();
 }
