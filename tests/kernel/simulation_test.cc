@@ -263,14 +263,24 @@ TEST(Ownership, TeardownFreesScheduledAndHeldMessages)
     EXPECT_EQ(cMessage::getLiveMessageCount(), 0);
 }
 
-TEST(RunEnd, TimeLimitLetsEventsAtTheLimitRunAndFinishSeesTheLimit)
+// A sender wired to a node that records what arrives.
+struct SenderAndNode : ::testing::Test
 {
     TestNetwork net;
-    auto s = net.add<Sender>("s");
-    auto node = net.add<Node>("node");
-    s->addGate("out", cGate::OUTPUT);
-    node->addGate("in", cGate::INPUT);
-    net.connect(s->gate("out"), node->gate("in"));
+    Sender *s = net.add<Sender>("s");
+    Node *node = net.add<Node>("node");
+    void SetUp() override
+    {
+        s->addGate("out", cGate::OUTPUT);
+        node->addGate("in", cGate::INPUT);
+        net.connect(s->gate("out"), node->gate("in"));
+    }
+};
+
+using RunEnd = SenderAndNode;
+
+TEST_F(RunEnd, TimeLimitLetsEventsAtTheLimitRunAndFinishSeesTheLimit)
+{
     s->action = [](Sender *self) {
         self->sendDelayed(new cMessage("at3"), 3, "out");
         self->sendDelayed(new cMessage("after3"), SimTime(3) + SimTime(1, SIMTIME_PS), "out");
@@ -281,14 +291,8 @@ TEST(RunEnd, TimeLimitLetsEventsAtTheLimitRunAndFinishSeesTheLimit)
     EXPECT_EQ(simTime(), SimTime(3));
 }
 
-TEST(RunEnd, EndSimulationAndNoMoreEvents)
+TEST_F(RunEnd, EndSimulationAndNoMoreEvents)
 {
-    TestNetwork net;
-    auto s = net.add<Sender>("s");
-    auto node = net.add<Node>("node");
-    s->addGate("out", cGate::OUTPUT);
-    node->addGate("in", cGate::INPUT);
-    net.connect(s->gate("out"), node->gate("in"));
     s->action = [](Sender *self) {
         self->sendDelayed(new cMessage("first"), 1, "out");
         self->sendDelayed(new cMessage("second"), 2, "out");
@@ -302,14 +306,10 @@ TEST(RunEnd, EndSimulationAndNoMoreEvents)
     EXPECT_EQ(quiet.run(), "No more events");
 }
 
-TEST(Messages, DuplicatesKeepTheArrivalGateAndAssignmentKeepsTheName)
+using Messages = SenderAndNode;
+
+TEST_F(Messages, DuplicatesKeepTheArrivalGateAndAssignmentKeepsTheName)
 {
-    TestNetwork net;
-    auto s = net.add<Sender>("s");
-    auto node = net.add<Node>("node");
-    s->addGate("out", cGate::OUTPUT);
-    node->addGate("in", cGate::INPUT);
-    net.connect(s->gate("out"), node->gate("in"));
     cMessage *copy = nullptr;
     s->action = [](Sender *self) { self->send(new cMessage("orig", 7), "out"); };
     net.initialize();
