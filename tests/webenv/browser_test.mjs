@@ -1,8 +1,12 @@
-// The page in a real browser on the demonstration network: step to the
-// first registration and see its bubble over the node, inspect and edit a
-// notification in flight, run to the end and find the entities' final
-// counts in the log, as the command-line environment prints them; and the
-// server refuses requests without the token or from another site.
+// The page in a real browser, on two networks.
+// The demonstration network: Fit fills the canvas; step to the first
+// registration and see its bubble over the node and its lines in the log;
+// find a module and click its neighbour on the canvas to inspect it;
+// inspect and edit a notification in flight; run to the end and find the
+// entities' final counts in the log, as the command-line environment
+// prints them. The scalable network at a thousand nodes: it loads, fits,
+// zooms, pans, steps and runs fast to its final count. And the server
+// refuses requests without the token or from another site.
 // Usage: node browser_test.mjs <program> <networks folder> <screenshot.png>
 // Exits 77 (skipped) when no Chromium is found (CHROMIUM, or chromium on PATH).
 import { spawn, execFileSync } from 'node:child_process';
@@ -12,8 +16,11 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const [program, networks, screenshot] = process.argv.slice(2);
-const demo = path.join(networks, 'demo');
+const DEMO = { cwd: path.join(networks, 'demo'), args: [] };
+const THOUSAND = { cwd: path.join(networks, 'scalable'), args: ['-c', 'Nodes1k'] };
 const FINAL_COUNT = 'The number of requested Resources are found is: ';
+const RUN_TIMEOUT = 120000;
+const running = [];  // the programs started, ended however the test ends
 
 function findChromium() {
   if (process.env.CHROMIUM) return existsSync(process.env.CHROMIUM) ? process.env.CHROMIUM : null;
@@ -25,8 +32,9 @@ function findChromium() {
   return null;
 }
 
-function startWebenv() {
-  const child = spawn(program, ['-u', 'Webenv', '-n', '..'], { cwd: demo, stdio: ['ignore', 'pipe', 'inherit'] });
+function startWebenv(network) {
+  const child = spawn(program, ['-u', 'Webenv', '-n', '..', ...network.args], { cwd: network.cwd, stdio: ['ignore', 'pipe', 'inherit'] });
+  running.push(child);
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
   const url = new Promise((resolve, reject) => {
     let out = '';
@@ -40,9 +48,12 @@ function startWebenv() {
   return { child, url, exited };
 }
 
-function expectedFinalLines() {
-  const out = execFileSync(program, ['-u', 'Cmdenv', '-n', '..', '--cmdenv-express-mode=false'], { cwd: demo, encoding: 'utf8' });
-  return out.split('\n').filter((l) => l.includes(FINAL_COUNT)).map((l) => l.slice(l.indexOf(FINAL_COUNT)).trim());
+function expectedFinalLines(network) {
+  const out = execFileSync(program, ['-u', 'Cmdenv', '-n', '..', ...network.args, '--cmdenv-express-mode=false'],
+    { cwd: network.cwd, encoding: 'utf8', maxBuffer: 1 << 28 });
+  const lines = out.split('\n').filter((l) => l.includes(FINAL_COUNT)).map((l) => l.slice(l.indexOf(FINAL_COUNT)).trim());
+  assert.ok(lines.length > 0, 'the command-line run prints final counts');
+  return lines;
 }
 
 async function checkRefusals(url) {
@@ -71,23 +82,76 @@ async function stepUntil(page, condition, limit) {
   throw new Error('condition not reached within ' + limit + ' steps');
 }
 
+const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
+// The box around everything drawn on the canvas, in canvas pixels.
+async function drawnBox(page) {
+  await nextFrame(page);
+  return page.evaluate(() => {
+    const canvas = document.getElementById('network');
+    const { width, height } = canvas;
+    const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const box = { left: width, right: -1, top: height, bottom: -1, width, height, filled: 0 };
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        if (pixels[4 * (y * width + x) + 3] === 0) continue;
+        box.filled++;
+        box.left = Math.min(box.left, x); box.right = Math.max(box.right, x);
+        box.top = Math.min(box.top, y); box.bottom = Math.max(box.bottom, y);
+      }
+    }
+    return box;
+  });
+}
+
+async function checkFitFillsTheCanvas(page) {
+  await page.click('#fit');
+  const box = await drawnBox(page);
+  assert.ok(box.right > box.left && box.bottom > box.top, 'the network is drawn');
+  const across = (box.right - box.left) / box.width, down = (box.bottom - box.top) / box.height;
+  assert.ok(across > 0.8 || down > 0.8, `the network fills the canvas one way (${across.toFixed(2)} across, ${down.toFixed(2)} down)`);
+  assert.ok(box.left >= 0 && box.top >= 0 && box.right < box.width && box.bottom < box.height, 'and fits in it');
+  return box;
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  page.setDefaultTimeout(30000);
+  page.on('pageerror', (e) => { throw e; });
+  await page.goto(url);
+  const network = await (await fetch(url + 'api/network')).json();
+  await page.waitForFunction((n) => document.getElementById('network-summary').textContent.includes(n + ' modules'), network.modules.length);
+  return { page, network };
+}
+
+async function isInside(inner, outer) {
+  const a = await inner.boundingBox(), b = await outer.boundingBox();
+  return a.y >= b.y && a.y + a.height <= b.y + b.height && a.x >= b.x;
+}
+
 async function checkBubbleOverNode(page) {
   await stepUntil(page, async () => (await page.locator('.bubble').count()) > 0, 300);
   const bubble = page.locator('.bubble').first();
   const modulePath = await bubble.getAttribute('data-module-path');
   const text = (await bubble.textContent()).trim();
-  assert.equal(await page.getAttribute('.module.current', 'data-path'), modulePath, 'the bubble is over the module of the event');
-  const logText = await page.textContent('#log');
-  assert.ok(logText.includes(' is ' + text), `the feature type "${text}" is one an entity drew`);
-  const node = await page.locator(`.module[data-path="${modulePath}"] circle`).boundingBox();
+  assert.equal(await page.getAttribute('#current-mark', 'data-path'), modulePath, 'the bubble is over the module of the event');
+  const registration = page.locator('.log-line', { hasText: ' is ' + text }).last();
+  assert.ok(await registration.count() > 0, `the feature type "${text}" is one an entity drew`);
+  const n = await page.textContent('#event-number');
+  await page.waitForFunction((b) => [...document.querySelectorAll('.log-line.banner')].some((l) => l.textContent.startsWith(b)), `** Event #${n} `);
+  const banner = page.locator('.log-line.banner', { hasText: `** Event #${n} ` }).last();
+  assert.ok(await isInside(banner, page.locator('#log')), 'the log pane shows the banner of the current event');
+  const node = await page.locator('#current-mark').boundingBox();
   const box = await bubble.boundingBox();
   assert.ok(Math.abs(box.x + box.width / 2 - (node.x + node.width / 2)) < 2, 'the bubble is centred over its node');
   assert.ok(box.y + box.height <= node.y, 'the bubble is above its node');
 }
 
+function discoveryInFlight(page) { return page.locator('circle.message[data-class="discoveryMessage"]'); }
+
 async function checkMessageInspector(page) {
-  await stepUntil(page, async () => (await page.locator('circle.message[data-class="discoveryMessage"]').count()) > 0, 300);
-  await page.locator('circle.message[data-class="discoveryMessage"]').first().click();
+  await stepUntil(page, async () => (await discoveryInFlight(page).count()) > 0, 300);
+  await discoveryInFlight(page).first().click();
   const input = page.locator('tr[data-field="hopCount"] input');
   await input.waitFor();
   const hopCount = Number(await input.inputValue());
@@ -103,10 +167,82 @@ async function checkMessageInspector(page) {
     document.getElementById('field-error').textContent === '', String(hopCount + 4));
 }
 
-async function checkModuleInspector(page) {
-  await page.locator('.module[data-path="Demo.cse[0]"]').click();
+// Find centres a module at its natural size, so its neighbour lies at their
+// distance in the network's own coordinates; clicking there inspects it.
+async function checkModuleInspector(page, network) {
+  const [found, neighbour] = ['Demo.cse[0]', 'Demo.cse[1]'].map((p) => network.modules.find((m) => m.path === p));
+  await page.fill('#find', found.path);
+  await page.press('#find', 'Enter');
+  await page.waitForFunction((p) => document.getElementById('inspector-title')?.textContent === p, found.path);
+  const canvas = await page.locator('#network').boundingBox();
+  await page.mouse.click(canvas.x + canvas.width / 2 + neighbour.x - found.x, canvas.y + canvas.height / 2 + neighbour.y - found.y);
+  await page.waitForFunction((p) => document.getElementById('inspector-title')?.textContent === p, neighbour.path);
   await page.locator('#watches tr[data-watch="notif"]').waitFor();
-  assert.equal(await page.textContent('#inspector-title'), 'Demo.cse[0]');
+  assert.equal(await page.getAttribute('#selected-mark', 'data-path'), neighbour.path, 'the inspected module is marked');
+}
+
+async function runFastToTheEnd(page, expected) {
+  await page.click('#fast');
+  await page.waitForFunction(() => document.getElementById('run-state').textContent.startsWith('finished'), null, { timeout: RUN_TIMEOUT });
+  await page.waitForFunction((n) => [...document.querySelectorAll('.log-line')].some((l) => l.textContent.includes(n)), FINAL_COUNT);
+  const lines = await page.$$eval('.log-line', (ls, n) => ls.map((l) => l.textContent).filter((t) => t.includes(n)).map((t) => t.trim()), FINAL_COUNT);
+  assert.deepEqual(lines, expected, 'the final counts are those of the command-line run');
+}
+
+async function quit(page, webenv) {
+  await page.click('#quit');
+  assert.equal(await webenv.exited, 0, 'the program ends cleanly after quit');
+}
+
+// The picture for the README: the first query on its way, a bubble, the
+// query's fields. The query road begins at t=2s.
+async function takeScreenshot(page) {
+  const before = await page.textContent('#sim-time');
+  await page.fill('#until-time', '2');
+  await page.click('#run-until');
+  await page.waitForFunction((t) => document.getElementById('run-state').textContent.startsWith('stopped') &&
+    document.getElementById('sim-time').textContent !== t, before);
+  const query = page.locator('circle.message[data-name="QUERY"]');
+  await stepUntil(page, async () => (await query.count()) > 0 && (await page.locator('.bubble').count()) > 0, 100);
+  await query.first().click();
+  await page.locator('tr[data-field="hopCount"]').waitFor();
+  await page.fill('#find', '');
+  await page.screenshot({ path: screenshot });
+}
+
+async function demonstrationNetwork(browser) {
+  const expected = expectedFinalLines(DEMO);
+  const webenv = startWebenv(DEMO);
+  const url = await webenv.url;
+  await checkRefusals(url);
+  const { page, network } = await openPage(browser, url);
+  await checkFitFillsTheCanvas(page);
+  await checkBubbleOverNode(page);
+  await checkModuleInspector(page, network);
+  await checkMessageInspector(page);
+  await page.click('#fit');
+  await takeScreenshot(page);
+  await runFastToTheEnd(page, expected);
+  await quit(page, webenv);
+}
+
+async function thousandNodes(browser) {
+  const expected = expectedFinalLines(THOUSAND);
+  const webenv = startWebenv(THOUSAND);
+  const { page } = await openPage(browser, await webenv.url);
+  const fitted = await checkFitFillsTheCanvas(page);
+  const canvas = await page.locator('#network').boundingBox();
+  await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+  for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -300);
+  const zoomed = await drawnBox(page);
+  assert.ok(Math.abs(zoomed.filled - fitted.filled) > 0.1 * fitted.filled, 'zooming in changes the drawing');
+  await page.mouse.down();
+  await page.mouse.move(canvas.x + canvas.width / 2 + 200, canvas.y + canvas.height / 2 + 100, { steps: 5 });
+  await page.mouse.up();
+  assert.deepEqual(await checkFitFillsTheCanvas(page), fitted, 'Fit after zooming and panning draws the same as before');
+  await stepUntil(page, async () => Number(await page.textContent('#event-number')) >= 5, 10);
+  await runFastToTheEnd(page, expected);
+  await quit(page, webenv);
 }
 
 async function main() {
@@ -115,34 +251,13 @@ async function main() {
     console.log('no Chromium found: skipped');
     process.exit(77);
   }
-  const expected = expectedFinalLines();
-  assert.ok(expected.length > 0, 'the command-line run prints final counts');
-  const webenv = startWebenv();
   const browser = await chromium.launch({ executablePath, args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
   try {
-    const url = await webenv.url;
-    await checkRefusals(url);
-    const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-    page.setDefaultTimeout(20000);
-    page.on('pageerror', (e) => { throw e; });
-    await page.goto(url);
-    const network = await (await fetch(url + 'api/network')).json();
-    await page.waitForFunction((n) => document.querySelectorAll('.module').length === n, network.modules.length);
-    await checkBubbleOverNode(page);
-    await checkMessageInspector(page);
-    await checkModuleInspector(page);
-    await page.locator('circle.message').first().click();
-    await page.screenshot({ path: screenshot });
-    await page.click('#fast');
-    await page.waitForFunction(() => document.getElementById('run-state').textContent.startsWith('finished'), null, { timeout: 60000 });
-    await page.waitForFunction((n) => [...document.querySelectorAll('.log-line')].filter((l) => l.textContent.includes(n)).length > 0, FINAL_COUNT);
-    const lines = await page.$$eval('.log-line', (ls, n) => ls.map((l) => l.textContent).filter((t) => t.includes(n)).map((t) => t.trim()), FINAL_COUNT);
-    assert.deepEqual(lines, expected, 'the final counts are those of the command-line run');
-    await page.click('#quit');
-    assert.equal(await webenv.exited, 0, 'the program ends cleanly after quit');
+    await demonstrationNetwork(browser);
+    await thousandNodes(browser);
   } finally {
     await browser.close();
-    webenv.child.kill();
+    for (const child of running) child.kill();
   }
   console.log('browser test passed');
 }

@@ -158,7 +158,7 @@ export class NetworkView {
     const a = this.modules.get(record.from), b = this.modules.get(record.to);
     if (!a || !b || a === b) return;
     const dot = element('circle', { class: `message class-${record.className}`, r: 6, cx: a.x, cy: a.y,
-      'data-message-id': record.messageId, 'data-class': record.className }, this.world.querySelector('#messages'));
+      'data-message-id': record.messageId, 'data-class': record.className, 'data-name': record.name }, this.world.querySelector('#messages'));
     element('title', {}, dot).textContent = `(${record.className}) ${record.name}`;
     dot.addEventListener('click', () => this.handlers.onMessage(record.messageId));
     this.messages.set(record.messageId, dot);
