@@ -69,7 +69,8 @@ eventlog::MessageRecord EventLogRecorder::recordOf(const cMessage *msg) const
     record.treeId = msg->getTreeId();
     record.encapsulationId = record.id;
     record.encapsulationTreeId = record.treeId;
-    record.className = msg->getClassName();
+    auto known = classNames_.find(record.id);
+    record.className = known != classNames_.end() ? known->second : msg->getClassName();
     record.name = msg->getName();
     record.kind = msg->getKind();
     record.priority = msg->getSchedulingPriority();
@@ -89,8 +90,17 @@ void EventLogRecorder::writeMessage(const cMessage *msg, Write write)
 
 void EventLogRecorder::markSentNow(const cMessage *msg) { lastSentIn_[msg->getId()] = simulation().getEventNumber(); }
 
+void EventLogRecorder::announce(const cMessage *msg)
+{
+    if (!unannounced_.erase(msg))
+        return;
+    classNames_[msg->getId()] = msg->getClassName();
+    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.createMessage(record); });
+}
+
 void EventLogRecorder::messageScheduled(cMessage *msg)
 {
+    announce(msg);
     // A sent message has had its begin-send and hops already; a
     // self-message is sent to itself here. Either send ends at the arrival
     // time, which only now is known.
@@ -103,11 +113,13 @@ void EventLogRecorder::messageScheduled(cMessage *msg)
 
 void EventLogRecorder::messageCancelled(cMessage *msg)
 {
+    announce(msg);
     writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.cancelEvent(record); });
 }
 
 void EventLogRecorder::beginSend(cMessage *msg)
 {
+    announce(msg);
     markSentNow(msg);
     hopDelays_ = SimTime();
     discarded_ = false;
@@ -127,13 +139,12 @@ void EventLogRecorder::endSend(cMessage *msg)
         writer_.endSend((msg->getSendingTime() + hopDelays_).raw(), false);
 }
 
-void EventLogRecorder::messageCreated(cMessage *msg)
-{
-    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.createMessage(record); });
-}
+void EventLogRecorder::messageCreated(cMessage *msg) { unannounced_.insert(msg); }
 
 void EventLogRecorder::messageCloned(const cMessage *original, cMessage *clone)
 {
+    announce(original);
+    classNames_[clone->getId()] = original->getClassName();
     writeMessage(original, [this, clone](const eventlog::MessageRecord& record) {
         writer_.cloneMessage(record, clone->getId());
     });
@@ -141,8 +152,10 @@ void EventLogRecorder::messageCloned(const cMessage *original, cMessage *clone)
 
 void EventLogRecorder::messageDeleted(cMessage *msg)
 {
+    announce(msg);
     writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.deleteMessage(record); });
     lastSentIn_.erase(msg->getId());
+    classNames_.erase(msg->getId());
 }
 
 void EventLogRecorder::moduleCreated(cModule *module)

@@ -62,6 +62,7 @@ class EventLogRecorder
 
   private:
     eventlog::MessageRecord recordOf(const cMessage *msg) const;
+    void announce(const cMessage *msg);
     template<typename Write>
     void writeMessage(const cMessage *msg, Write write);
     void markSentNow(const cMessage *msg);
@@ -74,6 +75,13 @@ class EventLogRecorder
     std::unique_ptr<MessageDetailPattern> detail_;
     // The message whose record the writer is composing, for the detail hook.
     const cMessage *detailSubject_ = nullptr;
+    // Messages are reported created from the message base class's
+    // constructor, before the class the model made them of exists; their
+    // creation is written when they are first used, and the class found
+    // then is kept for the record of their deletion (reported from the
+    // base class's destructor, when the model's class is gone again).
+    std::unordered_set<const cMessage *> unannounced_;
+    std::unordered_map<std::int64_t, const char *> classNames_;
     // The event each live message was last sent or scheduled in: the cause
     // of the event its arrival becomes.
     std::unordered_map<std::int64_t, std::int64_t> lastSentIn_;

@@ -77,9 +77,8 @@ TEST(EventLogRecorder, ASmallRunRecordByRecord)
     const std::string in = std::to_string(run.module("Net.b")->gate("in")->getId());
     const std::string channel = std::to_string(run.module("Net.a")->gate("out")->getChannel()->getId());
     const std::string tick = ids(tickId) + " c omnetpp::cMessage n tick";
-    // The message base class reports creation and deletion from its
-    // constructor and destructor, while the derived class does not exist.
-    const std::string pingBase = ids(pingId) + " c omnetpp::cMessage n ping k 2";
+    // Creation and deletion name the model's class, though the kernel
+    // reports them while only the base class exists.
     const std::string ping = ids(pingId) + " c HopMessage n ping k 2";
     EXPECT_EQ(readLines(run.eventLogFile()),
               (std::vector<std::string>{
@@ -106,7 +105,7 @@ TEST(EventLogRecorder, ASmallRunRecordByRecord)
                   "ME",
                   "",
                   "E # 1 t 1 m 2 ce 0 msg " + id(tickId),
-                  "CM " + pingBase + " pe -1",
+                  "CM " + ping + " pe -1 hopCount 3",
                   "BS " + ping + " pe 1 hopCount 3",
                   "SH sm 2 sg " + out + " pd 0.002",
                   "ES t 1.002",
@@ -116,7 +115,7 @@ TEST(EventLogRecorder, ASmallRunRecordByRecord)
                   "",
                   "E # 2 t 1.002 m 3 ce 1 msg " + id(pingId),
                   "- got ping",
-                  "DM " + pingBase + " pe 1",
+                  "DM " + ping + " pe 1",
                   "SE e 0 c 0 m \"" + run.endReason() + "\"",
               }));
 }
