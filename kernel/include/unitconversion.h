@@ -3,6 +3,8 @@
 #ifndef OMNETPP_UNITCONVERSION_H
 #define OMNETPP_UNITCONVERSION_H
 
+#include <cstdint>
+
 namespace omnetpp {
 
 class UnitConversion
@@ -16,6 +18,9 @@ class UnitConversion
     // Converts a value between two units; a null or empty unit means none.
     // Throws cRuntimeError when they are not compatible.
     static double convertUnit(double value, const char *fromUnit, const char *toUnit);
+    // The exact factor num/den (reduced) from one known unit to another of
+    // the same base; false when there is none.
+    static bool getConversionRatio(const char *fromUnit, const char *toUnit, int64_t& num, int64_t& den);
 };
 
 }  // namespace omnetpp

@@ -1,39 +1,50 @@
-// The unit table. Each unit is a multiple of a base unit; units of the same
-// base convert into each other. Logarithmic units (dB, dBm) convert only to
-// themselves.
+// The unit table. Each unit is an exact fraction of a base unit; units of
+// the same base convert into each other. Logarithmic units (dB, dBm) convert
+// only to themselves.
 #include "unitconversion.h"
 
+#include <cstdint>
 #include <cstring>
+#include <numeric>
 
 #include "cexception.h"
 
 namespace omnetpp {
 
 namespace {
+// One unit is num/den of its base unit: exact ratios, so that converting
+// whole numbers between units with a whole factor (1s is 1000ms) stays exact.
 struct UnitInfo
 {
     const char *name;
-    double factor;
+    int64_t num;
+    int64_t den;
     const char *baseUnit;
 };
 
 const UnitInfo units[] = {
-    {"d", 86400, "s"}, {"h", 3600, "s"}, {"min", 60, "s"}, {"s", 1, "s"}, {"ms", 1e-3, "s"},
-    {"us", 1e-6, "s"}, {"ns", 1e-9, "s"}, {"ps", 1e-12, "s"}, {"fs", 1e-15, "s"}, {"as", 1e-18, "s"},
-    {"bps", 1, "bps"}, {"kbps", 1e3, "bps"}, {"Mbps", 1e6, "bps"}, {"Gbps", 1e9, "bps"}, {"Tbps", 1e12, "bps"},
-    {"b", 1, "b"}, {"kb", 1e3, "b"}, {"Mb", 1e6, "b"}, {"Gb", 1e9, "b"}, {"Kib", 1024, "b"}, {"Mib", 1048576, "b"},
-    {"B", 8, "b"}, {"kB", 8e3, "b"}, {"MB", 8e6, "b"}, {"GB", 8e9, "b"}, {"TB", 8e12, "b"},
-    {"KiB", 8.0 * 1024, "b"}, {"MiB", 8.0 * 1048576, "b"}, {"GiB", 8.0 * 1073741824, "b"}, {"TiB", 8.0 * 1099511627776.0, "b"},
-    {"m", 1, "m"}, {"km", 1e3, "m"}, {"cm", 1e-2, "m"}, {"mm", 1e-3, "m"}, {"um", 1e-6, "m"}, {"nm", 1e-9, "m"},
-    {"mps", 1, "mps"}, {"kmph", 1.0 / 3.6, "mps"},
-    {"Hz", 1, "Hz"}, {"kHz", 1e3, "Hz"}, {"MHz", 1e6, "Hz"}, {"GHz", 1e9, "Hz"}, {"THz", 1e12, "Hz"},
-    {"W", 1, "W"}, {"mW", 1e-3, "W"}, {"uW", 1e-6, "W"}, {"nW", 1e-9, "W"}, {"kW", 1e3, "W"}, {"MW", 1e6, "W"},
-    {"J", 1, "J"}, {"kJ", 1e3, "J"}, {"mJ", 1e-3, "J"}, {"Wh", 3600, "J"}, {"kWh", 3.6e6, "J"},
-    {"V", 1, "V"}, {"mV", 1e-3, "V"}, {"kV", 1e3, "V"}, {"A", 1, "A"}, {"mA", 1e-3, "A"}, {"uA", 1e-6, "A"},
-    {"Ohm", 1, "Ohm"}, {"kOhm", 1e3, "Ohm"}, {"MOhm", 1e6, "Ohm"},
-    {"g", 1e-3, "kg"}, {"kg", 1, "kg"}, {"t", 1e3, "kg"},
-    {"K", 1, "K"}, {"deg", 1, "deg"}, {"rad", 1, "rad"},
-    {"dB", 1, "dB"}, {"dBm", 1, "dBm"}, {"dBW", 1, "dBW"},
+    {"d", 86400, 1, "s"}, {"h", 3600, 1, "s"}, {"min", 60, 1, "s"}, {"s", 1, 1, "s"}, {"ms", 1, 1000, "s"},
+    {"us", 1, 1000000, "s"}, {"ns", 1, 1000000000, "s"}, {"ps", 1, 1000000000000, "s"}, {"fs", 1, 1000000000000000, "s"},
+    {"as", 1, 1000000000000000000, "s"},
+    {"bps", 1, 1, "bps"}, {"kbps", 1000, 1, "bps"}, {"Mbps", 1000000, 1, "bps"}, {"Gbps", 1000000000, 1, "bps"},
+    {"Tbps", 1000000000000, 1, "bps"},
+    {"b", 1, 1, "b"}, {"kb", 1000, 1, "b"}, {"Mb", 1000000, 1, "b"}, {"Gb", 1000000000, 1, "b"}, {"Kib", 1024, 1, "b"},
+    {"Mib", 1048576, 1, "b"}, {"B", 8, 1, "b"}, {"kB", 8000, 1, "b"}, {"MB", 8000000, 1, "b"}, {"GB", 8000000000, 1, "b"},
+    {"TB", 8000000000000, 1, "b"}, {"KiB", 8 * 1024, 1, "b"}, {"MiB", 8 * 1048576, 1, "b"}, {"GiB", 8 * 1073741824LL, 1, "b"},
+    {"TiB", 8 * 1099511627776LL, 1, "b"},
+    {"m", 1, 1, "m"}, {"km", 1000, 1, "m"}, {"cm", 1, 100, "m"}, {"mm", 1, 1000, "m"}, {"um", 1, 1000000, "m"},
+    {"nm", 1, 1000000000, "m"},
+    {"mps", 1, 1, "mps"}, {"kmph", 5, 18, "mps"},
+    {"Hz", 1, 1, "Hz"}, {"kHz", 1000, 1, "Hz"}, {"MHz", 1000000, 1, "Hz"}, {"GHz", 1000000000, 1, "Hz"},
+    {"THz", 1000000000000, 1, "Hz"},
+    {"W", 1, 1, "W"}, {"mW", 1, 1000, "W"}, {"uW", 1, 1000000, "W"}, {"nW", 1, 1000000000, "W"}, {"kW", 1000, 1, "W"},
+    {"MW", 1000000, 1, "W"},
+    {"J", 1, 1, "J"}, {"kJ", 1000, 1, "J"}, {"mJ", 1, 1000, "J"}, {"Wh", 3600, 1, "J"}, {"kWh", 3600000, 1, "J"},
+    {"V", 1, 1, "V"}, {"mV", 1, 1000, "V"}, {"kV", 1000, 1, "V"}, {"A", 1, 1, "A"}, {"mA", 1, 1000, "A"}, {"uA", 1, 1000000, "A"},
+    {"Ohm", 1, 1, "Ohm"}, {"kOhm", 1000, 1, "Ohm"}, {"MOhm", 1000000, 1, "Ohm"},
+    {"g", 1, 1000, "kg"}, {"kg", 1, 1, "kg"}, {"t", 1000, 1, "kg"},
+    {"K", 1, 1, "K"}, {"deg", 1, 1, "deg"}, {"rad", 1, 1, "rad"},
+    {"dB", 1, 1, "dB"}, {"dBm", 1, 1, "dBm"}, {"dBW", 1, 1, "dBW"},
 };
 
 const UnitInfo *lookup(const char *unit)
@@ -76,7 +87,26 @@ double UnitConversion::convertUnit(double value, const char *fromUnit, const cha
         return value;
     if (!areCompatible(fromUnit, toUnit))
         throw cRuntimeError("Cannot convert unit '%s' to '%s'", isEmpty(fromUnit) ? "" : fromUnit, isEmpty(toUnit) ? "" : toUnit);
-    return value * lookup(fromUnit)->factor / lookup(toUnit)->factor;
+    int64_t num, den;
+    getConversionRatio(fromUnit, toUnit, num, den);
+    return value * static_cast<double>(num) / static_cast<double>(den);
+}
+
+bool UnitConversion::getConversionRatio(const char *fromUnit, const char *toUnit, int64_t& num, int64_t& den)
+{
+    const UnitInfo *from = lookup(fromUnit);
+    const UnitInfo *to = lookup(toUnit);
+    if (!from || !to || std::strcmp(from->baseUnit, to->baseUnit) != 0)
+        return false;
+    // from.num/from.den / (to.num/to.den), reduced before multiplying so the products stay small
+    int64_t g1 = std::gcd(from->num, to->num);
+    int64_t g2 = std::gcd(to->den, from->den);
+    num = (from->num / g1) * (to->den / g2);
+    den = (from->den / g2) * (to->num / g1);
+    int64_t g = std::gcd(num, den);
+    num /= g;
+    den /= g;
+    return true;
 }
 
 }  // namespace omnetpp
