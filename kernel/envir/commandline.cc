@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config_error.h"
+#include "stringutil.h"
 
 namespace omnetpp {
 namespace envir {
@@ -16,16 +17,9 @@ namespace {
 std::vector<std::string> CommandLine::splitPath(const std::string& path)
 {
     std::vector<std::string> folders;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(';', start);
-        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const std::string& part : splitString(path, ';'))
         if (!part.empty())
             folders.push_back(part);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
     return folders;
 }
 

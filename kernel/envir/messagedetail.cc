@@ -8,21 +8,12 @@
 #include "cclassdescriptor.h"
 #include "cexception.h"
 #include "cmessage.h"
+#include "stringutil.h"
 
 namespace omnetpp {
 namespace envir {
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t begin = 0;
-    for (size_t end; (end = text.find(separator, begin)) != std::string::npos; begin = end + 1)
-        parts.push_back(text.substr(begin, end - begin));
-    parts.push_back(text.substr(begin));
-    return parts;
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -72,7 +63,7 @@ std::string withoutNamespace(const std::string& className)
 
 MessageDetailPattern::MessageDetailPattern(const std::string& text)
 {
-    for (const std::string& alternative : split(text, '|'))
+    for (const std::string& alternative : splitString(text, '|'))
         alternatives_.push_back(parseAlternative(trimmed(alternative)));
 }
 
@@ -84,7 +75,7 @@ MessageDetailPattern::Alternative MessageDetailPattern::parseAlternative(const s
         throw cRuntimeError("eventlog-message-detail-pattern: \"%s\" names no message class", text.c_str());
     Alternative alternative{matcherOf(classPattern, text), {}};
     std::string fields = colon == std::string::npos ? "*" : text.substr(colon + 1);
-    for (const std::string& field : split(fields, ',')) {
+    for (const std::string& field : splitString(fields, ',')) {
         std::string pattern = trimmed(field);
         if (pattern.empty())
             throw cRuntimeError("eventlog-message-detail-pattern: \"%s\" has an empty field name", text.c_str());

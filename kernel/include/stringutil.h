@@ -5,6 +5,7 @@
 #define OMNETPP_STRINGUTIL_H
 
 #include <string>
+#include <vector>
 
 namespace omnetpp {
 
@@ -17,6 +18,10 @@ std::string ulong2string(unsigned long l);
 std::string double2string(double d);
 std::string bool2string(bool b);
 inline std::string oppstring2string(const char *s) { return s ? s : ""; }
+
+// The parts of a text between separators, empty parts included: "a,,b" gives
+// "a", "", "b"; an empty text gives one empty part.
+std::vector<std::string> splitString(const std::string& text, char separator);
 inline std::string oppstring2string(const std::string& s) { return s; }
 
 }  // namespace omnetpp

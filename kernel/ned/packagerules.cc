@@ -1,5 +1,6 @@
 // Package naming and import pattern matching.
 #include "packagerules.h"
+#include "stringutil.h"
 
 #include <vector>
 
@@ -7,19 +8,6 @@ namespace omnetpp {
 namespace ned {
 
 namespace {
-
-std::vector<std::string> split(const std::string& s, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = s.find(separator, start);
-        parts.push_back(s.substr(start, end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
 
 // Segment-wise match; "**" matches one or more segments. Import patterns
 // have few wildcards, so the backtracking stays small.
@@ -43,7 +31,7 @@ bool matchSegments(const std::vector<std::string>& pattern, size_t p, const std:
 std::string expectedPackage(const std::string& rootPackage, const std::string& relativeFolder)
 {
     std::string folders;
-    for (const std::string& part : split(relativeFolder, '/')) {
+    for (const std::string& part : splitString(relativeFolder, '/')) {
         if (part.empty() || part == ".")
             continue;
         folders += (folders.empty() ? "" : ".") + part;
@@ -55,7 +43,7 @@ std::string expectedPackage(const std::string& rootPackage, const std::string& r
 
 bool importMatches(const std::string& pattern, const std::string& qualifiedName)
 {
-    return matchSegments(split(pattern, '.'), 0, split(qualifiedName, '.'), 0);
+    return matchSegments(splitString(pattern, '.'), 0, splitString(qualifiedName, '.'), 0);
 }
 
 bool isWildcardImport(const std::string& pattern) { return pattern.find('*') != std::string::npos; }
