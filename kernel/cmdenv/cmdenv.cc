@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
 
 #include "cevent.h"
@@ -81,6 +82,8 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
         readOptions(run);
         if (run.getBool("cmdenv-redirect-output").value_or(false)) {
             std::string path = run.getString("cmdenv-output-file").value_or("");
+            std::error_code ignored;  // a folder that cannot be made shows as the failed open below
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
             redirected = std::fopen(path.c_str(), "w");
             if (!redirected)
                 throw std::runtime_error("cannot open " + path + " for the redirected output: " + std::strerror(errno));
