@@ -7,6 +7,7 @@
 #include "CSE.h"
 
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "AEMessage.h"
@@ -50,7 +51,7 @@ void CSE::handleMessage(cMessage *msg)
     emit(totalpacketsSignal, number_of_packets);
     cModule *sender = msg->getSenderModule();
     EV_INFO << "URI " << sender->getId() << "\n";
-    if (std::string(sender->getClassName()) == "AE")
+    if (std::strcmp(sender->getClassName(), "AE") == 0)
         handleAEMessage(msg);
     else
         handleDiscoveryMessage(msg);

@@ -4,6 +4,7 @@
 #include "CSE.h"
 
 #include <climits>
+#include <cstring>
 
 #include "AEMessage.h"
 #include "discoveryMessage.h"
@@ -42,12 +43,12 @@ void CSE::initialize()
 void CSE::handleMessage(cMessage *msg)
 {
     cModule *sender = msg->getSenderModule();
-    std::string senderClass = sender ? sender->getClassName() : "";
-    if (senderClass == "AE") {
+    const char *senderClass = sender ? sender->getClassName() : "";
+    if (std::strcmp(senderClass, "AE") == 0) {
         handleAEMessage(msg);
         return;
     }
-    if (senderClass == "CSE") {
+    if (std::strcmp(senderClass, "CSE") == 0) {
         handleDiscoveryMessage(msg);
         return;
     }

@@ -9,19 +9,12 @@
 #include "cexception.h"
 #include "cmessage.h"
 #include "stringutil.h"
+#include "text_utils.h"
 
 namespace omnetpp {
 namespace envir {
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
-}
 
 config::PatternMatcher matcherOf(const std::string& text, const std::string& alternative)
 {
@@ -64,19 +57,19 @@ std::string withoutNamespace(const std::string& className)
 MessageDetailPattern::MessageDetailPattern(const std::string& text)
 {
     for (const std::string& alternative : splitString(text, '|'))
-        alternatives_.push_back(parseAlternative(trimmed(alternative)));
+        alternatives_.push_back(parseAlternative(config::trim(alternative)));
 }
 
 MessageDetailPattern::Alternative MessageDetailPattern::parseAlternative(const std::string& text)
 {
     size_t colon = fieldSeparator(text);
-    std::string classPattern = trimmed(text.substr(0, colon));
+    std::string classPattern = config::trim(text.substr(0, colon));
     if (classPattern.empty())
         throw cRuntimeError("eventlog-message-detail-pattern: \"%s\" names no message class", text.c_str());
     Alternative alternative{matcherOf(classPattern, text), {}};
     std::string fields = colon == std::string::npos ? "*" : text.substr(colon + 1);
     for (const std::string& field : splitString(fields, ',')) {
-        std::string pattern = trimmed(field);
+        std::string pattern = config::trim(field);
         if (pattern.empty())
             throw cRuntimeError("eventlog-message-detail-pattern: \"%s\" has an empty field name", text.c_str());
         alternative.fieldPatterns.push_back(matcherOf(pattern, text));

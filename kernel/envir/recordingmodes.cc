@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cexception.h"
+#include "text_utils.h"
 
 namespace omnetpp {
 namespace envir {
@@ -16,19 +17,11 @@ struct DeclaredMode
     bool optional;
 };
 
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
-}
-
 std::vector<DeclaredMode> declaredModes(const std::vector<std::string>& declared)
 {
     std::vector<DeclaredMode> modes;
     for (const std::string& item : declared) {
-        std::string name = trimmed(item);
+        std::string name = config::trim(item);
         bool optional = !name.empty() && name.back() == '?';
         if (optional)
             name.pop_back();
@@ -61,7 +54,7 @@ std::vector<std::string> selectRecordingModes(const std::vector<std::string>& de
     std::vector<std::string> removed;
     bool added = false;
     for (const std::string& item : requested) {
-        std::string name = trimmed(item);
+        std::string name = config::trim(item);
         if (name.empty() || name == "-")
             continue;
         if (name[0] == '-') {

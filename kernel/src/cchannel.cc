@@ -8,6 +8,17 @@
 
 namespace omnetpp {
 
+namespace {
+// A disabled channel drops what enters it; an enabled one delays it.
+void passOn(bool disabled, SimTime delay, cChannel::result_t& result)
+{
+    if (disabled)
+        result.discard = true;
+    else
+        result.delay = delay;
+}
+}  // namespace
+
 cModule *cChannel::getParentModule() const
 {
     if (!sourceGate)
@@ -44,14 +55,7 @@ void cDelayChannel::initialize()
     disabled = par("disabled").boolValue();
 }
 
-void cDelayChannel::processMessage(cMessage *, SimTime, result_t& result)
-{
-    if (disabled) {
-        result.discard = true;
-        return;
-    }
-    result.delay = delay;
-}
+void cDelayChannel::processMessage(cMessage *, SimTime, result_t& result) { passOn(disabled, delay, result); }
 
 void cDatarateChannel::initialize()
 {
@@ -62,13 +66,6 @@ void cDatarateChannel::initialize()
     disabled = par("disabled").boolValue();
 }
 
-void cDatarateChannel::processMessage(cMessage *, SimTime, result_t& result)
-{
-    if (disabled) {
-        result.discard = true;
-        return;
-    }
-    result.delay = delay;
-}
+void cDatarateChannel::processMessage(cMessage *, SimTime, result_t& result) { passOn(disabled, delay, result); }
 
 }  // namespace omnetpp
