@@ -17,10 +17,11 @@ class cEvent : public cOwnedObject
     friend class cSimulation;
 
   private:
-    SimTime arrivalTime;
-    short priority = 0;
+    // The position first, so that it fills the space the base leaves at its end.
     int heapIndex = -1;  // position in the event set; -1 while not scheduled
+    SimTime arrivalTime;
     uint64_t insertOrder = 0;
+    short priority = 0;
 
   public:
     explicit cEvent(const char *name = nullptr) : cOwnedObject(name) {}

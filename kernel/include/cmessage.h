@@ -30,6 +30,8 @@ class cMessage : public cEvent
     void *contextPointer = nullptr;
     int64_t messageId;
     int64_t messageTreeId;
+    // The module of targetModuleId, so that delivering needs no look-up.
+    cModule *targetModule = nullptr;
 
     static int64_t nextMessageId;
     static int64_t totalMessageCount;
@@ -78,6 +80,7 @@ class cMessage : public cEvent
     // Filled in by the kernel when the message is sent or scheduled.
     void setSentFrom(int moduleId, int gateId, SimTime time);
     void setArrival(int moduleId, int gateId, SimTime time);
+    void setArrival(cModule *module, int gateId, SimTime time);
 
     static int64_t getTotalMessageCount() { return totalMessageCount; }
     static int64_t getLiveMessageCount() { return liveMessageCount; }

@@ -63,6 +63,7 @@ void cMessage::copyBaseState(const cMessage& other)
     senderGateId = other.senderGateId;
     targetModuleId = other.targetModuleId;
     targetGateId = other.targetGateId;
+    targetModule = other.targetModule;
     creationTime = other.creationTime;
     sendTime = other.sendTime;
     timestamp = other.timestamp;
@@ -134,7 +135,17 @@ void cMessage::setSentFrom(int moduleId, int gateId, SimTime time)
 
 void cMessage::setArrival(int moduleId, int gateId, SimTime time)
 {
+    cSimulation *sim = cSimulation::getActiveSimulation();
     targetModuleId = moduleId;
+    targetModule = sim && moduleId >= 0 ? sim->getModule(moduleId) : nullptr;
+    targetGateId = gateId;
+    setArrivalTime(time);
+}
+
+void cMessage::setArrival(cModule *module, int gateId, SimTime time)
+{
+    targetModuleId = module->getId();
+    targetModule = module;
     targetGateId = gateId;
     setArrivalTime(time);
 }
@@ -167,6 +178,8 @@ void cMessage::parsimUnpack(cCommBuffer *buffer)
     buffer->unpack(senderModuleId);
     buffer->unpack(senderGateId);
     buffer->unpack(targetModuleId);
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    targetModule = sim && targetModuleId >= 0 ? sim->getModule(targetModuleId) : nullptr;
     buffer->unpack(targetGateId);
     buffer->unpack(creationTime);
     buffer->unpack(sendTime);

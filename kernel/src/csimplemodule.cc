@@ -94,7 +94,7 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
     if (!target->isSimple())
         throw cRuntimeError("%s(): the path from gate %s ends at gate %s of compound module %s, which leads nowhere",
                             what, outputGate->getFullPath().c_str(), gate->getFullName(), target->getFullPath().c_str());
-    msg->setArrival(target->getId(), gate->getId(), arrival);
+    msg->setArrival(target, gate->getId(), arrival);
     // Listeners of the end of a send see where the message is going.
     if (notify)
         envir->endSend(msg);
@@ -124,7 +124,7 @@ void cSimpleModule::scheduleAt(SimTime t, cMessage *msg)
     if (t < sim->getSimTime())
         throw cRuntimeError("scheduleAt(): cannot schedule message (%s)%s to the past, t=%s", msg->getClassName(), msg->getName(), t.str().c_str());
     msg->setSentFrom(getId(), -1, sim->getSimTime());
-    msg->setArrival(getId(), -1, t);
+    msg->setArrival(this, -1, t);
     drop(msg);
     sim->insertEvent(msg);
 }

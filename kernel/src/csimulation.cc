@@ -271,11 +271,13 @@ std::string cSimulation::run()
     return "No more events";
 }
 
+// Modules are deleted only after the event set has been emptied, so the
+// target a message was sent to still exists when the message arrives.
 void cSimulation::deliver(cMessage *msg)
 {
-    cModule *module = getModule(msg->getArrivalModuleId());
+    cModule *module = msg->targetModule;
     if (!module || !module->isSimple()) {
-        delete msg;  // its module has been deleted
+        delete msg;  // it was scheduled for no simple module
         return;
     }
     auto simple = static_cast<cSimpleModule *>(module);

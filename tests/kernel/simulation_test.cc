@@ -330,6 +330,27 @@ TEST_F(Messages, DuplicatesKeepTheArrivalGateAndAssignmentKeepsTheName)
     delete msg;
 }
 
+// A message unpacked from another partition knows its target only by id;
+// it must still reach that module.
+TEST_F(Messages, AMessageAddressedByIdReachesItsModule)
+{
+    s->action = [](Sender *self) { self->sendDelayed(new cMessage("packed"), 1, "out"); };
+    net.initialize();
+    auto sent = static_cast<cMessage *>(net.simulation().takeNextEvent());
+    cMemCommBuffer buffer;
+    sent->parsimPack(&buffer);
+    delete sent;
+
+    auto unpacked = new cMessage();
+    unpacked->parsimUnpack(&buffer);
+    net.simulation().insertEvent(unpacked);
+    auto byId = new cMessage("byId");
+    byId->setArrival(node->getId(), node->gate("in")->getId(), 2);
+    net.simulation().insertEvent(byId);
+    net.simulation().run();
+    EXPECT_EQ(node->arrivals, (std::vector<std::string>{"packed@1 on in", "byId@2 on in"}));
+}
+
 class Counter : public cListener
 {
   public:
