@@ -29,6 +29,10 @@ class cEvent : public cOwnedObject
     cEvent& operator=(const cEvent& other);
 
     virtual bool isMessage() const { return false; }
+    // Whether the event may be taken out of the event set before it is due
+    // (cancelled). The event set keeps track of where such events sit, and
+    // saves that work for the others.
+    virtual bool isCancellable() const { return true; }
     // Runs the event; the kernel has already taken it out of the event set.
     virtual void execute() = 0;
 

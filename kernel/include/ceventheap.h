@@ -3,6 +3,10 @@
 // (zero-delay sends), which then cost O(1) instead of O(log n). Four
 // children per node halve the depth, and with it the cache misses of
 // large event sets: the children of a node share one or two cache lines.
+// Only cancellable events learn their slot when entries move: writing it
+// into every moved event would touch an event object, mostly one long out
+// of the cache, at every level of every sift. Taking out another event
+// searches the heap, which only deleting a message in transit does.
 #ifndef OMNETPP_CEVENTHEAP_H
 #define OMNETPP_CEVENTHEAP_H
 
@@ -20,7 +24,7 @@ class cEventHeap : public cFutureEventSet
     struct Entry
     {
         int64_t time;
-        uint64_t order;  // biased priority in the top 16 bits, insertion number below
+        uint64_t order;  // biased priority in the top 16 bits, insertion number, lowest bit: tracked
         cEvent *event;
         bool operator<(const Entry& other) const { return time < other.time || (time == other.time && order < other.order); }
     };
@@ -31,7 +35,8 @@ class cEventHeap : public cFutureEventSet
     int64_t currentTime = 0;  // time of the event taken out last
     uint64_t insertCount = 0;
 
-    static uint64_t orderKey(short priority, uint64_t insertOrder);
+    static uint64_t orderKey(short priority, uint64_t insertOrder, bool tracked);
+    static bool isTracked(const Entry& entry) { return entry.order & 1; }
     void siftUp(size_t i);
     void siftDown(size_t i);
     void place(size_t i, const Entry& entry);

@@ -50,6 +50,9 @@ class cMessage : public cEvent
     void parsimPack(cCommBuffer *buffer) const override;
     void parsimUnpack(cCommBuffer *buffer) override;
     bool isMessage() const override { return true; }
+    // Only self-messages can be cancelled; a message on its way over a
+    // connection belongs to the event set until it arrives.
+    bool isCancellable() const override { return isSelfMessage(); }
     void execute() override;
 
     short getKind() const { return kind; }

@@ -10,23 +10,35 @@
 namespace omnetpp {
 
 namespace {
+// Where an event sits when its slot is not an index into the heap.
 constexpr int IN_FIFO = std::numeric_limits<int>::max();
-constexpr uint64_t INSERT_BITS = 48;
+constexpr int IN_HEAP_UNTRACKED = std::numeric_limits<int>::max() - 1;
+constexpr uint64_t PRIORITY_SHIFT = 48;
+constexpr uint64_t INSERT_BITS = 47;
 constexpr size_t ARITY = 4;
 
 size_t parentOf(size_t i) { return (i - 1) / ARITY; }
+
+void prefetchEvent(const cEvent *event)
+{
+    __builtin_prefetch(event);
+    __builtin_prefetch(reinterpret_cast<const char *>(event) + 64);
+}
 }  // namespace
 
-uint64_t cEventHeap::orderKey(short priority, uint64_t insertOrder)
+// Insertion numbers are unique, so the tracking bit below them never decides the order.
+uint64_t cEventHeap::orderKey(short priority, uint64_t insertOrder, bool tracked)
 {
     uint64_t biased = static_cast<uint64_t>(static_cast<int>(priority) + 32768);
-    return (biased << INSERT_BITS) | (insertOrder & ((uint64_t(1) << INSERT_BITS) - 1));
+    uint64_t insertion = insertOrder & ((uint64_t(1) << INSERT_BITS) - 1);
+    return (biased << PRIORITY_SHIFT) | (insertion << 1) | (tracked ? 1 : 0);
 }
 
 void cEventHeap::place(size_t i, const Entry& entry)
 {
     heap[i] = entry;
-    entry.event->heapIndex = static_cast<int>(i);
+    if (isTracked(entry))
+        entry.event->heapIndex = static_cast<int>(i);
 }
 
 void cEventHeap::siftUp(size_t i)
@@ -82,7 +94,10 @@ void cEventHeap::insert(cEvent *event)
         event->heapIndex = IN_FIFO;
         return;
     }
-    heap.push_back(Entry{time, orderKey(event->getSchedulingPriority(), event->insertOrder), event});
+    bool tracked = event->isCancellable();
+    if (!tracked)
+        event->heapIndex = IN_HEAP_UNTRACKED;
+    heap.push_back(Entry{time, orderKey(event->getSchedulingPriority(), event->insertOrder, tracked), event});
     siftUp(heap.size() - 1);
 }
 
@@ -110,6 +125,11 @@ cEvent *cEventHeap::removeFirst()
         removeFromHeap(0);
     }
     currentTime = first->getArrivalTime().raw();
+    // Start loading the next event while this one runs.
+    if (fifoHasEvents())
+        prefetchEvent(fifo[fifoHead]);
+    if (!heap.empty())
+        prefetchEvent(heap[0].event);
     return first;
 }
 
@@ -147,6 +167,12 @@ cEvent *cEventHeap::remove(cEvent *event)
         return nullptr;
     if (event->heapIndex == IN_FIFO)
         return removeFromFifo(event);
+    if (event->heapIndex == IN_HEAP_UNTRACKED) {
+        for (size_t i = 0; i < heap.size(); ++i)
+            if (heap[i].event == event)
+                return removeFromHeap(i);
+        return nullptr;
+    }
     size_t i = static_cast<size_t>(event->heapIndex);
     if (i >= heap.size() || heap[i].event != event)
         return nullptr;

@@ -1,6 +1,8 @@
 // The ordering contract of the future event set, run against every
 // implementation: time first, then priority (lower first), then insertion
-// order; cancelling takes an event out wherever it sits.
+// order; taking an event out works wherever it sits, whether the event set
+// keeps track of its place (cancellable events) or has to search for it
+// (messages in transit).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,12 +22,14 @@ class TaggedEvent : public cEvent
 {
   public:
     int tag;
+    bool cancellable = true;
     TaggedEvent(int t, SimTime time, short priority = 0) : tag(t)
     {
         setArrivalTime(time);
         setSchedulingPriority(priority);
     }
     void execute() override {}
+    bool isCancellable() const override { return cancellable; }
 };
 
 using Factory = std::function<std::unique_ptr<cFutureEventSet>()>;
@@ -36,9 +40,10 @@ class FutureEventSetTest : public ::testing::TestWithParam<Factory>
     std::unique_ptr<cFutureEventSet> fes = GetParam()();
     std::vector<std::unique_ptr<TaggedEvent>> events;
 
-    TaggedEvent *add(int tag, double time, short priority = 0)
+    TaggedEvent *add(int tag, double time, short priority = 0, bool cancellable = true)
     {
         events.push_back(std::make_unique<TaggedEvent>(tag, SimTime(time), priority));
+        events.back()->cancellable = cancellable;
         fes->insert(events.back().get());
         return events.back().get();
     }
@@ -80,7 +85,7 @@ TEST_P(FutureEventSetTest, RemovingEventsAnywhereKeepsTheOrder)
 {
     std::vector<TaggedEvent *> added;
     for (int i = 0; i < 50; ++i)
-        added.push_back(add(i, (i * 7) % 13, static_cast<short>(i % 3)));
+        added.push_back(add(i, (i * 7) % 13, static_cast<short>(i % 3), i % 5 < 3));
     ASSERT_EQ(static_cast<TaggedEvent *>(fes->removeFirst())->tag, 0);
     add(100, 0.0);  // lands next to the current time
     for (int i = 1; i < 50; i += 4) {
@@ -108,7 +113,7 @@ TEST_P(FutureEventSetTest, MatchesASortedReferenceOnRandomLoads)
     std::mt19937 random(42);
     std::vector<TaggedEvent *> reference;
     for (int i = 0; i < 2000; ++i)
-        reference.push_back(add(i, static_cast<double>(random() % 50), static_cast<short>(random() % 3 - 1)));
+        reference.push_back(add(i, static_cast<double>(random() % 50), static_cast<short>(random() % 3 - 1), random() % 2 == 0));
     std::stable_sort(reference.begin(), reference.end(), [](TaggedEvent *a, TaggedEvent *b) { return a->shouldPrecede(b); });
     std::vector<int> expected;
     for (TaggedEvent *e : reference)
