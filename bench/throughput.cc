@@ -1,7 +1,9 @@
 // Event throughput: the kernel against a bare binary heap doing the same
 // number of pushes and pops.
 //
-// Each of `size` modules starts a few messages at random times; every
+// Each of `size` modules sends a few messages that arrive at random times
+// (over its own gates, so that the event set holds only messages in transit,
+// as it does once the network forwards copies); every
 // delivery forwards one dup() of the message over the next output gate
 // (round robin) and deletes the original, so the event set always holds
 // size * STARTERS events. Every `delayEvery`-th forward is sent with a
@@ -11,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <queue>
 #include <random>
 #include <utility>
@@ -65,7 +68,7 @@ class Forwarder : public cSimpleModule
     void initialize() override
     {
         for (int k = 0; k < STARTERS; ++k)
-            scheduleAt(SimTime::fromRaw(load->startTimes[getIndex() * STARTERS + k]), new cMessage("job"));
+            sendDelayed(new cMessage("job"), SimTime::fromRaw(load->startTimes[getIndex() * STARTERS + k]), "out", k % WIDTH);
     }
     void handleMessage(cMessage *msg) override
     {
@@ -81,6 +84,13 @@ class Forwarder : public cSimpleModule
     }
 };
 
+// Kept out of line so that a cache simulator can be told to measure only this.
+[[gnu::noinline]] void runEvents(cSimulation& sim, int64_t events)
+{
+    for (int64_t i = 0; i < events; ++i)
+        sim.executeEvent(sim.takeNextEvent());
+}
+
 double kernelSeconds(int size, int delayEvery, int64_t events)
 {
     Load theLoad(size, delayEvery);
@@ -94,8 +104,7 @@ double kernelSeconds(int size, int delayEvery, int64_t events)
         bench::buildFlatNetwork<Forwarder>(sim, size, WIDTH, 7);
         sim.callInitialize();
         auto start = std::chrono::steady_clock::now();
-        for (int64_t i = 0; i < events; ++i)
-            sim.executeEvent(sim.takeNextEvent());
+        runEvents(sim, events);
         seconds = bench::secondsSince(start);
         sim.deleteNetwork();
     }
@@ -125,17 +134,20 @@ double bareHeapSeconds(int size, int delayEvery, int64_t events, uint64_t& check
 }  // namespace
 
 // Usage: bench_throughput [events per run, default 4000000] [largest size, default 1000000]
-//                         [smallest size, default 1000]
+//                         [smallest size, default 1000] [load: zero-delay, mixed or delayed; default all]
 int main(int argc, char **argv)
 {
     int64_t events = argc > 1 ? std::atoll(argv[1]) : 4000000;
     int largest = argc > 2 ? std::atoi(argv[2]) : 1000000;
     int smallest = argc > 3 ? std::atoi(argv[3]) : 1000;
+    const char *onlyLoad = argc > 4 ? argv[4] : nullptr;
     std::printf("%-10s %-11s %10s %14s %14s %8s\n", "modules", "load", "events", "kernel ev/s", "bare-heap op/s", "ratio");
     uint64_t checksum = 0;
     for (int size = smallest; size <= largest; size *= 10) {
         for (int delayEvery : {0, 4, 1}) {
             const char *name = delayEvery == 0 ? "zero-delay" : delayEvery == 1 ? "delayed" : "mixed 1:4";
+            if (onlyLoad && std::strncmp(name, onlyLoad, std::strlen(onlyLoad)) != 0)
+                continue;
             double kernel = kernelSeconds(size, delayEvery, events);
             double bare = bareHeapSeconds(size, delayEvery, events, checksum);
             std::printf("%-10d %-11s %10" PRId64 " %14.0f %14.0f %8.2f\n", size, name, events, events / kernel, events / bare, kernel / bare);
