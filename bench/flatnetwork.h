@@ -1,14 +1,15 @@
 // A flat network built through the kernel's API as the builder does it: a
 // network module holding `size` simple modules "node[i]", each with an input
 // gate vector "in" and an output gate vector "out" of `width` gates. Output
-// j of every node leads to input j of a node chosen by a random permutation
-// per j, so every input gate has exactly one sender and neighbours lie
-// scattered in memory, as in a large real network.
+// j of every node leads to input j of another node, so that every input gate
+// has exactly one sender. Scattered wiring picks that node by a random
+// permutation per j: neighbours lie anywhere in memory, as in a large real
+// network. Neighbour wiring picks node i+j+1: neighbours lie next to each
+// other, so that the caches hide the size of the network.
 #ifndef QUIBRIX_BENCH_FLATNETWORK_H
 #define QUIBRIX_BENCH_FLATNETWORK_H
 
 #include <algorithm>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -17,8 +18,10 @@
 
 namespace bench {
 
+enum class Wiring { SCATTERED, NEIGHBOURS };
+
 template<class Node>
-omnetpp::cModule *buildFlatNetwork(omnetpp::cSimulation& sim, int size, int width, unsigned seed)
+omnetpp::cModule *buildFlatNetwork(omnetpp::cSimulation& sim, int size, int width, unsigned seed, Wiring wiring = Wiring::SCATTERED)
 {
     using namespace omnetpp;
     cContextSwitcher noContext(nullptr);
@@ -42,8 +45,10 @@ omnetpp::cModule *buildFlatNetwork(omnetpp::cSimulation& sim, int size, int widt
     std::mt19937 random(seed);
     std::vector<int> target(size);
     for (int j = 0; j < width; ++j) {
-        std::iota(target.begin(), target.end(), 0);
-        std::shuffle(target.begin(), target.end(), random);
+        for (int i = 0; i < size; ++i)
+            target[i] = wiring == Wiring::NEIGHBOURS ? (i + j + 1) % size : i;
+        if (wiring == Wiring::SCATTERED)
+            std::shuffle(target.begin(), target.end(), random);
         for (int i = 0; i < size; ++i)
             nodes[i]->gate("out", j)->connectTo(nodes[target[i]]->gate("in", j));
     }

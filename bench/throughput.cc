@@ -91,7 +91,7 @@ class Forwarder : public cSimpleModule
         sim.executeEvent(sim.takeNextEvent());
 }
 
-double kernelSeconds(int size, int delayEvery, int64_t events)
+double kernelSeconds(int size, int delayEvery, int64_t events, bench::Wiring wiring)
 {
     Load theLoad(size, delayEvery);
     load = &theLoad;
@@ -101,7 +101,7 @@ double kernelSeconds(int size, int delayEvery, int64_t events)
         cSimulation sim(&envir);
         cSimulation::setActiveSimulation(&sim);
         sim.setupRNGs(1, 0);
-        bench::buildFlatNetwork<Forwarder>(sim, size, WIDTH, 7);
+        bench::buildFlatNetwork<Forwarder>(sim, size, WIDTH, 7, wiring);
         sim.callInitialize();
         auto start = std::chrono::steady_clock::now();
         runEvents(sim, events);
@@ -135,23 +135,32 @@ double bareHeapSeconds(int size, int delayEvery, int64_t events, uint64_t& check
 
 // Usage: bench_throughput [events per run, default 4000000] [largest size, default 1000000]
 //                         [smallest size, default 1000] [load: zero-delay, mixed or delayed; default all]
+//                         [wiring: scattered or neighbours; default both]
 int main(int argc, char **argv)
 {
     int64_t events = argc > 1 ? std::atoll(argv[1]) : 4000000;
     int largest = argc > 2 ? std::atoi(argv[2]) : 1000000;
     int smallest = argc > 3 ? std::atoi(argv[3]) : 1000;
     const char *onlyLoad = argc > 4 ? argv[4] : nullptr;
-    std::printf("%-10s %-11s %10s %14s %14s %8s\n", "modules", "load", "events", "kernel ev/s", "bare-heap op/s", "ratio");
+    const char *onlyWiring = argc > 5 ? argv[5] : nullptr;
+    std::printf("%-10s %-11s %-11s %10s %14s %14s %8s\n", "modules", "wiring", "load", "events", "kernel ev/s", "bare-heap op/s", "ratio");
     uint64_t checksum = 0;
+    auto picked = [](const char *name, const char *only) { return !only || std::strncmp(name, only, std::strlen(only)) == 0; };
     for (int size = smallest; size <= largest; size *= 10) {
-        for (int delayEvery : {0, 4, 1}) {
-            const char *name = delayEvery == 0 ? "zero-delay" : delayEvery == 1 ? "delayed" : "mixed 1:4";
-            if (onlyLoad && std::strncmp(name, onlyLoad, std::strlen(onlyLoad)) != 0)
+        for (bench::Wiring wiring : {bench::Wiring::SCATTERED, bench::Wiring::NEIGHBOURS}) {
+            const char *wiringName = wiring == bench::Wiring::SCATTERED ? "scattered" : "neighbours";
+            if (!picked(wiringName, onlyWiring))
                 continue;
-            double kernel = kernelSeconds(size, delayEvery, events);
-            double bare = bareHeapSeconds(size, delayEvery, events, checksum);
-            std::printf("%-10d %-11s %10" PRId64 " %14.0f %14.0f %8.2f\n", size, name, events, events / kernel, events / bare, kernel / bare);
-            std::fflush(stdout);
+            for (int delayEvery : {0, 4, 1}) {
+                const char *name = delayEvery == 0 ? "zero-delay" : delayEvery == 1 ? "delayed" : "mixed 1:4";
+                if (!picked(name, onlyLoad))
+                    continue;
+                double kernel = kernelSeconds(size, delayEvery, events, wiring);
+                double bare = bareHeapSeconds(size, delayEvery, events, checksum);
+                std::printf("%-10d %-11s %-11s %10" PRId64 " %14.0f %14.0f %8.2f\n", size, wiringName, name, events, events / kernel,
+                            events / bare, kernel / bare);
+                std::fflush(stdout);
+            }
         }
     }
     std::printf("(checksum %" PRIu64 ")\n", checksum);
