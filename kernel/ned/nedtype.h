@@ -29,8 +29,6 @@ struct NedType
     // Declarations, base first; each carries the value of the most derived
     // type that assigned one
     std::vector<ParamDecl> params;
-    // Assignments with patterns (**.x = 5), for the builder to apply below
-    std::vector<ParamDecl> patternAssignments;
     // Declarations, base first; sizes as set by the most derived type
     std::vector<GateDecl> gates;
     std::vector<SubmoduleDecl> submodules;   // base first, qualifiedTypeName set

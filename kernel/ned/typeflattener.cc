@@ -111,10 +111,8 @@ void TypeFlattener::mergeParams()
 {
     std::set<std::string> seen;
     for (const ParamDecl& p : decl.params) {
-        if (p.isPattern()) {
-            type->patternAssignments.push_back(p);
-            continue;
-        }
+        if (p.isPattern())
+            failPatternAssignment(p);
         if (!seen.insert(p.name).second)
             fail(p.loc, "parameter '" + p.name + "' is declared or assigned more than once");
         mergeParam(p);
@@ -182,6 +180,14 @@ void TypeFlattener::addSubmodules()
     }
 }
 
+// Assignments that reach parameters deeper down (**.x = 5) would need rules
+// for which of several such assignments wins; rather than ignore them, the
+// reader points to the configuration, where such keys are matched in order.
+void TypeFlattener::failPatternAssignment(const ParamDecl& p) const
+{
+    fail(p.loc, "pattern assignment '" + p.name + "' is not supported in a network description; assign the parameter in the ini file");
+}
+
 void TypeFlattener::checkSubmoduleBody(const SubmoduleDecl& sub, const NedType& subType) const
 {
     std::set<std::string> seen;
@@ -189,7 +195,7 @@ void TypeFlattener::checkSubmoduleBody(const SubmoduleDecl& sub, const NedType& 
         if (p.isDeclaration())
             fail(p.loc, "parameters cannot be declared in a submodule body");
         if (p.isPattern())
-            continue;
+            failPatternAssignment(p);
         const ParamDecl *declared = subType.findParam(p.name);
         if (!declared)
             fail(p.loc, "type '" + subType.qualifiedName + "' has no parameter '" + p.name + "'");

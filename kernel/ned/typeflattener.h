@@ -40,6 +40,7 @@ class TypeFlattener
     void mergeGate(const GateDecl& g);
     void addSubmodules();
     void checkSubmoduleBody(const SubmoduleDecl& sub, const NedType& subType) const;
+    [[noreturn]] void failPatternAssignment(const ParamDecl& p) const;
     void addConnections();
     void resolveConnection(ConnectionItem& item) const;
     void checkGateRef(const GateRef& ref, bool bidirectional) const;

@@ -304,7 +304,11 @@ INSTANTIATE_TEST_SUITE_P(Parameters, TypeCheckError, ::testing::Values(
     BadTypes{"simple A { y = 1; }", "t.ned:1: parameter 'y' is not declared in type 'A'"},
     BadTypes{"simple A { int n = 2.5; }", "t.ned:1: parameter 'n': cannot convert 2.5 to integer"},
     BadTypes{"simple A { double d @unit(s) = 1Mbps; }", "t.ned:1: parameter 'd': cannot convert 1Mbps to unit 's'"},
-    BadTypes{"simple A { bool b = \"yes\"; }", "t.ned:1: parameter 'b': expected bool value but got \"yes\""}));
+    BadTypes{"simple A { bool b = \"yes\"; }", "t.ned:1: parameter 'b': expected bool value but got \"yes\""},
+    BadTypes{"simple S { int x; }\nmodule M { parameters:\n **.x = 5; submodules: s: S; }",
+             "t.ned:3: pattern assignment '**.x' is not supported in a network description; assign the parameter in the ini file"},
+    BadTypes{"simple S { int x; }\nmodule M { submodules: s: S; }\nmodule N { submodules: m: M {\n s.x = 5; } }",
+             "t.ned:4: pattern assignment 's.x' is not supported in a network description; assign the parameter in the ini file"}));
 
 INSTANTIATE_TEST_SUITE_P(Submodules, TypeCheckError, ::testing::Values(
     BadTypes{"module M { submodules: a: Nope; }", "t.ned:1: unknown module type 'Nope'"},
