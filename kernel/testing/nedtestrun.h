@@ -42,6 +42,7 @@ class NedTestRun
     std::string runAll();
 
     cSimulation& simulation() { return simulationRun->simulation(); }
+    envir::SimulationRun& run() { return *simulationRun; }
     TestEnvir& envir() { return environment; }
     cModule *module(const std::string& path);
 };

@@ -93,6 +93,11 @@ void SimulationController::serve()
         executeNextEvent();
         afterEvent();
     }
+    // Quitting concludes a run that has not ended, as its end would: finish()
+    // runs and the results are written.
+    if (!hasEnded())
+        finishRun("Simulation quit by the user -- at t=" + simulation().getSimTime().str() + "s, event #" +
+                  std::to_string(simulation().getEventNumber()));
 }
 
 bool SimulationController::isRunning() const

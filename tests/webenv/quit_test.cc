@@ -1,0 +1,65 @@
+// Quitting from the page: a run that has not ended is concluded as its end
+// would conclude it (finish() and the results); one that has ended keeps
+// the reason it ended for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "eventstream.h"
+#include "nedtestrun.h"
+#include "servicelayer.h"
+#include "simulationcontroller.h"
+
+using namespace omnetpp;
+using namespace omnetpp::webenv;
+
+namespace {
+
+struct QuitCase
+{
+    const char *name;
+    const char *extraIni;
+    const char *configName;
+    int64_t eventsBeforeQuit;
+    const char *expectedReasonStart;
+};
+
+class Quitting : public ::testing::TestWithParam<QuitCase>
+{
+};
+
+// Tasks run on the simulation thread, as the server's requests do.
+TEST_P(Quitting, ConcludesARunOnce)
+{
+    const QuitCase& c = GetParam();
+    omnetpp::testing::NedTestRun run{serviceLayerDescriptions(), serviceLayerIni() + c.extraIni, c.configName};
+    run.build();
+    EventStream stream;
+    SimulationController controller(run.run(), stream);
+    std::thread simulationThread([&] { controller.serve(); });
+
+    RunTarget target;
+    target.eventNumber = c.eventsBeforeQuit;
+    controller.post([&] { return Reply{controller.start(RunMode::Fast, target) ? 200 : 409, ""}; }).wait();
+    auto state = [&] { return controller.post([&] { return Reply{200, controller.status().state}; }).get().body; };
+    while (state() == "fast")
+        std::this_thread::yield();
+    controller.post([&] {
+        controller.quit();
+        return Reply{};
+    }).wait();
+    simulationThread.join();
+
+    EXPECT_EQ(run.simulation().getState(), cSimulation::SIM_FINISHCALLED);
+    EXPECT_EQ(controller.status().state, "finished");
+    EXPECT_EQ(controller.status().reason.rfind(c.expectedReasonStart, 0), 0u) << controller.status().reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Quitting,
+                         ::testing::Values(QuitCase{"StoppedOnTheWay", "", "General", 3, "Simulation quit by the user -- at t="},
+                                           QuitCase{"EndedByTheTimeLimit", "[Config Short]\nsim-time-limit = 1ms\n", "Short", 1000000,
+                                                    "Simulation time limit reached"}),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
