@@ -44,13 +44,19 @@ void cSimpleModule::checkCanSend(cMessage *msg, const char *what) const
     }
 }
 
-void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, const char *what)
+// Gates found by name or id are this module's own; a gate pointer may be anyone's.
+cGate *cSimpleModule::checkOwnGate(cGate *outputGate, const char *what) const
 {
-    checkCanSend(msg, what);
     if (!outputGate)
         throw cRuntimeError("%s: %s(): gate pointer is null", getFullPath().c_str(), what);
     if (outputGate->getOwnerModule() != this)
         throw cRuntimeError("%s(): gate %s does not belong to module %s", what, outputGate->getFullPath().c_str(), getFullPath().c_str());
+    return outputGate;
+}
+
+void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, const char *what)
+{
+    checkCanSend(msg, what);
     if (outputGate->getType() != cGate::OUTPUT)
         throw cRuntimeError("%s(): cannot send on gate %s, it is an input gate", what, outputGate->getFullPath().c_str());
     if (delay < SimTime())
@@ -106,7 +112,7 @@ void cSimpleModule::send(cMessage *msg, int gateId) { sendOn(msg, SimTime(), gat
 
 void cSimpleModule::send(cMessage *msg, const char *gateName, int index) { sendOn(msg, SimTime(), gate(gateName, index), "send"); }
 
-void cSimpleModule::send(cMessage *msg, cGate *outputGate) { sendOn(msg, SimTime(), outputGate, "send"); }
+void cSimpleModule::send(cMessage *msg, cGate *outputGate) { sendOn(msg, SimTime(), checkOwnGate(outputGate, "send"), "send"); }
 
 void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, int gateId) { sendOn(msg, delay, gate(gateId), "sendDelayed"); }
 
@@ -115,7 +121,10 @@ void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, const char *gateNa
     sendOn(msg, delay, gate(gateName, index), "sendDelayed");
 }
 
-void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, cGate *outputGate) { sendOn(msg, delay, outputGate, "sendDelayed"); }
+void cSimpleModule::sendDelayed(cMessage *msg, SimTime delay, cGate *outputGate)
+{
+    sendOn(msg, delay, checkOwnGate(outputGate, "sendDelayed"), "sendDelayed");
+}
 
 void cSimpleModule::scheduleAt(SimTime t, cMessage *msg)
 {
