@@ -78,7 +78,6 @@ void evaluateConnections(const std::vector<ConnectionItem>& items)
 void evaluateType(const NedType& type)
 {
     evaluateParams(type.params);
-    evaluateParams(type.patternAssignments);
     evaluateGates(type.gates);
     for (const SubmoduleDecl& sub : type.submodules) {
         evaluateSize(sub.vectorSize);
