@@ -18,7 +18,7 @@ class cEvent : public cOwnedObject
 
   private:
     // The position first, so that it fills the space the base leaves at its end.
-    int heapIndex = -1;  // position in the event set; -1 while not scheduled
+    int heapIndex = -1;  // slot in the event heap, or a marker of where else it sits; -1 while not scheduled
     SimTime arrivalTime;
     uint64_t insertOrder = 0;
     short priority = 0;
