@@ -11,6 +11,15 @@
 
 namespace omnetpp {
 
+namespace {
+// The module with that id in the active simulation, if any.
+cModule *moduleWithId(int id)
+{
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    return sim && id >= 0 ? sim->getModule(id) : nullptr;
+}
+}  // namespace
+
 int64_t cMessage::nextMessageId = 0;
 int64_t cMessage::totalMessageCount = 0;
 int64_t cMessage::liveMessageCount = 0;
@@ -92,11 +101,7 @@ std::string cMessage::str() const
 
 void cMessage::setTimestamp() { timestamp = simTime(); }
 
-cModule *cMessage::getSenderModule() const
-{
-    cSimulation *sim = cSimulation::getActiveSimulation();
-    return sim && senderModuleId >= 0 ? sim->getModule(senderModuleId) : nullptr;
-}
+cModule *cMessage::getSenderModule() const { return moduleWithId(senderModuleId); }
 
 cGate *cMessage::getSenderGate() const
 {
@@ -104,11 +109,7 @@ cGate *cMessage::getSenderGate() const
     return sender && senderGateId >= 0 ? sender->gate(senderGateId) : nullptr;
 }
 
-cModule *cMessage::getArrivalModule() const
-{
-    cSimulation *sim = cSimulation::getActiveSimulation();
-    return sim && targetModuleId >= 0 ? sim->getModule(targetModuleId) : nullptr;
-}
+cModule *cMessage::getArrivalModule() const { return moduleWithId(targetModuleId); }
 
 cGate *cMessage::getArrivalGate() const
 {
@@ -135,9 +136,8 @@ void cMessage::setSentFrom(int moduleId, int gateId, SimTime time)
 
 void cMessage::setArrival(int moduleId, int gateId, SimTime time)
 {
-    cSimulation *sim = cSimulation::getActiveSimulation();
     targetModuleId = moduleId;
-    targetModule = sim && moduleId >= 0 ? sim->getModule(moduleId) : nullptr;
+    targetModule = moduleWithId(moduleId);
     targetGateId = gateId;
     setArrivalTime(time);
 }
@@ -178,8 +178,7 @@ void cMessage::parsimUnpack(cCommBuffer *buffer)
     buffer->unpack(senderModuleId);
     buffer->unpack(senderGateId);
     buffer->unpack(targetModuleId);
-    cSimulation *sim = cSimulation::getActiveSimulation();
-    targetModule = sim && targetModuleId >= 0 ? sim->getModule(targetModuleId) : nullptr;
+    targetModule = moduleWithId(targetModuleId);
     buffer->unpack(targetGateId);
     buffer->unpack(creationTime);
     buffer->unpack(sendTime);
