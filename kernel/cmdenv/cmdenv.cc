@@ -117,7 +117,7 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
         }
         catch (const cRuntimeError& e) {
             cSimulation *sim = cSimulation::getActiveSimulation();
-            std::string where = sim ? ", at t=" + sim->getSimTime().str() + "s, event #" + std::to_string(sim->getEventNumber()) : "";
+            std::string where = sim ? ", at " + sim->describeMoment() : "";
             simulationRun.endWithError(e.getFormattedMessage() + where);
             printError(e.getFormattedMessage() + where);
             if (redirected)
@@ -148,7 +148,7 @@ std::string Cmdenv::runEvents(cSimulation& sim, double cpuTimeLimit)
     std::clock_t cpuStart = std::clock();
     if (expressMode && performanceDisplay && !silent)
         printStatus(sim);
-    auto ended = [&](const std::string& why) { return why + " -- at t=" + sim.getSimTime().str() + "s, event #" + std::to_string(sim.getEventNumber()); };
+    auto ended = [&](const std::string& why) { return why + " -- at " + sim.describeMoment(); };
     try {
         for (;;) {
             cEvent *event = sim.takeNextEvent();

@@ -101,6 +101,8 @@ class cSimulation
 
     SimTime getSimTime() const { return currentTime; }
     int64_t getEventNumber() const { return eventNumber; }
+    // "t=2.5s, event #17": where the run is, as end and error messages say it.
+    std::string describeMoment() const;
     cFutureEventSet *getFES() const { return fes.get(); }
     void insertEvent(cEvent *event);
     cEvent *removeEvent(cEvent *event);

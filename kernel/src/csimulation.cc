@@ -26,8 +26,7 @@ class cEndSimulationEvent : public cEvent
     cEndSimulationEvent() : cEvent("endsimulation") {}
     void execute() override
     {
-        throw cTerminationException("Simulation time limit reached -- at t=" + simTime().str() + "s, event #" +
-                                    std::to_string(getSimulation()->getEventNumber()));
+        throw cTerminationException("Simulation time limit reached -- at " + getSimulation()->describeMoment());
     }
 };
 }  // namespace
@@ -214,6 +213,11 @@ void cSimulation::scheduleEndOfSimulation(SimTime limit)
     endEvent->setSchedulingPriority(SHRT_MAX);
     endEvent->setArrivalTime(limit);
     fes->insert(endEvent);
+}
+
+std::string cSimulation::describeMoment() const
+{
+    return "t=" + currentTime.str() + "s, event #" + std::to_string(eventNumber);
 }
 
 void cSimulation::insertEvent(cEvent *event)

@@ -96,8 +96,7 @@ void SimulationController::serve()
     // Quitting concludes a run that has not ended, as its end would: finish()
     // runs and the results are written.
     if (!hasEnded())
-        finishRun("Simulation quit by the user -- at t=" + simulation().getSimTime().str() + "s, event #" +
-                  std::to_string(simulation().getEventNumber()));
+        finishRun("Simulation quit by the user -- at " + simulation().describeMoment());
 }
 
 bool SimulationController::isRunning() const
@@ -161,7 +160,7 @@ void SimulationController::executeNextEvent()
     }
     catch (const cRuntimeError& e) {
         sim.setContext(nullptr);
-        std::string where = ", at t=" + sim.getSimTime().str() + "s, event #" + std::to_string(sim.getEventNumber());
+        std::string where = ", at " + sim.describeMoment();
         fail(e.getFormattedMessage() + where, e.getContextModuleId());
     }
 }

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the fuzz targets with clang and runs each for the given time.
+# Builds the fuzz targets with clang and runs each for the given time; 0
+# seconds replays the corpus and the seeds once, without fuzzing (as CI does).
 #   tests/fuzz/run.sh [seconds per target, default 60] [parallel jobs, default 1]
 # Findings (crash-*, timeout-*, oom-*) are written to build-fuzz/findings/<target>/,
 # the growing corpus to build-fuzz/corpus/<target>/.
@@ -14,6 +15,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DQUIBRIX_BUILD_FUZZERS=ON
 cmake --build "$build" --target nedreader_fuzzer ini_fuzzer expression_fuzzer
 
+if [ "$seconds" -eq 0 ]; then
+    length="-runs=0"
+else
+    length="-max_total_time=$seconds"
+fi
 status=0
 for pair in nedreader_fuzzer:ned ini_fuzzer:ini expression_fuzzer:expression; do
     target=${pair%%:*}
@@ -24,7 +30,7 @@ for pair in nedreader_fuzzer:ned ini_fuzzer:ini expression_fuzzer:expression; do
     echo "== $target for ${seconds}s"
     # libFuzzer writes its merged corpus into the first folder and only reads the seeds
     (cd "$findings" && "$build/tests/fuzz/$target" "$corpus" "$here/corpus/$language" \
-        -dict="$here/$language.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -dict="$here/$language.dict" "$length" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 -jobs="$jobs" -workers="$jobs" -print_final_stats=1) || status=1
 done
 exit $status
