@@ -7,39 +7,39 @@ namespace webenv {
 void EventStream::publish(std::string record)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        records_.push_back(std::move(record));
-        if (records_.size() > capacity_) {
-            records_.pop_front();
-            first_++;
+        std::lock_guard<std::mutex> lock(mutex);
+        records.push_back(std::move(record));
+        if (records.size() > capacity) {
+            records.pop_front();
+            first++;
         }
     }
-    published_.notify_all();
+    published.notify_all();
 }
 
 EventStream::Batch EventStream::readFrom(uint64_t& next, std::chrono::milliseconds timeout)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    published_.wait_for(lock, timeout, [&] { return closed_ || first_ + records_.size() > next; });
+    std::unique_lock<std::mutex> lock(mutex);
+    published.wait_for(lock, timeout, [&] { return closed || first + records.size() > next; });
     Batch batch;
-    batch.closed = closed_;
-    if (next < first_) {
+    batch.closed = closed;
+    if (next < first) {
         batch.missed = true;
-        next = first_;
+        next = first;
     }
-    for (uint64_t i = next - first_; i < records_.size(); i++)
-        batch.records.push_back(records_[i]);
-    next = first_ + records_.size();
+    for (uint64_t i = next - first; i < records.size(); i++)
+        batch.records.push_back(records[i]);
+    next = first + records.size();
     return batch;
 }
 
 void EventStream::close()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = true;
     }
-    published_.notify_all();
+    published.notify_all();
 }
 
 }  // namespace webenv

@@ -26,7 +26,7 @@ class EventStream
         bool closed = false;  // the stream ends; nothing more will come
     };
 
-    explicit EventStream(size_t capacity = 100000) : capacity_(capacity) {}
+    explicit EventStream(size_t capacity = 100000) : capacity(capacity) {}
 
     void publish(std::string record);
     // The records from number `next` on, waiting up to `timeout` for the
@@ -35,12 +35,12 @@ class EventStream
     void close();
 
   private:
-    const size_t capacity_;
-    std::mutex mutex_;
-    std::condition_variable published_;
-    std::deque<std::string> records_;
-    uint64_t first_ = 0;  // number of records_.front()
-    bool closed_ = false;
+    const size_t capacity;
+    std::mutex mutex;
+    std::condition_variable published;
+    std::deque<std::string> records;
+    uint64_t first = 0;  // number of records.front()
+    bool closed = false;
 };
 
 }  // namespace webenv

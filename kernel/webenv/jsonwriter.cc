@@ -33,28 +33,28 @@ std::string jsonQuoted(const std::string& text)
 
 void JsonWriter::beforeValue()
 {
-    if (afterKey_) {
-        afterKey_ = false;
+    if (afterKey) {
+        afterKey = false;
         return;
     }
-    if (!empty_.empty()) {
-        if (!empty_.back())
-            out_ += ',';
-        empty_.back() = false;
+    if (!empty.empty()) {
+        if (!empty.back())
+            out += ',';
+        empty.back() = false;
     }
 }
 
 void JsonWriter::open(char bracket)
 {
     beforeValue();
-    out_ += bracket;
-    empty_.push_back(true);
+    out += bracket;
+    empty.push_back(true);
 }
 
 void JsonWriter::close(char bracket)
 {
-    out_ += bracket;
-    empty_.pop_back();
+    out += bracket;
+    empty.pop_back();
 }
 
 JsonWriter& JsonWriter::beginObject()
@@ -81,16 +81,16 @@ JsonWriter& JsonWriter::endArray()
 JsonWriter& JsonWriter::key(const char *name)
 {
     beforeValue();
-    out_ += jsonQuoted(name);
-    out_ += ':';
-    afterKey_ = true;
+    out += jsonQuoted(name);
+    out += ':';
+    afterKey = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::value(const std::string& text)
 {
     beforeValue();
-    out_ += jsonQuoted(text);
+    out += jsonQuoted(text);
     return *this;
 }
 
@@ -106,7 +106,7 @@ JsonWriter& JsonWriter::value(int64_t number)
     beforeValue();
     char text[32];
     std::snprintf(text, sizeof text, "%" PRId64, number);
-    out_ += text;
+    out += text;
     return *this;
 }
 
@@ -118,21 +118,21 @@ JsonWriter& JsonWriter::value(double number)
     beforeValue();
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", number);
-    out_ += text;
+    out += text;
     return *this;
 }
 
 JsonWriter& JsonWriter::value(bool flag)
 {
     beforeValue();
-    out_ += flag ? "true" : "false";
+    out += flag ? "true" : "false";
     return *this;
 }
 
 JsonWriter& JsonWriter::null()
 {
     beforeValue();
-    out_ += "null";
+    out += "null";
     return *this;
 }
 

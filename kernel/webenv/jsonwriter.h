@@ -33,16 +33,16 @@ class JsonWriter
         return value(v);
     }
 
-    const std::string& str() const { return out_; }
+    const std::string& str() const { return out; }
 
   private:
     void beforeValue();
     void open(char bracket);
     void close(char bracket);
 
-    std::string out_;
-    std::vector<bool> empty_;  // per open container: nothing written in it yet
-    bool afterKey_ = false;
+    std::string out;
+    std::vector<bool> empty;  // per open container: nothing written in it yet
+    bool afterKey = false;
 };
 
 // `text` as a JSON string literal, quotes included.

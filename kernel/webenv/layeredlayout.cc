@@ -111,7 +111,7 @@ class ForestPlacer
 {
   public:
     ForestPlacer(const Forest& forest, const LayoutSpacing& spacing, std::vector<Point>& points)
-        : forest_(forest), spacing_(spacing), points_(points), width_(points.size(), 0), bottom_(points.size(), 0)
+        : forest(forest), spacing(spacing), points(points), width(points.size(), 0), bottom(points.size(), 0)
     {
         measureLayers();
         measureTrees();
@@ -124,70 +124,69 @@ class ForestPlacer
             double left = centre - widthOf(band) / 2;
             for (int root : band) {
                 placeTree(root, left, top - bandTop);
-                left += width_[root];
+                left += width[root];
             }
-            top += height + spacing_.row;
+            top += height + spacing.row;
         }
     }
 
   private:
     int gridColumns(int node) const
     {
-        int k = static_cast<int>(forest_.grid[node].size());
+        int k = static_cast<int>(forest.grid[node].size());
         return std::min(k, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(k)))));
     }
 
     int gridRows(int node) const
     {
-        int k = static_cast<int>(forest_.grid[node].size());
+        int k = static_cast<int>(forest.grid[node].size());
         return k == 0 ? 0 : (k + gridColumns(node) - 1) / gridColumns(node);
     }
 
     // A layer begins below the deepest grid of the layer above it.
     void measureLayers()
     {
-        int layers = 1 + *std::max_element(forest_.layer.begin(), forest_.layer.end());
+        int layers = 1 + *std::max_element(forest.layer.begin(), forest.layer.end());
         std::vector<double> gridHeight(layers, 0);
-        for (int node : forest_.deepestFirst)
-            gridHeight[forest_.layer[node]] = std::max(gridHeight[forest_.layer[node]], gridRows(node) * spacing_.gridRow);
-        layerY_.assign(layers, 0);
+        for (int node : forest.deepestFirst)
+            gridHeight[forest.layer[node]] = std::max(gridHeight[forest.layer[node]], gridRows(node) * spacing.gridRow);
+        layerY.assign(layers, 0);
         for (int l = 1; l < layers; l++)
-            layerY_[l] = layerY_[l - 1] + spacing_.row + gridHeight[l - 1];
+            layerY[l] = layerY[l - 1] + spacing.row + gridHeight[l - 1];
     }
 
     void measureTrees()
     {
-        for (int node : forest_.deepestFirst) {
+        for (int node : forest.deepestFirst) {
             double below = 0;
-            bottom_[node] = layerY_[forest_.layer[node]] +
-                            (gridRows(node) ? spacing_.gridTop + (gridRows(node) - 1) * spacing_.gridRow : 0);
-            for (int child : forest_.children[node]) {
-                below += width_[child];
-                bottom_[node] = std::max(bottom_[node], bottom_[child]);
+            bottom[node] = layerY[forest.layer[node]] + (gridRows(node) ? spacing.gridTop + (gridRows(node) - 1) * spacing.gridRow : 0);
+            for (int child : forest.children[node]) {
+                below += width[child];
+                bottom[node] = std::max(bottom[node], bottom[child]);
             }
-            width_[node] = std::max({spacing_.column, gridColumns(node) * spacing_.gridColumn, below});
+            width[node] = std::max({spacing.column, gridColumns(node) * spacing.gridColumn, below});
         }
     }
 
     double topOf(const std::vector<int>& band) const
     {
-        double top = layerY_[forest_.layer[band.front()]];
+        double top = layerY[forest.layer[band.front()]];
         for (int root : band)
-            top = std::min(top, layerY_[forest_.layer[root]]);
+            top = std::min(top, layerY[forest.layer[root]]);
         return top;
     }
 
     double bottomOf(const std::vector<int>& band) const
     {
-        double bottom = bottom_[band.front()];
+        double lowest = bottom[band.front()];
         for (int root : band)
-            bottom = std::max(bottom, bottom_[root]);
-        return bottom;
+            lowest = std::max(lowest, bottom[root]);
+        return lowest;
     }
 
     double widthOf(const std::vector<int>& band) const
     {
-        return std::accumulate(band.begin(), band.end(), 0.0, [&](double sum, int root) { return sum + width_[root]; });
+        return std::accumulate(band.begin(), band.end(), 0.0, [&](double sum, int root) { return sum + width[root]; });
     }
 
     // Bands about as wide as `aspect` times the height all trees need, and
@@ -195,21 +194,21 @@ class ForestPlacer
     std::vector<std::vector<int>> bands() const
     {
         double area = 0, widest = 0;
-        for (int root : forest_.roots) {
-            area += width_[root] * (bottom_[root] - layerY_[forest_.layer[root]] + spacing_.row);
-            widest = std::max(widest, width_[root]);
+        for (int root : forest.roots) {
+            area += width[root] * (bottom[root] - layerY[forest.layer[root]] + spacing.row);
+            widest = std::max(widest, width[root]);
         }
-        double target = std::max(widest, std::sqrt(area * spacing_.aspect));
+        double target = std::max(widest, std::sqrt(area * spacing.aspect));
         std::vector<std::vector<int>> bands;
         double filled = target;
-        for (size_t i = 0; i < forest_.roots.size(); i++) {
-            int root = forest_.roots[i];
-            if (filled + width_[root] > target + 1e-9 || i == forest_.firstCutRoot) {
+        for (size_t i = 0; i < forest.roots.size(); i++) {
+            int root = forest.roots[i];
+            if (filled + width[root] > target + 1e-9 || i == forest.firstCutRoot) {
                 bands.emplace_back();
                 filled = 0;
             }
             bands.back().push_back(root);
-            filled += width_[root];
+            filled += width[root];
         }
         return bands;
     }
@@ -221,36 +220,36 @@ class ForestPlacer
         while (!pending.empty()) {
             auto [node, from] = pending.back();
             pending.pop_back();
-            points_[node] = {from + width_[node] / 2, layerY_[forest_.layer[node]] + shiftY};
+            points[node] = {from + width[node] / 2, layerY[forest.layer[node]] + shiftY};
             placeGrid(node);
             double below = 0;
-            for (int child : forest_.children[node])
-                below += width_[child];
-            double start = from + (width_[node] - below) / 2;
-            for (int child : forest_.children[node]) {
+            for (int child : forest.children[node])
+                below += width[child];
+            double start = from + (width[node] - below) / 2;
+            for (int child : forest.children[node]) {
                 pending.push_back({child, start});
-                start += width_[child];
+                start += width[child];
             }
         }
     }
 
     void placeGrid(int node)
     {
-        const std::vector<int>& members = forest_.grid[node];
+        const std::vector<int>& members = forest.grid[node];
         int columns = gridColumns(node), count = static_cast<int>(members.size());
         for (int k = 0; k < count; k++) {
             int row = k / columns, inRow = std::min(columns, count - row * columns);
-            points_[members[k]] = {points_[node].x + (k % columns - (inRow - 1) / 2.0) * spacing_.gridColumn,
-                                   points_[node].y + spacing_.gridTop + row * spacing_.gridRow};
+            points[members[k]] = {points[node].x + (k % columns - (inRow - 1) / 2.0) * spacing.gridColumn,
+                                  points[node].y + spacing.gridTop + row * spacing.gridRow};
         }
     }
 
-    const Forest& forest_;
-    const LayoutSpacing& spacing_;
-    std::vector<Point>& points_;
-    std::vector<double> width_;
-    std::vector<double> bottom_;  // lowest place in the subtree, in layer coordinates
-    std::vector<double> layerY_;
+    const Forest& forest;
+    const LayoutSpacing& spacing;
+    std::vector<Point>& points;
+    std::vector<double> width;
+    std::vector<double> bottom;  // lowest place in the subtree, in layer coordinates
+    std::vector<double> layerY;
 };
 
 // Width to height of the nodes the layout placed.

@@ -60,38 +60,38 @@ std::string gateLabel(const cGate *gate)
 class NetworkCollector
 {
   public:
-    explicit NetworkCollector(cModule *network) : network_(network)
+    explicit NetworkCollector(cModule *network) : network(network)
     {
         for (int i = 0; i < network->getNumSubmodules(); i++) {
-            modules_.push_back(network->getSubmoduleAt(i));
-            indexOf_[modules_.back()] = i;
+            modules.push_back(network->getSubmoduleAt(i));
+            indexOf[modules.back()] = i;
         }
-        for (int i = 0; i < static_cast<int>(modules_.size()); i++)
+        for (int i = 0; i < static_cast<int>(modules.size()); i++)
             collectLinksOf(i);
     }
 
     std::string json() const
     {
         std::vector<std::optional<Point>> given;
-        for (cModule *module : modules_)
+        for (cModule *module : modules)
             given.push_back(givenPosition(module));
-        std::vector<Point> points = layeredLayout(given, layers_);
+        std::vector<Point> points = layeredLayout(given, layers);
         JsonWriter out;
-        out.beginObject().field("network", network_->getFullPath()).field("id", network_->getId()).key("parent");
-        if (network_->getParentModule())
-            out.value(network_->getParentModule()->getId());
+        out.beginObject().field("network", network->getFullPath()).field("id", network->getId()).key("parent");
+        if (network->getParentModule())
+            out.value(network->getParentModule()->getId());
         else
             out.null();
         out.key("modules").beginArray();
-        for (size_t i = 0; i < modules_.size(); i++) {
-            cModule *m = modules_[i];
+        for (size_t i = 0; i < modules.size(); i++) {
+            cModule *m = modules[i];
             out.beginObject().field("id", m->getId()).field("name", m->getFullName()).field("path", m->getFullPath());
             out.field("className", m->getClassName()).field("x", points[i].x).field("y", points[i].y);
             out.field("placed", given[i].has_value()).field("submodules", m->getNumSubmodules()).endObject();
         }
         out.endArray().key("links").beginArray();
-        for (const Link& link : links_) {
-            out.beginObject().field("from", modules_[link.from]->getId()).field("to", modules_[link.to]->getId());
+        for (const Link& link : links) {
+            out.beginObject().field("from", modules[link.from]->getId()).field("to", modules[link.to]->getId());
             out.field("fromGate", link.fromGate).field("toGate", link.toGate).field("kind", link.kind).endObject();
         }
         out.endArray().endObject();
@@ -101,12 +101,12 @@ class NetworkCollector
   private:
     void collectLinksOf(int from)
     {
-        for (cGate *gate : outputGatesOf(modules_[from])) {
+        for (cGate *gate : outputGatesOf(modules[from])) {
             cGate *end = gate->getPathEndGate();
-            const cModule *far = end == gate ? nullptr : drawnModuleOf(network_, end->getOwnerModule());
-            if (!far || far == modules_[from])
+            const cModule *far = end == gate ? nullptr : drawnModuleOf(network, end->getOwnerModule());
+            if (!far || far == modules[from])
                 continue;
-            addLink(from, indexOf_.at(far), gate, end);
+            addLink(from, indexOf.at(far), gate, end);
         }
     }
 
@@ -115,23 +115,23 @@ class NetworkCollector
     {
         std::string fromGate = gateLabel(gate), toGate = gateLabel(end);
         auto key = from < to ? std::make_tuple(from, fromGate, to, toGate) : std::make_tuple(to, toGate, from, fromGate);
-        if (!seen_.insert(key).second)
+        if (!seen.insert(key).second)
             return;
         std::string kind = linkKind(gate->getBaseName());
-        links_.push_back({from, to, fromGate, toGate, kind == "other" ? linkKind(end->getBaseName()) : kind});
+        links.push_back({from, to, fromGate, toGate, kind == "other" ? linkKind(end->getBaseName()) : kind});
         FarEnd farEnd = farEndOf(gate->getBaseName());
         if (farEnd == FarEnd::Above)
-            layers_.push_back({to, from});
+            layers.push_back({to, from});
         else if (farEnd == FarEnd::Below)
-            layers_.push_back({from, to});
+            layers.push_back({from, to});
     }
 
-    cModule *network_;
-    std::vector<cModule *> modules_;
-    std::map<const cModule *, int> indexOf_;
-    std::vector<Link> links_;
-    std::vector<LayerEdge> layers_;
-    std::set<std::tuple<int, std::string, int, std::string>> seen_;
+    cModule *network;
+    std::vector<cModule *> modules;
+    std::map<const cModule *, int> indexOf;
+    std::vector<Link> links;
+    std::vector<LayerEdge> layers;
+    std::set<std::tuple<int, std::string, int, std::string>> seen;
 };
 
 }  // namespace

@@ -6,19 +6,19 @@
 namespace omnetpp {
 namespace webenv {
 
-RequestGuard::RequestGuard(std::string token, int port) : token_(std::move(token)), port_(port) {}
+RequestGuard::RequestGuard(std::string token, int port) : token(std::move(token)), port(port) {}
 
 bool RequestGuard::isOwnHost(const std::string& host) const
 {
-    std::string port = ":" + std::to_string(port_);
-    return host == "127.0.0.1" + port || host == "localhost" + port;
+    std::string suffix = ":" + std::to_string(port);
+    return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
 }
 
 // Compares every character, so that the time taken tells nothing of how
 // much of a guess was right.
 bool RequestGuard::hasToken(const std::string& path) const
 {
-    std::string prefix = "/" + token_ + "/";
+    std::string prefix = "/" + token + "/";
     if (path.size() < prefix.size())
         return false;
     unsigned char difference = 0;
@@ -40,7 +40,7 @@ Verdict RequestGuard::check(const RequestFacts& request) const
     return Verdict::Allowed;
 }
 
-std::string RequestGuard::localPath(const std::string& path) const { return path.substr(token_.size() + 2); }
+std::string RequestGuard::localPath(const std::string& path) const { return path.substr(token.size() + 2); }
 
 std::string newToken()
 {

@@ -31,14 +31,13 @@ class RequestGuard
     Verdict check(const RequestFacts& request) const;
     // "/<token>/api/x" -> "api/x", for a request check() allowed.
     std::string localPath(const std::string& path) const;
-    const std::string& token() const { return token_; }
 
   private:
     bool isOwnHost(const std::string& host) const;
     bool hasToken(const std::string& path) const;
 
-    std::string token_;
-    int port_;
+    std::string token;
+    int port;
 };
 
 // A fresh token: 32 random bytes from the system's generator, as hex.

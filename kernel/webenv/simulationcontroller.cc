@@ -32,32 +32,32 @@ const char *stateName(RunMode mode)
 }
 }  // namespace
 
-SimulationController::SimulationController(envir::SimulationRun& run, EventStream& stream) : run_(run), stream_(stream) {}
+SimulationController::SimulationController(envir::SimulationRun& run, EventStream& stream) : run(run), stream(stream) {}
 
-cSimulation& SimulationController::simulation() const { return run_.simulation(); }
+cSimulation& SimulationController::simulation() const { return run.simulation(); }
 
 std::future<Reply> SimulationController::post(Task task)
 {
     std::packaged_task<Reply()> packaged(std::move(task));
     std::future<Reply> result = packaged.get_future();
     {
-        std::lock_guard<std::mutex> lock(tasksMutex_);
-        tasks_.push_back(std::move(packaged));
-        hasTasks_ = true;
+        std::lock_guard<std::mutex> lock(tasksMutex);
+        tasks.push_back(std::move(packaged));
+        hasTasks = true;
     }
-    taskPosted_.notify_one();
+    taskPosted.notify_one();
     return result;
 }
 
 void SimulationController::runPendingTasks()
 {
-    if (!hasTasks_)
+    if (!hasTasks)
         return;
     std::deque<std::packaged_task<Reply()>> ready;
     {
-        std::lock_guard<std::mutex> lock(tasksMutex_);
-        ready.swap(tasks_);
-        hasTasks_ = false;
+        std::lock_guard<std::mutex> lock(tasksMutex);
+        ready.swap(tasks);
+        hasTasks = false;
     }
     for (auto& task : ready)
         task();
@@ -65,24 +65,24 @@ void SimulationController::runPendingTasks()
 
 void SimulationController::waitForTask(Clock::time_point until)
 {
-    std::unique_lock<std::mutex> lock(tasksMutex_);
-    taskPosted_.wait_until(lock, until, [this] { return !tasks_.empty(); });
+    std::unique_lock<std::mutex> lock(tasksMutex);
+    taskPosted.wait_until(lock, until, [this] { return !tasks.empty(); });
 }
 
 void SimulationController::serve()
 {
     cLog::logLevel = LOGLEVEL_TRACE;
-    sampleTime_ = lastStatus_ = Clock::now();
+    sampleTime = lastStatus = Clock::now();
     try {
-        run_.initialize();
+        run.initialize();
     }
     catch (const cRuntimeError& e) {
         fail(e.getFormattedMessage(), e.getContextModuleId());
     }
     publishStatus();
-    while (!quit_) {
+    while (!quitRequested) {
         runPendingTasks();
-        if (quit_)
+        if (quitRequested)
             break;
         if (!isRunning()) {
             waitForTask(Clock::now() + std::chrono::hours(1));
@@ -99,18 +99,18 @@ void SimulationController::serve()
 
 bool SimulationController::isRunning() const
 {
-    return mode_ == RunMode::Step || mode_ == RunMode::Run || mode_ == RunMode::Fast || mode_ == RunMode::Express;
+    return mode == RunMode::Step || mode == RunMode::Run || mode == RunMode::Fast || mode == RunMode::Express;
 }
 
-bool SimulationController::start(RunMode mode, const RunTarget& target)
+bool SimulationController::start(RunMode newMode, const RunTarget& newTarget)
 {
     if (hasEnded())
         return false;
-    target_ = target;
-    setMode(mode);
-    sampleTime_ = Clock::now();
-    sampleEvent_ = simulation().getEventNumber();
-    sampleSimTime_ = simulation().getSimTime();
+    target = newTarget;
+    setMode(newMode);
+    sampleTime = Clock::now();
+    sampleEvent = simulation().getEventNumber();
+    sampleSimTime = simulation().getSimTime();
     publishStatus();
     return true;
 }
@@ -122,7 +122,7 @@ bool SimulationController::step() { return start(RunMode::Step, RunTarget()); }
 // the page still receives the closing output.
 void SimulationController::quit()
 {
-    quit_ = true;
+    quitRequested = true;
     if (!hasEnded())
         finishRun("Simulation quit by the user -- at " + simulation().describeMoment());
 }
@@ -136,25 +136,25 @@ void SimulationController::stop()
 }
 
 // Express runs log nothing: the log macros then cost one test each.
-void SimulationController::setMode(RunMode mode)
+void SimulationController::setMode(RunMode newMode)
 {
-    mode_ = mode;
+    mode = newMode;
     cLog::logLevel = mode == RunMode::Express ? LOGLEVEL_OFF : LOGLEVEL_TRACE;
 }
 
 bool SimulationController::reachedTarget()
 {
     cSimulation& sim = simulation();
-    if (target_.eventNumber && sim.getEventNumber() >= *target_.eventNumber)
+    if (target.eventNumber && sim.getEventNumber() >= *target.eventNumber)
         return true;
     cEvent *next = sim.getFES()->peekFirst();
-    return target_.time && next && next->getArrivalTime() > *target_.time;
+    return target.time && next && next->getArrivalTime() > *target.time;
 }
 
 void SimulationController::executeNextEvent()
 {
     cSimulation& sim = simulation();
-    shownInEvent_ = false;
+    shownInEvent = false;
     try {
         cEvent *event = sim.takeNextEvent();
         if (!event) {
@@ -176,15 +176,15 @@ void SimulationController::executeNextEvent()
 
 void SimulationController::afterEvent()
 {
-    if (mode_ == RunMode::Step) {
+    if (mode == RunMode::Step) {
         stop();
         return;
     }
-    auto sinceStatus = Clock::now() - lastStatus_;
-    auto interval = mode_ == RunMode::Express ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(250);
+    auto sinceStatus = Clock::now() - lastStatus;
+    auto interval = mode == RunMode::Express ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(250);
     if (isRunning() && sinceStatus >= interval)
         publishStatus();
-    if (mode_ == RunMode::Run && shownInEvent_)
+    if (mode == RunMode::Run && shownInEvent)
         pauseAfterShownEvent();
 }
 
@@ -192,8 +192,8 @@ void SimulationController::afterEvent()
 void SimulationController::pauseAfterShownEvent()
 {
     publishStatus();
-    Clock::time_point until = Clock::now() + runDelay_;
-    while (mode_ == RunMode::Run && !quit_ && Clock::now() < until) {
+    Clock::time_point until = Clock::now() + runDelay;
+    while (mode == RunMode::Run && !quitRequested && Clock::now() < until) {
         waitForTask(until);
         runPendingTasks();
     }
@@ -201,10 +201,10 @@ void SimulationController::pauseAfterShownEvent()
 
 void SimulationController::finishRun(const std::string& reason)
 {
-    endReason_ = reason;
+    endReason = reason;
     setMode(RunMode::Finished);
     try {
-        run_.finish();
+        run.finish();
     }
     catch (const cRuntimeError& e) {
         fail(e.getFormattedMessage(), e.getContextModuleId());
@@ -219,10 +219,10 @@ void SimulationController::finishRun(const std::string& reason)
 
 void SimulationController::fail(const std::string& message, int moduleId)
 {
-    endReason_ = message;
+    endReason = message;
     setMode(RunMode::Error);
-    run_.endWithError(message);
-    stream_.publish(errorRecord(simulation().getSystemModule(), message, moduleId));
+    run.endWithError(message);
+    stream.publish(errorRecord(simulation().getSystemModule(), message, moduleId));
     publishStatus();
 }
 
@@ -230,38 +230,38 @@ RunStatus SimulationController::status() const
 {
     const cSimulation& sim = simulation();
     RunStatus status;
-    status.state = stateName(mode_);
+    status.state = stateName(mode);
     status.eventNumber = sim.getEventNumber();
     status.time = sim.getSimTime();
-    status.eventsPerSecond = eventsPerSecond_;
-    status.simSecondsPerSecond = simSecondsPerSecond_;
+    status.eventsPerSecond = eventsPerSecond;
+    status.simSecondsPerSecond = simSecondsPerSecond;
     status.scheduled = sim.getFES()->getLength();
     if (cEvent *next = sim.getFES()->peekFirst()) {
         status.nextTime = next->getArrivalTime();
         const cModule *module = next->isMessage() ? static_cast<cMessage *>(next)->getArrivalModule() : nullptr;
         status.nextModule = module ? module->getFullPath() : std::string();
     }
-    status.reason = endReason_;
-    status.sequence = statusSequence_;
+    status.reason = endReason;
+    status.sequence = statusSequence;
     return status;
 }
 
 void SimulationController::publishStatus()
 {
     Clock::time_point now = Clock::now();
-    double seconds = std::chrono::duration<double>(now - sampleTime_).count();
+    double seconds = std::chrono::duration<double>(now - sampleTime).count();
     int64_t events = simulation().getEventNumber();
     SimTime time = simulation().getSimTime();
-    if (seconds >= 0.25 || (!isRunning() && events > sampleEvent_)) {
-        eventsPerSecond_ = seconds > 0 ? (events - sampleEvent_) / seconds : eventsPerSecond_;
-        simSecondsPerSecond_ = seconds > 0 ? (time - sampleSimTime_).dbl() / seconds : simSecondsPerSecond_;
-        sampleTime_ = now;
-        sampleEvent_ = events;
-        sampleSimTime_ = time;
+    if (seconds >= 0.25 || (!isRunning() && events > sampleEvent)) {
+        eventsPerSecond = seconds > 0 ? (events - sampleEvent) / seconds : eventsPerSecond;
+        simSecondsPerSecond = seconds > 0 ? (time - sampleSimTime).dbl() / seconds : simSecondsPerSecond;
+        sampleTime = now;
+        sampleEvent = events;
+        sampleSimTime = time;
     }
-    lastStatus_ = now;
-    statusSequence_++;
-    stream_.publish(statusRecord(status()));
+    lastStatus = now;
+    statusSequence++;
+    stream.publish(statusRecord(status()));
 }
 
 }  // namespace webenv

@@ -66,25 +66,25 @@ class SimulationController
     void serve();
 
     // From tasks. start() and step() are refused (false) once the run has ended.
-    bool start(RunMode mode, const RunTarget& target);
+    bool start(RunMode newMode, const RunTarget& newTarget);
     bool step();
     void stop();
     void quit();
-    void setRunDelay(std::chrono::milliseconds delay) { runDelay_ = delay; }
+    void setRunDelay(std::chrono::milliseconds delay) { runDelay = delay; }
     RunStatus status() const;
 
     // From the environment's notifications.
-    bool showsLog() const { return mode_ != RunMode::Express; }
-    bool animates() const { return mode_ != RunMode::Fast && mode_ != RunMode::Express; }
-    bool isExpress() const { return mode_ == RunMode::Express; }
-    void noteShown() { shownInEvent_ = true; }
+    bool showsLog() const { return mode != RunMode::Express; }
+    bool animates() const { return mode != RunMode::Fast && mode != RunMode::Express; }
+    bool isExpress() const { return mode == RunMode::Express; }
+    void noteShown() { shownInEvent = true; }
 
-    bool endedWithError() const { return mode_ == RunMode::Error; }
+    bool endedWithError() const { return mode == RunMode::Error; }
     cSimulation& simulation() const;
 
   private:
     bool isRunning() const;
-    bool hasEnded() const { return mode_ == RunMode::Finished || mode_ == RunMode::Error; }
+    bool hasEnded() const { return mode == RunMode::Finished || mode == RunMode::Error; }
     void runPendingTasks();
     void waitForTask(std::chrono::steady_clock::time_point until);
     void executeNextEvent();
@@ -94,28 +94,28 @@ class SimulationController
     void finishRun(const std::string& reason);
     void fail(const std::string& message, int moduleId);
     void publishStatus();
-    void setMode(RunMode mode);
+    void setMode(RunMode newMode);
 
-    envir::SimulationRun& run_;
-    EventStream& stream_;
-    RunMode mode_ = RunMode::Stopped;
-    RunTarget target_;
-    std::string endReason_;
-    bool quit_ = false;
-    bool shownInEvent_ = false;
-    std::chrono::milliseconds runDelay_{300};
-    std::chrono::steady_clock::time_point lastStatus_;
-    std::chrono::steady_clock::time_point sampleTime_;
-    int64_t sampleEvent_ = 0;
-    double eventsPerSecond_ = 0;
-    SimTime sampleSimTime_;
-    double simSecondsPerSecond_ = 0;
-    int64_t statusSequence_ = 0;
+    envir::SimulationRun& run;
+    EventStream& stream;
+    RunMode mode = RunMode::Stopped;
+    RunTarget target;
+    std::string endReason;
+    bool quitRequested = false;
+    bool shownInEvent = false;
+    std::chrono::milliseconds runDelay{300};
+    std::chrono::steady_clock::time_point lastStatus;
+    std::chrono::steady_clock::time_point sampleTime;
+    int64_t sampleEvent = 0;
+    double eventsPerSecond = 0;
+    SimTime sampleSimTime;
+    double simSecondsPerSecond = 0;
+    int64_t statusSequence = 0;
 
-    std::mutex tasksMutex_;
-    std::condition_variable taskPosted_;
-    std::deque<std::packaged_task<Reply()>> tasks_;
-    std::atomic<bool> hasTasks_{false};
+    std::mutex tasksMutex;
+    std::condition_variable taskPosted;
+    std::deque<std::packaged_task<Reply()>> tasks;
+    std::atomic<bool> hasTasks{false};
 };
 
 }  // namespace webenv

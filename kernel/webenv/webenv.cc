@@ -70,16 +70,16 @@ int WebEnv::serveRun(const config::RunConfiguration& run, const ned::NedTypeRegi
         simulationRun.endWithError(e.getFormattedMessage());
         throw;
     }
-    SimulationController controller(simulationRun, stream_);
-    WebServer server(controller, stream_);
+    SimulationController running(simulationRun, stream);
+    WebServer server(running, stream);
     server.start(port);
     std::printf("Webenv: open %s in a browser on this machine (quit from the page)\n", server.url().c_str());
     std::fflush(stdout);
-    controller_ = &controller;
-    controller.serve();
-    controller_ = nullptr;
+    controller = &running;
+    running.serve();
+    controller = nullptr;
     server.stop();
-    return controller.endedWithError() ? 1 : 0;
+    return running.endedWithError() ? 1 : 0;
 }
 
 const cModule *WebEnv::network() const
@@ -88,40 +88,40 @@ const cModule *WebEnv::network() const
     return sim ? sim->getSystemModule() : nullptr;
 }
 
-bool WebEnv::isExpressMode() const { return controller_ && controller_->isExpress(); }
+bool WebEnv::isExpressMode() const { return controller && controller->isExpress(); }
 
 void WebEnv::simulationEvent(cEvent *event)
 {
     EnvirBase::simulationEvent(event);
-    if (!controller_ || !controller_->showsLog())
+    if (!controller || !controller->showsLog())
         return;
     cSimulation *sim = cSimulation::getActiveSimulation();
-    stream_.publish(eventRecord(network(), event, sim->getEventNumber(), sim->getSimTime()));
+    stream.publish(eventRecord(network(), event, sim->getEventNumber(), sim->getSimTime()));
 }
 
 void WebEnv::endSend(cMessage *msg)
 {
     EnvirBase::endSend(msg);
-    if (!controller_ || !controller_->animates() || !msg->getSenderGate())
+    if (!controller || !controller->animates() || !msg->getSenderGate())
         return;
-    controller_->noteShown();
-    stream_.publish(sendRecord(network(), msg));
+    controller->noteShown();
+    stream.publish(sendRecord(network(), msg));
 }
 
 void WebEnv::bubble(cComponent *component, const char *text)
 {
     EnvirBase::bubble(component, text);
-    if (!controller_ || !controller_->animates())
+    if (!controller || !controller->animates())
         return;
-    controller_->noteShown();
-    stream_.publish(bubbleRecord(network(), component, text));
+    controller->noteShown();
+    stream.publish(bubbleRecord(network(), component, text));
 }
 
 void WebEnv::log(cLogEntry *entry)
 {
     EnvirBase::log(entry);
-    if (controller_ && controller_->showsLog())
-        stream_.publish(logRecord(network(), *entry, cSimulation::getActiveSimulation()->getEventNumber()));
+    if (controller && controller->showsLog())
+        stream.publish(logRecord(network(), *entry, cSimulation::getActiveSimulation()->getEventNumber()));
 }
 
 }  // namespace webenv

@@ -41,8 +41,8 @@ class WebEnv : public envir::EnvirBase, public envir::UserInterface
     int serveRun(const config::RunConfiguration& run, const ned::NedTypeRegistry& registry);
     const cModule *network() const;
 
-    EventStream stream_;
-    SimulationController *controller_ = nullptr;
+    EventStream stream;
+    SimulationController *controller = nullptr;
 };
 
 // The port from webenv-port (0, any free port, when unset); throws

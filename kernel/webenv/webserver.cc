@@ -158,57 +158,57 @@ RunMode runModeOf(const httplib::Request& request)
 }  // namespace
 
 WebServer::WebServer(SimulationController& controller, EventStream& stream)
-    : controller_(controller), stream_(stream), server_(std::make_unique<httplib::Server>()), token_(newToken())
+    : controller(controller), stream(stream), server(std::make_unique<httplib::Server>()), token(newToken())
 {}
 
 WebServer::~WebServer() { stop(); }
 
-void WebServer::start(int port)
+void WebServer::start(int wantedPort)
 {
     int listening = -1;
-    server_->set_socket_options([&listening](socket_t socket) {
+    server->set_socket_options([&listening](socket_t socket) {
         httplib::default_socket_options(socket);
         listening = socket;
     });
-    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (port_ <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    port = wantedPort == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", wantedPort) ? wantedPort : -1);
+    if (port <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(wantedPort));
     // The library listens with a backlog of five, so that a burst of
     // connections (idle ones, say) would leave the next one waiting a second
     // for its handshake to be retried. Listening again raises the backlog.
     ::listen(listening, LISTEN_BACKLOG);
-    guard_ = std::make_unique<RequestGuard>(token_, port_);
+    guard = std::make_unique<RequestGuard>(token, port);
     addRoutes();
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread = std::thread([this] { server->listen_after_bind(); });
 }
 
 void WebServer::stop()
 {
-    if (!thread_.joinable())
+    if (!thread.joinable())
         return;
-    stream_.close();
-    server_->stop();
-    thread_.join();
+    stream.close();
+    server->stop();
+    thread.join();
 }
 
-std::string WebServer::url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + token_ + "/"; }
+std::string WebServer::url() const { return "http://127.0.0.1:" + std::to_string(port) + "/" + token + "/"; }
 
 void WebServer::addRoutes()
 {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
-    server_->set_payload_max_length(64 * 1024);
-    server_->set_keep_alive_timeout(2);
-    server_->set_read_timeout(READ_TIMEOUT_SECONDS);
-    server_->set_write_timeout(WRITE_TIMEOUT_SECONDS);
-    server_->set_default_headers({
+    server->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
+    server->set_payload_max_length(64 * 1024);
+    server->set_keep_alive_timeout(2);
+    server->set_read_timeout(READ_TIMEOUT_SECONDS);
+    server->set_write_timeout(WRITE_TIMEOUT_SECONDS);
+    server->set_default_headers({
         {"Cache-Control", "no-store"},
         {"X-Content-Type-Options", "nosniff"},
         {"X-Frame-Options", "DENY"},
         {"Referrer-Policy", "no-referrer"},
         {"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'"},
     });
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        Verdict verdict = guard_->check(
+    server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        Verdict verdict = guard->check(
             {request.path, headerOf(request, "Host"), headerOf(request, "Origin"), headerOf(request, "Sec-Fetch-Site")});
         if (verdict == Verdict::Allowed)
             return httplib::Server::HandlerResponse::Unhandled;
@@ -223,15 +223,15 @@ void WebServer::addRoutes()
 
 void WebServer::addCommandRoutes()
 {
-    std::string api = "/" + token_ + "/api/";
-    SimulationController& controller = controller_;
+    std::string api = "/" + token + "/api/";
+    SimulationController& control = controller;
     // Runs `make(request)`'s task on the simulation thread and answers with its reply.
     auto route = [this](auto make) {
         return [this, make](const httplib::Request& request, httplib::Response& response) {
             Reply reply;
             try {
                 requireFormBody(request);
-                std::future<Reply> result = controller_.post(make(request));
+                std::future<Reply> result = controller.post(make(request));
                 reply = result.wait_for(TASK_TIMEOUT) == std::future_status::ready ? result.get()
                                                                                    : errorReply(503, "the simulation is busy");
             }
@@ -254,91 +254,90 @@ void WebServer::addCommandRoutes()
         };
     };
     // The network, or with `module` the inside of one of its compound modules.
-    server_->Get(api + "network", route([&controller](const httplib::Request& request) {
-                     std::optional<int64_t> id = integerParam(request, "module");
-                     if (request.has_param("module") && !id)
-                         throw std::invalid_argument("not a module id: " + request.get_param_value("module"));
-                     return [&controller, id] {
-                         cSimulation& sim = controller.simulation();
-                         cModule *module = !id                           ? sim.getSystemModule()
-                                           : *id > 0 && *id <= INT32_MAX ? sim.getModule(static_cast<int>(*id))
-                                                                         : nullptr;
-                         return module ? Reply{200, describeNetwork(module)} : errorReply(404, "no such module");
+    server->Get(api + "network", route([&control](const httplib::Request& request) {
+                    std::optional<int64_t> id = integerParam(request, "module");
+                    if (request.has_param("module") && !id)
+                        throw std::invalid_argument("not a module id: " + request.get_param_value("module"));
+                    return [&control, id] {
+                        cSimulation& sim = control.simulation();
+                        cModule *module = !id                           ? sim.getSystemModule()
+                                          : *id > 0 && *id <= INT32_MAX ? sim.getModule(static_cast<int>(*id))
+                                                                        : nullptr;
+                        return module ? Reply{200, describeNetwork(module)} : errorReply(404, "no such module");
+                    };
+                }));
+    server->Get(api + "find", route([&control](const httplib::Request& request) {
+                    std::string text = request.get_param_value("path");
+                    return [&control, text] {
+                        const cModule *module = findModule(control.simulation(), text);
+                        return module ? Reply{200, describeFound(module)} : errorReply(404, "no module matches " + text);
+                    };
+                }));
+    server->Get(api + "status", route([&control](const httplib::Request&) { return [&control] { return statusReply(control); }; }));
+    server->Get(api + "events", route([&control](const httplib::Request&) {
+                    return [&control] { return Reply{200, describeScheduledEvents(control.simulation(), SCHEDULED_EVENTS_SHOWN)}; };
+                }));
+    server->Get(api + "module", route([&control](const httplib::Request& request) {
+                    std::optional<int64_t> id = integerParam(request, "id");
+                    return [&control, id] {
+                        cModule *module = id && *id > 0 && *id <= INT32_MAX ? control.simulation().getModule(static_cast<int>(*id))
+                                                                            : nullptr;
+                        return module ? Reply{200, inspectModule(module)} : errorReply(404, "no such module");
+                    };
+                }));
+    server->Get(api + "message", route([&control](const httplib::Request& request) {
+                    std::optional<int64_t> id = integerParam(request, "id");
+                    return [&control, id] {
+                        cMessage *message = id ? findScheduledMessage(control.simulation(), *id) : nullptr;
+                        return message ? Reply{200, inspectMessage(message)} : errorReply(404, "the message is no longer scheduled");
+                    };
+                }));
+    server->Post(api + "field", route([&control](const httplib::Request& request) {
+                     std::optional<int64_t> id = integerParam(request, "message");
+                     std::optional<int64_t> field = integerParam(request, "field");
+                     std::string value = request.get_param_value("value");
+                     return [&control, id, field, value] {
+                         cMessage *message = id ? findScheduledMessage(control.simulation(), *id) : nullptr;
+                         if (!message)
+                             return errorReply(404, "the message is no longer scheduled");
+                         std::optional<std::string> problem = editMessageField(
+                             message, field && *field <= INT32_MAX ? static_cast<int>(*field) : -1, value);
+                         return problem ? errorReply(422, *problem) : Reply{200, inspectMessage(message)};
                      };
                  }));
-    server_->Get(api + "find", route([&controller](const httplib::Request& request) {
-                     std::string text = request.get_param_value("path");
-                     return [&controller, text] {
-                         const cModule *module = findModule(controller.simulation(), text);
-                         return module ? Reply{200, describeFound(module)} : errorReply(404, "no module matches " + text);
+    server->Post(api + "step", route([&control](const httplib::Request&) {
+                     return [&control] { return control.step() ? statusReply(control) : errorReply(409, "the run has ended"); };
+                 }));
+    server->Post(api + "run", route([&control](const httplib::Request& request) {
+                     RunMode mode = runModeOf(request);
+                     RunTarget target{timeParam(request, "untilTime"), integerParam(request, "untilEvent")};
+                     if (request.has_param("untilEvent") && !request.get_param_value("untilEvent").empty() && !target.eventNumber)
+                         throw std::invalid_argument("not an event number: " + request.get_param_value("untilEvent"));
+                     return [&control, mode, target] {
+                         return control.start(mode, target) ? statusReply(control) : errorReply(409, "the run has ended");
                      };
                  }));
-    server_->Get(api + "status",
-                 route([&controller](const httplib::Request&) { return [&controller] { return statusReply(controller); }; }));
-    server_->Get(api + "events", route([&controller](const httplib::Request&) {
-                     return [&controller] { return Reply{200, describeScheduledEvents(controller.simulation(), SCHEDULED_EVENTS_SHOWN)}; };
-                 }));
-    server_->Get(api + "module", route([&controller](const httplib::Request& request) {
-                     std::optional<int64_t> id = integerParam(request, "id");
-                     return [&controller, id] {
-                         cModule *module = id && *id > 0 && *id <= INT32_MAX ? controller.simulation().getModule(static_cast<int>(*id))
-                                                                             : nullptr;
-                         return module ? Reply{200, inspectModule(module)} : errorReply(404, "no such module");
+    server->Post(api + "stop", route([&control](const httplib::Request&) {
+                     return [&control] {
+                         control.stop();
+                         return statusReply(control);
                      };
                  }));
-    server_->Get(api + "message", route([&controller](const httplib::Request& request) {
-                     std::optional<int64_t> id = integerParam(request, "id");
-                     return [&controller, id] {
-                         cMessage *message = id ? findScheduledMessage(controller.simulation(), *id) : nullptr;
-                         return message ? Reply{200, inspectMessage(message)} : errorReply(404, "the message is no longer scheduled");
+    server->Post(api + "delay", route([&control](const httplib::Request& request) {
+                     std::optional<int64_t> ms = integerParam(request, "ms");
+                     if (!ms || *ms < 0 || *ms > 10000)
+                         throw std::invalid_argument("the delay is a number of milliseconds up to 10000");
+                     return [&control, ms] {
+                         control.setRunDelay(std::chrono::milliseconds(*ms));
+                         return statusReply(control);
                      };
                  }));
-    server_->Post(api + "field", route([&controller](const httplib::Request& request) {
-                      std::optional<int64_t> id = integerParam(request, "message");
-                      std::optional<int64_t> field = integerParam(request, "field");
-                      std::string value = request.get_param_value("value");
-                      return [&controller, id, field, value] {
-                          cMessage *message = id ? findScheduledMessage(controller.simulation(), *id) : nullptr;
-                          if (!message)
-                              return errorReply(404, "the message is no longer scheduled");
-                          std::optional<std::string> problem = editMessageField(
-                              message, field && *field <= INT32_MAX ? static_cast<int>(*field) : -1, value);
-                          return problem ? errorReply(422, *problem) : Reply{200, inspectMessage(message)};
-                      };
-                  }));
-    server_->Post(api + "step", route([&controller](const httplib::Request&) {
-                      return [&controller] { return controller.step() ? statusReply(controller) : errorReply(409, "the run has ended"); };
-                  }));
-    server_->Post(api + "run", route([&controller](const httplib::Request& request) {
-                      RunMode mode = runModeOf(request);
-                      RunTarget target{timeParam(request, "untilTime"), integerParam(request, "untilEvent")};
-                      if (request.has_param("untilEvent") && !request.get_param_value("untilEvent").empty() && !target.eventNumber)
-                          throw std::invalid_argument("not an event number: " + request.get_param_value("untilEvent"));
-                      return [&controller, mode, target] {
-                          return controller.start(mode, target) ? statusReply(controller) : errorReply(409, "the run has ended");
-                      };
-                  }));
-    server_->Post(api + "stop", route([&controller](const httplib::Request&) {
-                      return [&controller] {
-                          controller.stop();
-                          return statusReply(controller);
-                      };
-                  }));
-    server_->Post(api + "delay", route([&controller](const httplib::Request& request) {
-                      std::optional<int64_t> ms = integerParam(request, "ms");
-                      if (!ms || *ms < 0 || *ms > 10000)
-                          throw std::invalid_argument("the delay is a number of milliseconds up to 10000");
-                      return [&controller, ms] {
-                          controller.setRunDelay(std::chrono::milliseconds(*ms));
-                          return statusReply(controller);
-                      };
-                  }));
-    server_->Post(api + "quit", route([&controller](const httplib::Request&) {
-                      return [&controller] {
-                          controller.quit();
-                          return statusReply(controller);
-                      };
-                  }));
+    server->Post(api + "quit", route([&control](const httplib::Request&) {
+                     return [&control] {
+                         control.quit();
+                         return statusReply(control);
+                     };
+                 }));
 }
 
 // Server-sent events, each one a JSON array of the records read together,
@@ -347,9 +346,9 @@ void WebServer::addCommandRoutes()
 // come; a comment line now and then finds closed connections.
 void WebServer::addStreamRoute()
 {
-    server_->Get("/" + token_ + "/api/stream", [this](const httplib::Request&, httplib::Response& response) {
-        if (++openStreams_ > MAX_STREAMS) {
-            openStreams_--;
+    server->Get("/" + token + "/api/stream", [this](const httplib::Request&, httplib::Response& response) {
+        if (++openStreams > MAX_STREAMS) {
+            openStreams--;
             response.status = 503;
             response.set_content("too many open streams: one page holds one for all its live data", "text/plain");
             return;
@@ -359,7 +358,7 @@ void WebServer::addStreamRoute()
         auto lastSent = std::make_shared<std::chrono::steady_clock::time_point>();
         auto provider = [this, next, replayed, lastSent](size_t, httplib::DataSink& sink) {
             std::this_thread::sleep_until(*lastSent + MESSAGE_INTERVAL);
-            EventStream::Batch batch = stream_.readFrom(*next, STREAM_POLL);
+            EventStream::Batch batch = stream.readFrom(*next, STREAM_POLL);
             *lastSent = std::chrono::steady_clock::now();
             std::vector<std::string> records;
             if (batch.missed)
@@ -381,7 +380,7 @@ void WebServer::addStreamRoute()
                 sink.done();
             return true;
         };
-        response.set_chunked_content_provider("text/event-stream", provider, [this](bool) { openStreams_--; });
+        response.set_chunked_content_provider("text/event-stream", provider, [this](bool) { openStreams--; });
     });
 }
 
@@ -397,9 +396,9 @@ void WebServer::addPageRoutes()
         response.status = 404;
         response.set_content("not found", "text/plain");
     };
-    server_->Get("/" + token_ + "/", [serve](const httplib::Request&, httplib::Response& response) { serve("index.html", response); });
-    server_->Get("/" + token_ + "/([A-Za-z0-9_.-]+)",
-                 [serve](const httplib::Request& request, httplib::Response& response) { serve(request.matches[1], response); });
+    server->Get("/" + token + "/", [serve](const httplib::Request&, httplib::Response& response) { serve("index.html", response); });
+    server->Get("/" + token + "/([A-Za-z0-9_.-]+)",
+                [serve](const httplib::Request& request, httplib::Response& response) { serve(request.matches[1], response); });
 }
 
 }  // namespace webenv

@@ -29,9 +29,9 @@ class WebServer
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
-    // Listens on 127.0.0.1 at `port` (0: any free one) and serves on a
+    // Listens on 127.0.0.1 at `wantedPort` (0: any free one) and serves on a
     // thread of its own; throws std::runtime_error when it cannot listen.
-    void start(int port);
+    void start(int wantedPort);
     void stop();
     // The address to open, token included.
     std::string url() const;
@@ -42,14 +42,14 @@ class WebServer
     void addPageRoutes();
     void addStreamRoute();
 
-    SimulationController& controller_;
-    EventStream& stream_;
-    std::unique_ptr<httplib::Server> server_;
-    std::unique_ptr<RequestGuard> guard_;
-    std::string token_;
-    int port_ = 0;
-    std::atomic<int> openStreams_{0};
-    std::thread thread_;
+    SimulationController& controller;
+    EventStream& stream;
+    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<RequestGuard> guard;
+    std::string token;
+    int port = 0;
+    std::atomic<int> openStreams{0};
+    std::thread thread;
 };
 
 }  // namespace webenv
