@@ -1,6 +1,8 @@
 // Formatting of located errors.
 #include "ned/nederror.h"
 
+#include "internal/objectlabel.h"
+
 namespace omnetpp {
 namespace ned {
 
@@ -9,6 +11,12 @@ NedError::NedError(const SourceLoc& where, const std::string& message)
 {}
 
 NedError::NedError(const std::string& message) : std::runtime_error(message), msg(message) {}
+
+NedError::NedError(const SourceLoc& where, const cObject *about, const std::string& message)
+    : NedError(where, internal::objectLabel(about) + ": " + message)
+{}
+
+NedError::NedError(const cObject *about, const std::string& message) : NedError(internal::objectLabel(about) + ": " + message) {}
 
 NedError NedError::withLocation(const SourceLoc& where) const
 {

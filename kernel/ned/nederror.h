@@ -12,6 +12,9 @@
 #include "ned/sourceloc.h"
 
 namespace omnetpp {
+
+class cObject;
+
 namespace ned {
 
 class NedError : public std::runtime_error
@@ -20,6 +23,10 @@ class NedError : public std::runtime_error
     NedError(const SourceLoc& loc, const std::string& message);
     // An error whose location is filled in later; what() is the bare message.
     explicit NedError(const std::string& message);
+    // An error about a module or channel being built, named before the
+    // message as runtime errors name theirs: "(Node)Net.a: no gate named 'x'".
+    NedError(const SourceLoc& loc, const cObject *about, const std::string& message);
+    NedError(const cObject *about, const std::string& message);
 
     const SourceLoc& location() const { return loc; }
     const std::string& file() const { return loc.file; }

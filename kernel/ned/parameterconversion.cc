@@ -41,14 +41,13 @@ Value toDeclaredType(const ParamDecl& decl, const Value& value)
 
 }  // namespace
 
-Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where, const std::string& fullPath)
+Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where)
 {
     try {
         return toDeclaredType(decl, value);
     }
     catch (const NedError& e) {
-        std::string name = fullPath.empty() ? "'" + decl.name + "'" : fullPath;
-        throw NedError(where, "parameter " + name + ": " + e.message());
+        throw NedError(where, "parameter '" + decl.name + "': " + e.message());
     }
 }
 

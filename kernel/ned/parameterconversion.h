@@ -15,9 +15,9 @@ namespace ned {
 // `value` as a value of the declared parameter `decl`: of its type, and for
 // numbers in its @unit.
 // Errors name the parameter and are located at `where` (the expression or
-// configuration line that gave the value); `fullPath`, when given, is the
-// name they use for the parameter (e.g. "Net.cse[0].alpha").
-Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where, const std::string& fullPath = "");
+// configuration line that gave the value); the builder adds the module or
+// channel the parameter belongs to.
+Value convertParameterValue(const ParamDecl& decl, const Value& value, const SourceLoc& where);
 
 }  // namespace ned
 }  // namespace omnetpp

@@ -85,7 +85,7 @@ void cComponent::allocateParams(int count)
 cPar& cComponent::par(int k)
 {
     if (k < 0 || k >= numParams)
-        throw cRuntimeError("%s has no parameter number %d", getFullPath().c_str(), k);
+        throw cRuntimeError(this, "no parameter number %d", k);
     return params[k];
 }
 
@@ -109,7 +109,7 @@ cPar& cComponent::par(const char *name)
 {
     int k = findPar(name);
     if (k < 0)
-        throw cRuntimeError("%s (%s) has no parameter named \"%s\"", getFullPath().c_str(), getNedTypeName(), name);
+        throw cRuntimeError(this, "type %s has no parameter named \"%s\"", getNedTypeName(), name);
     return params[k];
 }
 
@@ -125,12 +125,12 @@ cRNG *cComponent::getRNG(int k) const
     int global = k;
     if (rngMap) {
         if (k < 0 || k >= rngMapSize)
-            throw cRuntimeError("%s: random number stream %d is out of range", getFullPath().c_str(), k);
+            throw cRuntimeError(this, "random number stream %d is out of range", k);
         global = rngMap[k];
     }
     if (global < 0 || global >= sim->getNumRNGs())
-        throw cRuntimeError("%s: random number stream %d maps to generator %d, but there are only %d (see num-rngs)", getFullPath().c_str(),
-                            k, global, sim->getNumRNGs());
+        throw cRuntimeError(this, "random number stream %d maps to generator %d, but there are only %d (see num-rngs)", k, global,
+                            sim->getNumRNGs());
     return sim->getRNG(global);
 }
 
@@ -209,7 +209,7 @@ bool cComponent::mayHaveListeners(simsignal_t signalID)
 void cComponent::checkSignal(simsignal_t signalID) const
 {
     if (signalID < 0 || signalID >= static_cast<int>(signalNames().size()))
-        throw cRuntimeError("%s: signal id %d was not registered", getFullPath().c_str(), signalID);
+        throw cRuntimeError(this, "signal id %d was not registered", signalID);
 }
 
 cComponent::SignalListeners *cComponent::findSignalListeners(simsignal_t signalID) const
@@ -257,7 +257,7 @@ void cComponent::subscribe(simsignal_t signalID, cListener *listener)
 {
     checkSignal(signalID);
     if (!listener)
-        throw cRuntimeError("%s: subscribe(): the listener is null", getFullPath().c_str());
+        throw cRuntimeError(this, "subscribe(): the listener is null");
     if (!signalTable)
         signalTable = new std::vector<SignalListeners>();
     SignalListeners *entry = findSignalListeners(signalID);
@@ -266,7 +266,7 @@ void cComponent::subscribe(simsignal_t signalID, cListener *listener)
         entry = &signalTable->back();
     }
     if (std::find(entry->listeners.begin(), entry->listeners.end(), listener) != entry->listeners.end())
-        throw cRuntimeError("%s: listener is already subscribed to signal \"%s\"", getFullPath().c_str(), getSignalName(signalID));
+        throw cRuntimeError(this, "listener is already subscribed to signal \"%s\"", getSignalName(signalID));
     entry->listeners.push_back(listener);
     ++listener->subscribeCount;
     ++listenerCounts()[signalID];

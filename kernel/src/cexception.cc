@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "internal/contextinfo.h"
+#include "internal/objectlabel.h"
 #include "omnetpp/ccomponent.h"
 
 namespace omnetpp {
@@ -38,7 +39,7 @@ std::string cException::aboutObject(const cObject *where, const std::string& tex
     auto component = dynamic_cast<const cComponent *>(where);
     if (component && component->isModule() && path == contextPath)
         return text;
-    return "(" + std::string(where->getClassName()) + ")" + path + ": " + text;
+    return internal::objectLabel(where) + ": " + text;
 }
 
 cException::cException() { storeContext(); }

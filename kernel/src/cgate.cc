@@ -124,9 +124,9 @@ cGate *cGate::getOtherHalf() const
 void cGate::connectTo(cGate *gate, cChannel *ch)
 {
     if (nextGate)
-        throw cRuntimeError("Gate %s is already connected", getFullPath().c_str());
+        throw cRuntimeError(getOwnerModule(), "gate %s is already connected", getFullName());
     if (gate->prevGate)
-        throw cRuntimeError("Gate %s is already connected", gate->getFullPath().c_str());
+        throw cRuntimeError(gate->getOwnerModule(), "gate %s is already connected", gate->getFullName());
     nextGate = gate;
     gate->prevGate = this;
     if (ch) {

@@ -43,7 +43,7 @@ const char *cPar::getTypeName(Type type)
 
 void cPar::typeError(const char *wanted) const
 {
-    throw cRuntimeError("Parameter %s is of type %s, it cannot be read as %s", getFullPath().c_str(), getTypeName(getType()), wanted);
+    throw cRuntimeError(owner, "parameter %s is of type %s, it cannot be read as %s", getName(), getTypeName(getType()), wanted);
 }
 
 void cPar::refresh() const
@@ -51,7 +51,7 @@ void cPar::refresh() const
     if (evaluator && (decl->isVolatile || !isSet))
         evaluator->evaluate(const_cast<cPar&>(*this));
     if (!isSet)
-        throw cRuntimeError("Parameter %s has no value", getFullPath().c_str());
+        throw cRuntimeError(owner, "parameter %s has no value", getName());
 }
 
 cPar& cPar::setBoolValue(bool b)
@@ -125,7 +125,7 @@ double cPar::doubleValueInUnit(const char *targetUnit) const
         return UnitConversion::convertUnit(d, getUnit(), targetUnit);
     }
     catch (const cRuntimeError& e) {
-        throw cRuntimeError("Parameter %s: %s", getFullPath().c_str(), e.what());
+        throw cRuntimeError(owner, "parameter %s: %s", getName(), e.what());
     }
 }
 
@@ -161,7 +161,7 @@ cPar::operator int() const
 {
     intpar_t l = intValue();
     if (l < INT_MIN || l > INT_MAX)
-        throw cRuntimeError("Parameter %s: value %" PRId64 " does not fit into an int", getFullPath().c_str(), l);
+        throw cRuntimeError(owner, "parameter %s: value %" PRId64 " does not fit into an int", getName(), l);
     return static_cast<int>(l);
 }
 
@@ -169,7 +169,7 @@ cPar::operator unsigned int() const
 {
     intpar_t l = intValue();
     if (l < 0 || l > static_cast<intpar_t>(UINT_MAX))
-        throw cRuntimeError("Parameter %s: value %" PRId64 " does not fit into an unsigned int", getFullPath().c_str(), l);
+        throw cRuntimeError(owner, "parameter %s: value %" PRId64 " does not fit into an unsigned int", getName(), l);
     return static_cast<unsigned int>(l);
 }
 
@@ -179,7 +179,7 @@ cPar::operator SimTime() const
         typeError("simtime_t");
     const char *unit = getUnit();
     if (unit && !UnitConversion::areCompatible(unit, "s"))
-        throw cRuntimeError("Parameter %s has unit '%s', it cannot be read as a simulation time", getFullPath().c_str(), unit);
+        throw cRuntimeError(owner, "parameter %s has unit '%s', it cannot be read as a simulation time", getName(), unit);
     if (decl->type == INT && (!unit || std::string(unit) == "s"))
         return SimTime(static_cast<int64_t>(intValue()), SIMTIME_S);
     return SimTime(doubleValueInUnit("s"));

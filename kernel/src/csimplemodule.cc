@@ -18,8 +18,8 @@ cSimpleModule::cSimpleModule(const char *name, cModule *, unsigned stack) : cMod
 
 void cSimpleModule::handleMessage(cMessage *msg)
 {
-    throw cRuntimeError("Module %s received message (%s)%s but redefines neither handleMessage() nor activity()", getFullPath().c_str(),
-                        msg->getClassName(), msg->getName());
+    throw cRuntimeError(this, "received message (%s)%s but redefines neither handleMessage() nor activity()", msg->getClassName(),
+                        msg->getName());
 }
 
 void cSimpleModule::activity() {}
@@ -35,13 +35,13 @@ void cSimpleModule::checkCanSend(cMessage *msg, const char *what) const
     if (!msg)
         throw cRuntimeError(this, "%s(): message pointer is null", what);
     if (msg->isScheduled())
-        throw cRuntimeError("%s(): cannot send message (%s)%s, it is already scheduled or in transit -- in module %s", what,
-                            msg->getClassName(), msg->getName(), getFullPath().c_str());
+        throw cRuntimeError(this, "%s(): cannot send message (%s)%s, it is already scheduled or in transit", what, msg->getClassName(),
+                            msg->getName());
     if (msg->getOwner() != this) {
         cObject *owner = msg->getOwner();
         std::string holder = owner ? owner->getFullPath() : std::string("nobody");
-        throw cRuntimeError("%s(): cannot send message (%s)%s, it is currently held by %s, not by module %s", what, msg->getClassName(),
-                            msg->getName(), holder.c_str(), getFullPath().c_str());
+        throw cRuntimeError(this, "%s(): cannot send message (%s)%s, it is currently held by %s, not by this module", what,
+                            msg->getClassName(), msg->getName(), holder.c_str());
     }
 }
 
@@ -51,7 +51,7 @@ cGate *cSimpleModule::checkOwnGate(cGate *outputGate, const char *what) const
     if (!outputGate)
         throw cRuntimeError(this, "%s(): gate pointer is null", what);
     if (outputGate->getOwnerModule() != this)
-        throw cRuntimeError("%s(): gate %s does not belong to module %s", what, outputGate->getFullPath().c_str(), getFullPath().c_str());
+        throw cRuntimeError(this, "%s(): gate %s does not belong to this module", what, outputGate->getFullPath().c_str());
     return outputGate;
 }
 
@@ -59,11 +59,11 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
 {
     checkCanSend(msg, what);
     if (outputGate->getType() != cGate::OUTPUT)
-        throw cRuntimeError("%s(): cannot send on gate %s, it is an input gate", what, outputGate->getFullPath().c_str());
+        throw cRuntimeError(this, "%s(): cannot send on gate %s, it is an input gate", what, outputGate->getFullName());
     if (delay < SimTime())
         throw cRuntimeError("%s(): negative delay %s for message (%s)%s", what, delay.str().c_str(), msg->getClassName(), msg->getName());
     if (!outputGate->getNextGate())
-        throw cRuntimeError("%s(): gate %s is not connected", what, outputGate->getFullPath().c_str());
+        throw cRuntimeError(this, "%s(): gate %s is not connected", what, outputGate->getFullName());
     if (isRemote()) {
         delete msg;  // its own process sends it
         return;
@@ -103,8 +103,8 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
     }
     cModule *target = gate->getOwnerModule();
     if (!target->isSimple())
-        throw cRuntimeError("%s(): the path from gate %s ends at gate %s of compound module %s, which leads nowhere", what,
-                            outputGate->getFullPath().c_str(), gate->getFullName(), target->getFullPath().c_str());
+        throw cRuntimeError(target, "%s(): the path from gate %s ends at gate %s of this compound module, which leads nowhere", what,
+                            outputGate->getFullPath().c_str(), gate->getFullName());
     msg->setArrival(target, gate->getId(), arrival);
     // Listeners of the end of a send see where the message is going.
     if (notify)

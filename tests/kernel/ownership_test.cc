@@ -59,7 +59,8 @@ TEST(Ownership, SendingAMessageHeldElsewhereIsAnError)
             s->send(msg, "out");
         },
         [](TestNetwork& net, Sender *s) { net.connect(s->gate("out"), s->getParentModule()->getSubmodule("other")->gate("in")); });
-    EXPECT_NE(text.find("it is currently held by Net.other, not by module Net.s"), std::string::npos) << text;
+    EXPECT_NE(text.find("it is currently held by Net.other, not by this module -- in module (kerneltest::Sender) Net.s"), std::string::npos)
+        << text;
 }
 
 TEST(Ownership, SendingWithANegativeDelayIsAnError)
@@ -72,8 +73,14 @@ TEST(Ownership, SendingWithANegativeDelayIsAnError)
 
 TEST(Ownership, SendingOnBadGatesIsAnErrorNamingTheGate)
 {
-    EXPECT_NE(initError([](Sender *s) { s->send(new cMessage("m"), "out"); }).find("gate Net.s.out is not connected"), std::string::npos);
-    EXPECT_NE(initError([](Sender *s) { s->send(new cMessage("m"), "in"); }).find("gate Net.s.in, it is an input gate"), std::string::npos);
+    EXPECT_NE(initError([](Sender *s) {
+                  s->send(new cMessage("m"), "out");
+              }).find("send(): gate out is not connected -- in module (kerneltest::Sender) Net.s"),
+              std::string::npos);
+    EXPECT_NE(initError([](Sender *s) {
+                  s->send(new cMessage("m"), "in");
+              }).find("send(): cannot send on gate in, it is an input gate -- in module (kerneltest::Sender) Net.s"),
+              std::string::npos);
 }
 
 TEST(Ownership, TeardownFreesScheduledAndHeldMessages)

@@ -88,23 +88,23 @@ TEST_P(BadReads, NameTheParameter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadReads,
-                         ::testing::Values(BadRead{"DoubleAsInt", [](TestNetwork& n, cComponent *c) { n.setPar(c, "alpha", 2.5); },
-                                                   [](cComponent *c) { (void)(int)c->par("alpha"); },
-                                                   "Parameter Net.r.alpha is of type double, it cannot be read as int"},
-                                           BadRead{"StringAsNumber", [](TestNetwork& n, cComponent *c) { n.setPar(c, "s", "x"); },
-                                                   [](cComponent *c) { (void)c->par("s").doubleValue(); }, "Net.r.s is of type string"},
-                                           BadRead{"MetresAsTime", [](TestNetwork& n, cComponent *c) { n.setPar(c, "d", 3.0, "m"); },
-                                                   [](cComponent *c) {
-                                                       SimTime t = c->par("d");
-                                                       (void)t;
-                                                   },
-                                                   "Net.r.d has unit 'm'"},
-                                           BadRead{"HugeIntAsInt",
-                                                   [](TestNetwork& n, cComponent *c) { n.setPar(c, "big", (intpar_t)1 << 40); },
-                                                   [](cComponent *c) { (void)(int)c->par("big"); }, "does not fit into an int"},
-                                           BadRead{"Missing", [](TestNetwork&, cComponent *) {}, [](cComponent *c) { c->par("alpha"); },
-                                                   "Net.r ((anonymous namespace)::Sender) has no parameter named \"alpha\""}),
-                         [](const ::testing::TestParamInfo<BadRead>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadReads,
+    ::testing::Values(BadRead{"DoubleAsInt", [](TestNetwork& n, cComponent *c) { n.setPar(c, "alpha", 2.5); },
+                              [](cComponent *c) { (void)(int)c->par("alpha"); },
+                              "Net.r: parameter alpha is of type double, it cannot be read as int"},
+                      BadRead{"StringAsNumber", [](TestNetwork& n, cComponent *c) { n.setPar(c, "s", "x"); },
+                              [](cComponent *c) { (void)c->par("s").doubleValue(); }, "Net.r: parameter s is of type string"},
+                      BadRead{"MetresAsTime", [](TestNetwork& n, cComponent *c) { n.setPar(c, "d", 3.0, "m"); },
+                              [](cComponent *c) {
+                                  SimTime t = c->par("d");
+                                  (void)t;
+                              },
+                              "Net.r: parameter d has unit 'm'"},
+                      BadRead{"HugeIntAsInt", [](TestNetwork& n, cComponent *c) { n.setPar(c, "big", (intpar_t)1 << 40); },
+                              [](cComponent *c) { (void)(int)c->par("big"); }, "does not fit into an int"},
+                      BadRead{"Missing", [](TestNetwork&, cComponent *) {}, [](cComponent *c) { c->par("alpha"); },
+                              "Net.r: type (anonymous namespace)::Sender has no parameter named \"alpha\""}),
+    [](const ::testing::TestParamInfo<BadRead>& info) { return info.param.name; });
 
 }  // namespace

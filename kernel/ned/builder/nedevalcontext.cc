@@ -21,14 +21,14 @@ Value parameterValue(cPar& par, ParameterResolver *resolver)
         case cPar::STRING: return Value::ofString(par.stdstringValue());
         case cPar::XML: break;
     }
-    throw NedError("parameter " + par.getFullPath() + " has a type expressions cannot use");
+    throw NedError(par.getOwner(), "parameter " + std::string(par.getName()) + " has a type expressions cannot use");
 }
 
 Value ModuleEvalContext::valueOf(cComponent *component, const std::string& name)
 {
     int k = component->findPar(name.c_str());
     if (k < 0)
-        throw NedError(component->getFullPath() + " has no parameter named '" + name + "'");
+        throw NedError(component, "no parameter named '" + name + "'");
     return parameterValue(component->par(k), resolver);
 }
 
@@ -41,7 +41,7 @@ Value ModuleEvalContext::submoduleParameter(const std::string& submodule, const 
     cModule *sub = context->getSubmodule(submodule.c_str(), index ? static_cast<int>(*index) : -1);
     if (!sub) {
         std::string which = submodule + (index ? "[" + std::to_string(*index) + "]" : "");
-        throw NedError(context->getFullPath() + " has no submodule '" + which + "' (yet)");
+        throw NedError(context, "no submodule '" + which + "' (yet)");
     }
     return valueOf(sub, name);
 }
@@ -50,7 +50,7 @@ int64_t ModuleEvalContext::index()
 {
     auto module = self->isModule() ? static_cast<cModule *>(self) : nullptr;
     if (!module || !module->isVector())
-        throw NedError("'index' used in " + self->getFullPath() + ", which is not an element of a module vector");
+        throw NedError(self, "'index' used, but this is not an element of a module vector");
     return module->getIndex();
 }
 
@@ -63,7 +63,7 @@ int64_t ModuleEvalContext::sizeOf(const std::string& name)
         if (name == sub->getName())
             return sub->getVectorSize();
     }
-    throw NedError(context->getFullPath() + " has no gate vector or submodule vector named '" + name + "'");
+    throw NedError(context, "no gate vector or submodule vector named '" + name + "'");
 }
 
 cRNG *ModuleEvalContext::rng(int k)

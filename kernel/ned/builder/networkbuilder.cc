@@ -161,7 +161,7 @@ void NetworkBuilder::createGates(cModule *module, const NedType& type, const Sub
         int64_t size = evaluateInt(*gate.size, context);
         located(gate.loc, [&] {
             if (!module->hasGate(gate.name.c_str()))
-                throw NedError(gate.loc, module->getFullPath() + " has no gate vector named '" + gate.name + "'");
+                throw NedError(gate.loc, module, "no gate vector named '" + gate.name + "'");
             module->setGateSize(gate.name.c_str(), clampedToInt(size));
         });
     }
@@ -181,18 +181,18 @@ void NetworkBuilder::createSubmodules(cModule *module, const NedType& type)
         }
         int64_t size = evaluateInt(*sub.vectorSize, context);
         if (size < 0)
-            throw NedError(sub.loc,
-                           "negative size " + std::to_string(size) + " for submodule vector " + module->getFullPath() + "." + sub.name);
+            throw NedError(sub.loc, module, "negative size " + std::to_string(size) + " for submodule vector " + sub.name);
         if (size > MAX_SUBMODULE_VECTOR_SIZE)
-            throw NedError(sub.loc, "size " + std::to_string(size) + " of submodule vector " + module->getFullPath() + "." + sub.name +
-                                        " is more than the " + std::to_string(MAX_SUBMODULE_VECTOR_SIZE) + " modules a vector may have");
+            throw NedError(sub.loc, module,
+                           "size " + std::to_string(size) + " of submodule vector " + sub.name + " is more than the " +
+                               std::to_string(MAX_SUBMODULE_VECTOR_SIZE) + " modules a vector may have");
         try {
             for (int64_t i = 0; i < size; ++i)
                 createModule(subType, &sub, module, static_cast<int>(i), static_cast<int>(size));
         }
         catch (const std::bad_alloc&) {
-            throw NedError(sub.loc, "out of memory while creating the " + std::to_string(size) + " modules of submodule vector " +
-                                        module->getFullPath() + "." + sub.name);
+            throw NedError(sub.loc, module,
+                           "out of memory while creating the " + std::to_string(size) + " modules of submodule vector " + sub.name);
         }
     }
 }
@@ -284,19 +284,19 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
             if (!end.module) {
                 std::string which = ref.module + (ref.moduleIndex ? "[" + std::to_string(index) + "]" : "");
                 bool isVector = module->getNumSubmodules() > 0 && module->getSubmodule(ref.module.c_str(), 0);
-                throw NedError(ref.loc, isVector && !ref.moduleIndex
-                                            ? "submodule vector '" + ref.module + "' of " + module->getFullPath() + " needs an index"
-                                            : module->getFullPath() + " has no submodule '" + which + "'");
+                throw NedError(ref.loc, module,
+                               isVector && !ref.moduleIndex ? "submodule vector '" + ref.module + "' needs an index"
+                                                            : "no submodule '" + which + "'");
             }
         }
         cModule *m = end.module;
         const char *name = ref.gate.c_str();
         if (!m->hasGate(name))
-            throw NedError(ref.loc, m->getFullPath() + " has no gate named '" + ref.gate + "'");
+            throw NedError(ref.loc, m, "no gate named '" + ref.gate + "'");
         cGate::Type declared = m->gateType(name);
         if (item.bidirectional) {
             if (declared != cGate::INOUT || ref.half != GateHalf::None)
-                throw NedError(ref.loc, "'<-->' needs inout gates, but " + m->getFullPath() + "." + endpointText(ref) + " is not one");
+                throw NedError(ref.loc, m, "'<-->' needs inout gates, but " + endpointText(ref) + " is not one");
         }
         // The half that messages of this connection use at this end.
         bool wantOutput = isSource != end.isParent;
@@ -305,20 +305,20 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
                 wantOutput = ref.half == GateHalf::Output;
             bool isOutput = declared == cGate::OUTPUT || (declared == cGate::INOUT && wantOutput);
             if (isOutput != (isSource != end.isParent))
-                throw NedError(ref.loc, "gate " + m->getFullPath() + "." + endpointText(ref) +
-                                            " cannot be used at this end of '-->' (wrong direction)");
+                throw NedError(ref.loc, m, "gate " + endpointText(ref) + " cannot be used at this end of '-->' (wrong direction)");
         }
         char suffix = wantOutput ? 'o' : 'i';
         return located(ref.loc, [&] {
             bool vector = m->isGateVector(name);
             if ((ref.plusPlus || ref.gateIndex) && !vector)
-                throw NedError(ref.loc, "gate " + m->getFullPath() + "." + ref.gate + " is not a vector");
+                throw NedError(ref.loc, m, "gate " + ref.gate + " is not a vector");
             if (!ref.plusPlus && !ref.gateIndex && vector)
-                throw NedError(ref.loc, "gate vector " + m->getFullPath() + "." + ref.gate + " needs an index or '++'");
+                throw NedError(ref.loc, m, "gate vector " + ref.gate + " needs an index or '++'");
             int64_t wanted = ref.gateIndex ? evaluateInt(*ref.gateIndex, context, loops) : -1;
             if (ref.gateIndex && (wanted < 0 || wanted >= m->gateSize(name)))
-                throw NedError(ref.loc, "gate index " + std::to_string(wanted) + " out of range for " + m->getFullPath() + "." + ref.gate +
-                                            " of size " + std::to_string(m->gateSize(name)));
+                throw NedError(ref.loc, m,
+                               "gate index " + std::to_string(wanted) + " out of range for gate vector " + ref.gate + " of size " +
+                                   std::to_string(m->gateSize(name)));
             int index = static_cast<int>(wanted);
             if (declared == cGate::INOUT && item.bidirectional) {
                 cGate *in, *out;
@@ -348,7 +348,7 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
             if (srcUsed || destUsed) {
                 cGate *used = srcUsed ? src : dest;
                 const GateRef& ref = srcUsed ? srcRef : destRef;
-                throw NedError(ref.loc, "gate " + used->getFullPath() + " is already connected");
+                throw NedError(ref.loc, used->getOwnerModule(), "gate " + std::string(used->getFullName()) + " is already connected");
             }
             cChannel *channel = item.channel ? createChannel(*item.channel) : nullptr;
             src->connectTo(dest, channel);
@@ -406,8 +406,9 @@ void NetworkBuilder::checkConnected(cModule *module, const NedType& type)
                     cGate& g = halves[k];
                     bool connected = inside ? g.isConnectedInside() : g.isConnectedOutside();
                     if (!connected)
-                        throw NedError(where, "gate " + g.getFullPath() +
-                                                  " is not connected (use 'connections allowunconnected:' if this is intended)");
+                        throw NedError(where, m,
+                                       "gate " + std::string(g.getFullName()) +
+                                           " is not connected (use 'connections allowunconnected:' if this is intended)");
                 }
             }
         }

@@ -65,17 +65,16 @@ void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const Sour
     try {
         converted = convertParameterValue(decl, value, where);
     }
-    catch (const NedError&) {
-        // Building the full path costs; it is worth it only for the message.
-        convertParameterValue(decl, value, where, par.getFullPath());
-        throw;
+    catch (const NedError& e) {
+        throw NedError(where, par.getOwner(), e.message());
     }
     switch (par.getType()) {
         case cPar::BOOL: par.setBoolValue(converted.boolValue()); break;
         case cPar::INT: par.setIntValue(converted.intValue()); break;
         case cPar::DOUBLE: par.setDoubleValue(converted.doubleValue()); break;
         case cPar::STRING: par.setStringValue(converted.stringValue()); break;
-        case cPar::XML: throw NedError(where, "parameter " + par.getFullPath() + ": xml parameters are not supported");
+        case cPar::XML:
+            throw NedError(where, par.getOwner(), "parameter " + std::string(par.getName()) + ": xml parameters are not supported");
     }
 }
 
@@ -104,7 +103,8 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
         const ParamDecl *inBody = bodyAssignment(body, decl.name);
         bool fixedByType = decl.value && !decl.isDefault;
         if (inBody && inBody->value && fixedByType)
-            throw NedError(inBody->loc, "parameter " + par.getFullPath() + " already has a value in its type, it cannot be assigned here");
+            throw NedError(inBody->loc, component,
+                           "parameter " + decl.name + " already has a value in its type, it cannot be assigned here");
 
         Pending p{nullptr, &decl, module, component, &decl.loc, nullptr};
         ExpressionPtr defaultValue = decl.value;
@@ -124,14 +124,14 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
         if (!p.expr && source) {
             if (auto assignment = source->findParameter(fullPath, decl.name)) {
                 if (assignment->kind == ParameterAssignment::Kind::Ask)
-                    throw NedError(assignment->where,
-                                   "parameter " + par.getFullPath() + " is set to 'ask', but a batch run cannot ask for values");
+                    throw NedError(assignment->where, component,
+                                   "parameter " + decl.name + " is set to 'ask', but a batch run cannot ask for values");
                 if (assignment->kind == ParameterAssignment::Kind::Value) {
                     p.expr = configExpression(*assignment);
                     p.where = &assignment->where;
                 } else if (!defaultValue) {
-                    throw NedError(assignment->where,
-                                   "parameter " + par.getFullPath() + " is set to 'default', but it has no default value");
+                    throw NedError(assignment->where, component,
+                                   "parameter " + decl.name + " is set to 'default', but it has no default value");
                 }
             }
         }
@@ -142,7 +142,7 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
             p.loops = defaultContext == bodyContext ? loops : nullptr;
         }
         if (!p.expr)
-            throw NedError(decl.loc, "no value for parameter " + par.getFullPath());
+            throw NedError(decl.loc, component, "no value for parameter " + decl.name);
         if (decl.isVolatile) {
             par.setEvaluator(resources.keep(std::make_unique<VolatileEvaluator>(p.expr, &decl, p.context, p.self, *p.where, p.loops)));
             continue;
@@ -178,7 +178,7 @@ void ParameterSetter::resolve(cPar& par)
     if (!p.expr)
         return;
     if (p.inProgress)
-        throw NedError(*p.where, "parameter " + par.getFullPath() + " is defined in terms of itself");
+        throw NedError(*p.where, par.getOwner(), "parameter " + std::string(par.getName()) + " is defined in terms of itself");
     p.inProgress = true;
     try {
         assign(par, p);

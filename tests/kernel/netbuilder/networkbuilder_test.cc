@@ -382,51 +382,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"Unconnected",
                   "network Net {\n    submodules:\n        a: Pipe;\n        b: Pipe;\n    connections:\n        a.out --> b.in;\n}\n", "",
-                  "test.ned:3: gate Net.a.in is not connected (use 'connections allowunconnected:' if this is intended)"},
+                  "test.ned:3: (BuilderTestNode)Net.a: gate in is not connected (use 'connections allowunconnected:' if this is intended)"},
         ErrorCase{"GateUsedTwice",
                   "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> a.in++;\n      "
                   "  a.out[0] --> a.in++;\n}\n",
-                  "", "test.ned:6: gate Net.a.out[0] is already connected"},
+                  "", "test.ned:6: (BuilderTestNode)Net.a: gate out[0] is already connected"},
         ErrorCase{"IndexOutOfRange",
                   "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> a.in[3];\n}\n",
-                  "", "test.ned:5: gate index 3 out of range for Net.a.in of size 0"},
+                  "", "test.ned:5: (BuilderTestNode)Net.a: gate index 3 out of range for gate vector in of size 0"},
         ErrorCase{"UnknownSubmodule",
                   "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> b.in++;\n}\n",
                   "", "test.ned:5: no submodule 'b' in type 'Net'"},
         ErrorCase{"NoValue",
                   "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n      "
                   "  q: Q;\n}\n",
-                  "", "test.ned:4: no value for parameter Net.q.p"},
+                  "", "test.ned:4: (BuilderTestNode)Net.q: no value for parameter p"},
         ErrorCase{"Ask",
                   "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n      "
                   "  q: Q;\n}\n",
-                  "**.p = ask\n", "test.ini:3: parameter Net.q.p is set to 'ask', but a batch run cannot ask for values"},
+                  "**.p = ask\n", "test.ini:3: (BuilderTestNode)Net.q: parameter p is set to 'ask', but a batch run cannot ask for values"},
         ErrorCase{"ParameterCycle",
                   "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p = q;\n        int q = p + 1;\n}\nnetwork "
                   "Net {\n    submodules:\n        q: Q;\n}\n",
-                  "", "test.ned:4: parameter Net.q.p is defined in terms of itself"},
+                  "", "test.ned:4: (BuilderTestNode)Net.q: parameter p is defined in terms of itself"},
         ErrorCase{"WrongTypeFromIni",
                   "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n      "
                   "  q: Q;\n}\n",
-                  "**.p = \"x\"\n", "test.ini:3: parameter Net.q.p: expected int value but got \"x\""},
+                  "**.p = \"x\"\n", "test.ini:3: (BuilderTestNode)Net.q: parameter 'p': expected int value but got \"x\""},
         ErrorCase{"DoubleForInt",
                   "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        int p;\n}\nnetwork Net {\n    submodules:\n      "
                   "  q: Q;\n}\n",
                   "**.p = floor(2.5)\n",
-                  "test.ini:3: parameter Net.q.p: Cannot cast 2 from type double to integer (note: no implicit conversion from double to "
+                  "test.ini:3: (BuilderTestNode)Net.q: parameter 'p': Cannot cast 2 from type double to integer (note: no implicit "
+                  "conversion from double to "
                   "int; use int())"},
-        ErrorCase{
-            "NumberWithoutUnit",
-            "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        double p @unit(s);\n}\nnetwork Net {\n    "
-            "submodules:\n        q: Q;\n}\n",
-            "**.p = 5\n",
-            "test.ini:3: parameter Net.q.p: the number 5 has no unit, but the parameter is declared with @unit(s) (write 5s, for example)"},
+        ErrorCase{"NumberWithoutUnit",
+                  "simple Q {\n    parameters:\n        @class(BuilderTestNode);\n        double p @unit(s);\n}\nnetwork Net {\n    "
+                  "submodules:\n        q: Q;\n}\n",
+                  "**.p = 5\n",
+                  "test.ini:3: (BuilderTestNode)Net.q: parameter 'p': the number 5 has no unit, but the parameter is declared with "
+                  "@unit(s) (write 5s, for example)"},
         ErrorCase{"SeedOfAMissingGenerator", "network Net {\n}\n", "num-rngs = 2\nseed-2-mt = 1\n",
                   "test.ini:4: seed-2-mt: there is no random number generator 2 (num-rngs is 2)"},
         ErrorCase{"ConnectionToAnAbsentSubmodule",
                   "network Net {\n    submodules:\n        a: Node;\n        b: Node if false;\n    connections allowunconnected:\n        "
                   "a.out++ --> b.in++;\n}\n",
-                  "", "test.ned:6: Net has no submodule 'b'"},
+                  "", "test.ned:6: (omnetpp::cModule)Net: no submodule 'b'"},
         ErrorCase{"ConditionNotABool", "network Net {\n    submodules:\n        a: Node if 1;\n}\n", "",
                   "test.ned:3: expected a bool value but got 1"},
         ErrorCase{"NonIntegralVectorSize", "network Net {\n    submodules:\n        a[2.5]: Node;\n}\n", "",
@@ -441,29 +442,30 @@ INSTANTIATE_TEST_SUITE_P(
             "simple P {\n    @class(BuilderTestNode);\n    gates:\n        inout g[];\n}\nnetwork Net {\n    submodules:\n        a: P;\n"
             "        b: P;\n    connections allowunconnected:\n        a.g$o++ --> b.g$i++;\n        a.g$o++ --> b.g$i++;\n"
             "        b.g$o++ --> a.g$i++;\n        a.g++ <--> b.g++;\n}\n",
-            "", "test.ned:14: gate Net.a.g$o[1] is already connected"},
+            "", "test.ned:14: (BuilderTestNode)Net.a: gate g$o[1] is already connected"},
         ErrorCase{
             "HugeGateVector",
             "network Net {\n    submodules:\n        a: Node {\n            gates:\n                in[2000000000];\n        }\n}\n", "",
             "test.ned:5: (BuilderTestNode)Net.a: size 2000000000 of gate vector \"in\" is more than the 524288 gates a vector may have"},
-        ErrorCase{"HugeSubmoduleVector", "network Net {\n    parameters:\n        int n;\n    submodules:\n        a[n]: Node;\n}\n",
-                  "**.n = 2000000000\n",
-                  "test.ned:5: size 2000000000 of submodule vector Net.a is more than the 16777216 modules a vector may have"},
+        ErrorCase{
+            "HugeSubmoduleVector", "network Net {\n    parameters:\n        int n;\n    submodules:\n        a[n]: Node;\n}\n",
+            "**.n = 2000000000\n",
+            "test.ned:5: (omnetpp::cModule)Net: size 2000000000 of submodule vector a is more than the 16777216 modules a vector may have"},
         ErrorCase{"IndexBeyondInt",
                   "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.out++ --> "
                   "a.in[4294967296];\n}\n",
-                  "", "test.ned:5: gate index 4294967296 out of range for Net.a.in of size 0"},
+                  "", "test.ned:5: (BuilderTestNode)Net.a: gate index 4294967296 out of range for gate vector in of size 0"},
         ErrorCase{"NegativeModuleIndex",
                   "network Net {\n    submodules:\n        a[2]: Node;\n    connections allowunconnected:\n        a[-1].out++ --> "
                   "a[0].in++;\n}\n",
-                  "", "test.ned:5: Net has no submodule 'a[-1]'"},
+                  "", "test.ned:5: (omnetpp::cModule)Net: no submodule 'a[-1]'"},
         ErrorCase{"MalformedFingerprint", "network Net {\n}\n", "fingerprint = 12/tplx\n",
                   "test.ini:3: fingerprint \"12/tplx\": expected a value such as 53de-64a7 or 53de-64a7/tplx"},
         ErrorCase{"UnsupportedFingerprintIngredient", "network Net {\n}\n", "fingerprint-ingredients = tpq\nfingerprint = 1234-abcd\n",
                   "test.ini:4: fingerprint ingredient 'q' is not supported (supported: tencklimpax)"},
         ErrorCase{"WrongDirection",
                   "network Net {\n    submodules:\n        a: Node;\n    connections allowunconnected:\n        a.in++ --> a.out++;\n}\n",
-                  "", "test.ned:5: gate Net.a.in++ cannot be used at this end of '-->' (wrong direction)"}),
+                  "", "test.ned:5: (BuilderTestNode)Net.a: gate in++ cannot be used at this end of '-->' (wrong direction)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 TEST(NetworkBuilder, AMissingNetworkOptionIsAnError)
