@@ -114,6 +114,8 @@ void SimulationRun::applyExplicitSeeds(int numRngs)
 void SimulationRun::initialize()
 {
     sim->callInitialize();
+    if (parallel)
+        parallel->networkInitialized(*sim);
     if (timeLimit)
         sim->scheduleEndOfSimulation(*timeLimit);
 }

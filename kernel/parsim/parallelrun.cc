@@ -6,6 +6,7 @@
 #include "config/configerror.h"
 #include "omnetpp/csimulation.h"
 #include "config/runconfiguration.h"
+#include "parsim/cplaceholdermodule.h"
 #include "parsim/scalarfilemerge.h"
 
 namespace omnetpp {
@@ -51,6 +52,24 @@ void ParallelRun::networkBuilt(cSimulation& sim)
 {
     partitioning.networkBuilt(sim.getSystemModule(), getProcId());
     protocol.startRun(sim, partitioning);
+}
+
+// Initialisation ran in the remote modules too, so that every process drew
+// the random numbers of a run in one process; after it, they only mark
+// where messages leave this process.
+void ParallelRun::networkInitialized(cSimulation& sim)
+{
+    std::vector<cModule *> stack{sim.getSystemModule()};
+    while (!stack.empty()) {
+        cModule *module = stack.back();
+        stack.pop_back();
+        if (module->isRemote()) {
+            cPlaceholderModule::replace(module);
+            continue;
+        }
+        for (int i = 0; i < module->getNumSubmodules(); ++i)
+            stack.push_back(module->getSubmoduleAt(i));
+    }
 }
 
 void ParallelRun::mergeScalarFiles(const std::string& ownFile, const std::string& mergedFile, cModule *network)

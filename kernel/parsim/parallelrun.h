@@ -40,6 +40,9 @@ class ParallelRun
     ned::ConnectionObserver *connectionObserver() { return &partitioning; }
     // Marks the remote modules and starts the protocol; before initialisation.
     void networkBuilt(cSimulation& sim);
+    // Once every stage of initialisation has run everywhere: the modules of
+    // the other processes give way to placeholders, which free their state.
+    void networkInitialized(cSimulation& sim);
     cNullMessageProtocol& synchronization() { return protocol; }
     // Every process calls it once its own scalar file (if any) is written:
     // process 0 writes their merge, which is what one process would have

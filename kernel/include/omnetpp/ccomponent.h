@@ -25,6 +25,7 @@ class cComponent : public cSoftOwner
     friend class cSimulation;
     friend class cModule;
     friend class cPar;
+    friend class cPlaceholderModule;
 
   private:
     struct SignalListeners
@@ -85,7 +86,8 @@ class cComponent : public cSoftOwner
     // A module of another process in a parallel run. It is built and
     // initialised here as well, so that every process draws the same random
     // numbers as a run in one process, but what it sends is dropped, it
-    // receives nothing, and its finish() runs in its own process.
+    // receives nothing, and its finish() runs in its own process. Once
+    // initialised, it gives way to a placeholder.
     bool isRemote() const { return remote; }
     void setRemote() { remote = true; }
 

@@ -1,0 +1,64 @@
+// Replacing a remote module by its placeholder. The gate arrays stay where
+// they are, so the gates of other modules that lead to them stay valid;
+// only the owner stored before each array changes.
+#include "parsim/cplaceholdermodule.h"
+
+#include <algorithm>
+
+#include "omnetpp/cexception.h"
+#include "omnetpp/cmessage.h"
+#include "omnetpp/csimulation.h"
+
+namespace omnetpp {
+
+void cPlaceholderModule::handleMessage(cMessage *msg)
+{
+    throw cRuntimeError(this, "Parsim error: placeholder of a module of another process received (%s)%s", msg->getClassName(),
+                        msg->getName());
+}
+
+namespace {
+void replaceIn(std::vector<cModule *>& modules, cModule *from, cModule *to) { std::replace(modules.begin(), modules.end(), from, to); }
+}  // namespace
+
+cPlaceholderModule *cPlaceholderModule::replace(cModule *remote)
+{
+    cContextSwitcher noContext(nullptr);
+    auto *placeholder = new cPlaceholderModule();
+    placeholder->className = remote->getClassName();
+    placeholder->setName(remote->getName());
+    placeholder->setIndex(remote->vectorIndex, remote->vectorSize);
+    placeholder->setComponentType(remote->getComponentType());
+    placeholder->setRNGMap(remote->rngMap, remote->rngMapSize);
+    placeholder->setLogLevel(remote->getLogLevel());
+    placeholder->setRemote();
+    placeholder->initialized = remote->initialized;
+
+    std::swap(placeholder->numGateDescs, remote->numGateDescs);
+    std::swap(placeholder->gateDescs, remote->gateDescs);
+    std::swap(placeholder->channels, remote->channels);
+    std::swap(placeholder->displayString, remote->displayString);
+    for (int i = 0; i < placeholder->numGateDescs; ++i)
+        for (cGate *halves : {placeholder->gateDescs[i].inputGates, placeholder->gateDescs[i].outputGates})
+            if (halves)
+                reinterpret_cast<cModule **>(halves)[-1] = placeholder;
+
+    cModule *parent = remote->parentModule;
+    placeholder->parentModule = parent;
+    if (parent) {
+        Submodules& siblings = *parent->submodules;
+        replaceIn(siblings.inOrder, remote, placeholder);
+        if (remote->isVector())
+            replaceIn(siblings.vectors[remote->getName()], remote, placeholder);
+        else
+            siblings.scalars[remote->getName()] = placeholder;
+    }
+    int id = remote->getId();
+    cSimulation *sim = remote->getSimulation();
+    delete remote;
+    placeholder->componentId = id;
+    sim->components[id] = placeholder;
+    return placeholder;
+}
+
+}  // namespace omnetpp
