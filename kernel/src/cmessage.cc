@@ -18,6 +18,16 @@ cModule *moduleWithId(int id)
     cSimulation *sim = cSimulation::getActiveSimulation();
     return sim && id >= 0 ? sim->getModule(id) : nullptr;
 }
+
+// A module the message remembers: the pointer while it cannot dangle, else
+// the module that still has that id.
+cModule *knownModule(cModule *module, int id)
+{
+    cSimulation *sim = cSimulation::getActiveSimulation();
+    if (!sim || id < 0)
+        return nullptr;
+    return sim->hasDeletedModules() ? sim->getModule(id) : module;
+}
 }  // namespace
 
 int64_t cMessage::nextMessageId = 0;
@@ -69,6 +79,7 @@ void cMessage::copyBaseState(const cMessage& other)
 {
     kind = other.kind;
     senderModuleId = other.senderModuleId;
+    senderModule = other.senderModule;
     senderGateId = other.senderGateId;
     targetModuleId = other.targetModuleId;
     targetGateId = other.targetGateId;
@@ -101,7 +112,7 @@ std::string cMessage::str() const
 
 void cMessage::setTimestamp() { timestamp = simTime(); }
 
-cModule *cMessage::getSenderModule() const { return moduleWithId(senderModuleId); }
+cModule *cMessage::getSenderModule() const { return knownModule(senderModule, senderModuleId); }
 
 cGate *cMessage::getSenderGate() const
 {
@@ -109,7 +120,7 @@ cGate *cMessage::getSenderGate() const
     return sender && senderGateId >= 0 ? sender->gate(senderGateId) : nullptr;
 }
 
-cModule *cMessage::getArrivalModule() const { return moduleWithId(targetModuleId); }
+cModule *cMessage::getArrivalModule() const { return knownModule(targetModule, targetModuleId); }
 
 cGate *cMessage::getArrivalGate() const
 {
@@ -127,9 +138,10 @@ bool cMessage::arrivedOn(const char *gateName, int index) const
     return nameMatches && (index < 0 || arrival->getIndex() == index);
 }
 
-void cMessage::setSentFrom(int moduleId, int gateId, SimTime time)
+void cMessage::setSentFrom(cModule *module, int gateId, SimTime time)
 {
-    senderModuleId = moduleId;
+    senderModuleId = module->getId();
+    senderModule = module;
     senderGateId = gateId;
     sendTime = time;
 }
@@ -176,6 +188,7 @@ void cMessage::parsimUnpack(cCommBuffer *buffer)
     setSchedulingPriority(priority);
     buffer->unpack(kind);
     buffer->unpack(senderModuleId);
+    senderModule = moduleWithId(senderModuleId);
     buffer->unpack(senderGateId);
     buffer->unpack(targetModuleId);
     targetModule = moduleWithId(targetModuleId);

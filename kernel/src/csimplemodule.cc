@@ -74,7 +74,7 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
     bool notify = envir && envir->wantsMessageEvents;
     // A delayed message leaves when its delay is over: that is its sending time.
     SimTime arrival = sim->getSimTime() + delay;
-    msg->setSentFrom(getId(), outputGate->getId(), arrival);
+    msg->setSentFrom(this, outputGate->getId(), arrival);
     if (notify)
         envir->beginSend(msg);
 
@@ -145,7 +145,7 @@ void cSimpleModule::scheduleAt(SimTime t, cMessage *msg)
         delete msg;  // its own process schedules it
         return;
     }
-    msg->setSentFrom(getId(), -1, sim->getSimTime());
+    msg->setSentFrom(this, -1, sim->getSimTime());
     msg->setArrival(this, -1, t);
     drop(msg);
     sim->insertEvent(msg);

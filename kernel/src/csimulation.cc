@@ -56,8 +56,11 @@ int cSimulation::registerComponent(cComponent *component)
 void cSimulation::deregisterComponent(cComponent *component)
 {
     int id = component->getId();
-    if (id > 0 && id < static_cast<int>(components.size()) && components[id] == component)
+    if (id > 0 && id < static_cast<int>(components.size()) && components[id] == component) {
         components[id] = nullptr;
+        if (component->isModule())
+            modulesDeleted = true;
+    }
     if (contextComponent == component)
         setContext(nullptr);
 }
@@ -298,6 +301,7 @@ void cSimulation::deleteNetwork()
     delete systemModule;
     systemModule = nullptr;
     components.assign(1, nullptr);
+    modulesDeleted = false;
     networkResources.clear();
     state = SIM_NONETWORK;
 }

@@ -102,6 +102,36 @@ TEST_F(Messages, TheSendingTimeIsWhenTheDelayEnds)
     delete second;
 }
 
+// A message keeps its sender and arrival modules while they exist; once one
+// is deleted, the message names it by id only, and the others still by module.
+TEST_F(Messages, ModulesAMessageNamesAreNoneOnceDeleted)
+{
+    auto gone = new Sender();
+    net.simulation().registerComponent(gone);
+    int goneId = gone->getId();
+    cMessage fromGone("fromGone");
+    fromGone.setSentFrom(gone, -1, 0);
+    fromGone.setArrival(gone, -1, 0);
+    cMessage fromS("fromS");
+    fromS.setSentFrom(s, s->gate("out")->getId(), 0);
+    fromS.setArrival(node, node->gate("in")->getId(), 0);
+    EXPECT_EQ(fromGone.getSenderModule(), gone);
+    EXPECT_EQ(fromGone.getArrivalModule(), gone);
+
+    delete gone;
+    std::unique_ptr<cMessage> copy(fromGone.dup());
+    for (const cMessage *msg : {static_cast<const cMessage *>(&fromGone), static_cast<const cMessage *>(copy.get())}) {
+        EXPECT_EQ(msg->getSenderModule(), nullptr) << msg->getName();
+        EXPECT_EQ(msg->getArrivalModule(), nullptr) << msg->getName();
+        EXPECT_EQ(msg->getSenderModuleId(), goneId) << msg->getName();
+        EXPECT_EQ(msg->getArrivalModuleId(), goneId) << msg->getName();
+    }
+    EXPECT_EQ(fromS.getSenderModule(), s);
+    EXPECT_EQ(fromS.getSenderGate(), s->gate("out"));
+    EXPECT_EQ(fromS.getArrivalModule(), node);
+    EXPECT_EQ(fromS.getArrivalGate(), node->gate("in"));
+}
+
 // A failed cast of a component names it by its full path.
 TEST_F(Messages, AFailedCastNamesTheComponentByItsPath)
 {

@@ -30,7 +30,9 @@ class cMessage : public cEvent
     void *contextPointer = nullptr;
     int64_t messageId;
     int64_t messageTreeId;
-    // The module of targetModuleId, so that delivering needs no look-up.
+    // The modules of senderModuleId and targetModuleId, so that delivering
+    // and asking for them need no look-up while no module has been deleted.
+    cModule *senderModule = nullptr;
     cModule *targetModule = nullptr;
 
     static int64_t nextMessageId;
@@ -81,7 +83,7 @@ class cMessage : public cEvent
     bool arrivedOn(const char *gateName, int index = -1) const;
 
     // Filled in by the kernel when the message is sent or scheduled.
-    void setSentFrom(int moduleId, int gateId, SimTime time);
+    void setSentFrom(cModule *module, int gateId, SimTime time);
     void setArrival(int moduleId, int gateId, SimTime time);
     void setArrival(cModule *module, int gateId, SimTime time);
 

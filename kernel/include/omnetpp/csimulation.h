@@ -54,6 +54,9 @@ class cSimulation
     cEvent *endEvent = nullptr;
     std::vector<std::shared_ptr<void>> networkResources;
     cParsimPartition *parsimPartition = nullptr;  // set in parallel runs only
+    // Whether a module of the network has been deleted: until then, module
+    // pointers that messages keep cannot dangle.
+    bool modulesDeleted = false;
 
     void initializeChannelsStage(cModule *module, int stage, bool& moreStages);
     void initializeStage(cModule *module, int stage, bool& moreStages);
@@ -72,6 +75,7 @@ class cSimulation
     // Components and the network.
     int registerComponent(cComponent *component);
     void deregisterComponent(cComponent *component);
+    bool hasDeletedModules() const { return modulesDeleted; }
     int getLastComponentId() const { return static_cast<int>(components.size()) - 1; }
     cComponent *getComponent(int id) const;
     cModule *getModule(int id) const;
