@@ -167,10 +167,19 @@ void SimulationRun::applyLogLevelsBelow(cModule *module, std::string& path, cons
 
 void SimulationRun::finish()
 {
-    sim->callFinish();
-    results->finish();
-    if (parallel)
+    try {
+        sim->callFinish();
+        results->finish();
+    }
+    catch (...) {
+        if (parallel)
+            parallel->agreeOnFinish(false);
+        throw;
+    }
+    if (parallel) {
+        parallel->agreeOnFinish(true);
         parallel->mergeScalarFiles(results->scalarFilePath(), run.getString("output-scalar-file").value_or(""), sim->getSystemModule());
+    }
     if (eventLog)
         eventLog->simulationEnd(false, std::string());
 }

@@ -101,5 +101,13 @@ std::vector<std::vector<char>> cMPICommunications::gatherToFirst(const std::vect
     return parts;
 }
 
+int cMPICommunications::firstFailed(bool failedHere)
+{
+    int mine = failedHere ? procId : numPartitions;
+    int lowest = numPartitions;
+    MPI_Allreduce(&mine, &lowest, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    return lowest < numPartitions ? lowest : -1;
+}
+
 }  // namespace parsim
 }  // namespace omnetpp

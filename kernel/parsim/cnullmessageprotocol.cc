@@ -400,7 +400,7 @@ void cNullMessageProtocol::endedHere(const std::string& reason)
 
 void cNullMessageProtocol::failedHere()
 {
-    if (failedProcess < 0)
+    if (failedProcess < 0 && !left)
         sendToAll(FRAME_ERROR);
 }
 

@@ -120,7 +120,8 @@ class cNullMessageProtocol : public cParsimPartition
     void processOutgoingMessage(cMessage *msg) override;
     // The run ended here (time limit, endSimulation()) with this reason.
     void endedHere(const std::string& reason);
-    // The run failed here.
+    // The run failed here. After leaving the run, the others learn it when
+    // they agree on the end of finish() (ParallelRun::agreeOnFinish).
     void failedHere();
     // Waits for the last frame of every other process; afterwards nobody
     // sends anything more.

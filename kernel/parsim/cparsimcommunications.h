@@ -25,6 +25,9 @@ class cParsimCommunications
     // Partition 0 gets every partition's bytes, in partition order; the
     // others get nothing. Every partition must call it.
     virtual std::vector<std::vector<char>> gatherToFirst(const std::vector<char>& bytes) = 0;
+    // The lowest partition that says it failed, -1 when none did. Every
+    // partition must call it.
+    virtual int firstFailed(bool failedHere) = 0;
 };
 
 // The class that parsim-communications-class names; throws

@@ -72,6 +72,13 @@ void ParallelRun::networkInitialized(cSimulation& sim)
     }
 }
 
+void ParallelRun::agreeOnFinish(bool succeeded)
+{
+    int failed = communications->firstFailed(!succeeded);
+    if (succeeded && failed >= 0)
+        throw cRemoteErrorException(failed);
+}
+
 void ParallelRun::mergeScalarFiles(const std::string& ownFile, const std::string& mergedFile, cModule *network)
 {
     std::vector<std::vector<char>> parts = communications->gatherToFirst(readWholeFile(ownFile));

@@ -44,6 +44,10 @@ class ParallelRun
     // the other processes give way to placeholders, which free their state.
     void networkInitialized(cSimulation& sim);
     cNullMessageProtocol& synchronization() { return protocol; }
+    // Every process calls it once it has called finish() and written its
+    // result files, or failed at it: no process waits for the scalar files
+    // of one that failed. Throws cRemoteErrorException when another did.
+    void agreeOnFinish(bool succeeded);
     // Every process calls it once its own scalar file (if any) is written:
     // process 0 writes their merge, which is what one process would have
     // written for the whole network.

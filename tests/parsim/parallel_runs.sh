@@ -105,6 +105,16 @@ case "$case_name" in
     [ "$(grep -c 'failing as told' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the error once"; }
     grep -q 'stopped by an error in process 1' "$work/out" || fail "process 0 did not stop for process 1's error"
     grep -q 'Calling finish' "$work/out" && fail "finish() ran after the error" ;;
+  error_in_finish)
+    # finish() fails in process 1 only: process 0, done with its own, must
+    # not wait for process 1's scalars; both exit non-zero.
+    expect_failure 2 "$root/tests/kernel/cmdenv" "$fixture" -n . -c Failing --parallel-simulation=true --**.f.inFinish=true \
+      --**.f.partition-id=1 --**.partition-id=0 --result-dir="$work/results" --cmdenv-redirect-output=true
+    [ "$(cat "$work/err" "$work"/results/*.out | grep -c 'failing as told in finish()')" -eq 1 ] ||
+      { cat "$work/err" "$work"/results/*.out; fail "expected the error of finish() once"; }
+    grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error"
+    [ ! -e "$work/results/Failing-#0.sca" ] || fail "a merged scalar file was written although a process failed"
+    cat "$work"/results/*.out | grep -q 'Calling finish' || fail "finish() did not run" ;;
   end_in_one_process)
     # The other process ends the run at 1.5 s: both end with its reason, and
     # finish() runs in both. (The ticker's process has no link to it, so

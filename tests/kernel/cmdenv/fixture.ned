@@ -9,10 +9,12 @@ simple Ticker
         @statistic[value](source=value; record=count,sum,max,last,vector);
 }
 
+// Fails at `at`, or, with inFinish, in finish().
 simple Failer
 {
     parameters:
         double at @unit(s);
+        bool inFinish = default(false);
 }
 
 network Ticks

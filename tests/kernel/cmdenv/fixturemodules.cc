@@ -47,7 +47,13 @@ class Failer : public cSimpleModule
     void handleMessage(cMessage *msg) override
     {
         delete msg;
-        throw cRuntimeError("failing as told at t=%s", simTime().str().c_str());
+        if (!par("inFinish").boolValue())
+            throw cRuntimeError("failing as told at t=%s", simTime().str().c_str());
+    }
+    void finish() override
+    {
+        if (par("inFinish").boolValue())
+            throw cRuntimeError("failing as told in finish()");
     }
 };
 Define_Module(Failer);
