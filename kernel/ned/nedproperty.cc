@@ -51,6 +51,12 @@ const Property *findProperty(const PropertyList& list, const std::string& name, 
     return find(list, name, index);
 }
 
+std::string displayStringOf(const PropertyList& properties)
+{
+    const Property *display = findProperty(properties, "display");
+    return display ? display->value() : std::string();
+}
+
 void mergeProperties(PropertyList& base, const PropertyList& derived)
 {
     for (const Property& p : derived) {

@@ -37,6 +37,10 @@ using PropertyList = std::vector<Property>;
 // The property with this name and index, or nullptr
 const Property *findProperty(const PropertyList& list, const std::string& name, const std::string& index = "");
 
+// The text of the @display property ("" when there is none): the display
+// string of a module, or of the connections that leave a gate.
+std::string displayStringOf(const PropertyList& properties);
+
 // Merges `derived` into `base`: same name and index merge key by key, new ones are appended
 void mergeProperties(PropertyList& base, const PropertyList& derived);
 

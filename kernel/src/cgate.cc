@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "omnetpp/cchannel.h"
+#include "omnetpp/ccomponenttype.h"
+#include "omnetpp/cdisplaystring.h"
 #include "omnetpp/cexception.h"
 #include "omnetpp/cmodule.h"
 #include "omnetpp/csimulation.h"
@@ -45,6 +47,14 @@ void cGate::freeArray(cGate *gates)
 const cGate::Desc *cGate::getDesc() const { return getOwnerModule()->gateDescs + descIndex; }
 
 cChannel *cGate::findChannel() const { return getOwnerModule()->channelOf(this); }
+
+const cDisplayString& cGate::getDisplayString() const
+{
+    static const cDisplayString none;
+    const cComponentType *type = getOwnerModule()->getComponentType();
+    const cDisplayString *given = type ? type->findGateDisplayString(getBaseName()) : nullptr;
+    return given ? *given : none;
+}
 
 const char *cGate::getBaseName() const { return getDesc()->names->name.c_str(); }
 

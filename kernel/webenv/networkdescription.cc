@@ -1,7 +1,6 @@
 // The network description for the page.
 #include "webenv/networkdescription.h"
 
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,7 +13,8 @@
 #include "webenv/gatelist.h"
 #include "webenv/jsonwriter.h"
 #include "webenv/layeredlayout.h"
-#include "webenv/linkkinds.h"
+#include "webenv/linkstyle.h"
+#include "webenv/tagnumber.h"
 
 namespace omnetpp {
 namespace webenv {
@@ -27,25 +27,17 @@ struct Link
     int to;
     std::string fromGate;
     std::string toGate;
-    std::string kind;
+    std::optional<LinkLine> line;
+    int lower;  // the end that hangs under the other; -1 for neither
 };
-
-std::optional<double> number(const std::string& text)
-{
-    if (text.empty())
-        return std::nullopt;
-    char *end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    return *end == '\0' ? std::optional<double>(value) : std::nullopt;
-}
 
 std::optional<Point> givenPosition(cModule *module)
 {
     if (!module->hasDisplayString())
         return std::nullopt;
     cDisplayString& display = module->getDisplayString();
-    std::optional<double> x = number(display.getTagArg("p", 0));
-    std::optional<double> y = number(display.getTagArg("p", 1));
+    std::optional<double> x = tagNumber(display, "p", 0);
+    std::optional<double> y = tagNumber(display, "p", 1);
     if (!x || !y)
         return std::nullopt;
     return Point{*x, *y};
@@ -92,7 +84,18 @@ class NetworkCollector
         out.endArray().key("links").beginArray();
         for (const Link& link : links) {
             out.beginObject().field("from", modules[link.from]->getId()).field("to", modules[link.to]->getId());
-            out.field("fromGate", link.fromGate).field("toGate", link.toGate).field("kind", link.kind).endObject();
+            out.field("fromGate", link.fromGate).field("toGate", link.toGate);
+            if (link.line) {
+                out.key("line").beginObject();
+                if (!link.line->colour.empty())
+                    out.field("colour", link.line->colour);
+                if (link.line->width)
+                    out.field("width", *link.line->width);
+                out.field("style", link.line->style).endObject();
+            }
+            if (link.lower >= 0)
+                out.field("lower", modules[link.lower]->getId());
+            out.endObject();
         }
         out.endArray().endObject();
         return out.str();
@@ -117,12 +120,20 @@ class NetworkCollector
         auto key = from < to ? std::make_tuple(from, fromGate, to, toGate) : std::make_tuple(to, toGate, from, fromGate);
         if (!seen.insert(key).second)
             return;
-        std::string kind = linkKind(gate->getBaseName());
-        links.push_back({from, to, fromGate, toGate, kind == "other" ? linkKind(end->getBaseName()) : kind});
-        FarEnd farEnd = farEndOf(gate->getBaseName());
-        if (farEnd == FarEnd::Above)
+        std::optional<LinkLine> line = lineOf(gate);
+        FarEnd seenFromGate = farEndOf(gate), seenFromEnd = farEndOf(end);
+        int lower = seenFromGate == FarEnd::Above   ? from
+                    : seenFromGate == FarEnd::Below ? to
+                    : seenFromEnd == FarEnd::Above  ? to
+                    : seenFromEnd == FarEnd::Below  ? from
+                                                    : -1;
+        links.push_back({from, to, fromGate, toGate, line ? line : lineOf(end), lower});
+        // The layers follow the gate the link is listed from only: a link
+        // listed from a compound module's own gate (which has no display
+        // string) leaves them alone, whatever the gate at its far end says.
+        if (seenFromGate == FarEnd::Above)
             layers.push_back({to, from});
-        else if (farEnd == FarEnd::Below)
+        else if (seenFromGate == FarEnd::Below)
             layers.push_back({from, to});
     }
 

@@ -17,5 +17,5 @@ simple AE
         @statistic[firstPositiveAnswerDelay](source=firstPositiveAnswerDelay; record=last; unit=s; title="time from sending the query to the first positive answer");
         @statistic[resourcesFound](source=resourcesFound; record=last,vector?; title="positive answers received");
     gates:
-        inout cse;
+        inout cse @display("ls=#b4b8c8,1;m=n");  // drawn as the node's "ae" links are; the node above
 }

@@ -2,6 +2,11 @@
 // neighbours are reached over four gate vectors that say how they relate to
 // it; the application entities registered at it hang on "ae".
 //
+// Each gate vector's display string says how its links are drawn: "ls" the
+// line (colour, width, style), "m" the side of the node a link leaves from
+// when it has one: a provider above (north), customers and entities below
+// (south).
+//
 // Each signal is emitted with 1 when its event happens; the node records how
 // often (a scalar each). Vectors of them are off; switch them on with
 // **.cse[*].*.result-recording-modes = all.
@@ -47,9 +52,9 @@ simple CSE
         @statistic[registrations](source=registration; record=count,vector?; title="registrations of entities");
         @statistic[cancellations](source=cancellation; record=count,vector?; title="cancellations of registrations");
     gates:
-        inout provider[];
-        inout customer[];
-        inout sibling[];
-        inout peer[];
-        inout ae[];
+        inout provider[] @display("ls=#333344,2.2;m=n");
+        inout customer[] @display("ls=#333344,2.2;m=s");
+        inout sibling[] @display("ls=#3366cc,1.4,da");
+        inout peer[] @display("ls=#22aa22,1.8,d");
+        inout ae[] @display("ls=#b4b8c8,1;m=s");
 }

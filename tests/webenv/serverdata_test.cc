@@ -40,35 +40,111 @@ class ServerData : public ::testing::Test
 };
 }  // namespace
 
-TEST_F(ServerData, NetworkHasEveryModuleAndOneLinePerConnectionWithItsKind)
+TEST_F(ServerData, NetworkHasEveryModuleAndOneLinePerConnectionWithItsLineAndLowerEnd)
 {
     std::string json = describeNetwork(run.simulation().getSystemModule());
     for (const char *path : {"Net.top", "Net.leaf[0]", "Net.leaf[1]", "Net.ae[0]", "Net.ae[1]"})
         EXPECT_TRUE(contains(json, "\"path\":\"" + std::string(path) + "\"")) << path;
+    // The lines as the model's gate declarations draw them: the tree solid and
+    // wide, siblings dashed, entities thin; customers and entities hang under
+    // their node.
     struct Link
     {
         const char *from;
         const char *to;
         const char *fromGate;
         const char *toGate;
-        const char *kind;
+        const char *colour;
+        double width;
+        const char *style;
+        const char *lower;  // nullptr: neither end hangs under the other
     };
     const Link links[] = {
-        {"Net.top", "Net.leaf[0]", "customer[0]", "provider[0]", "tree"},
-        {"Net.top", "Net.leaf[1]", "customer[1]", "provider[0]", "tree"},
-        {"Net.leaf[0]", "Net.leaf[1]", "sibling[0]", "sibling[0]", "sibling"},
-        {"Net.leaf[0]", "Net.ae[0]", "ae[0]", "cse", "entity"},
-        {"Net.leaf[1]", "Net.ae[1]", "ae[0]", "cse", "entity"},
+        {"Net.top", "Net.leaf[0]", "customer[0]", "provider[0]", "#333344", 2.2, "solid", "Net.leaf[0]"},
+        {"Net.top", "Net.leaf[1]", "customer[1]", "provider[0]", "#333344", 2.2, "solid", "Net.leaf[1]"},
+        {"Net.leaf[0]", "Net.leaf[1]", "sibling[0]", "sibling[0]", "#3366cc", 1.4, "dashed", nullptr},
+        {"Net.leaf[0]", "Net.ae[0]", "ae[0]", "cse", "#b4b8c8", 1, "solid", "Net.ae[0]"},
+        {"Net.leaf[1]", "Net.ae[1]", "ae[0]", "cse", "#b4b8c8", 1, "solid", "Net.ae[1]"},
     };
     for (const Link& l : links) {
-        std::string text = "{\"from\":" + std::to_string(idOf(l.from)) + ",\"to\":" + std::to_string(idOf(l.to)) + ",\"fromGate\":\"" +
-                           l.fromGate + "\",\"toGate\":\"" + l.toGate + "\",\"kind\":\"" + l.kind + "\"}";
-        EXPECT_TRUE(contains(json, text)) << text;
+        std::string head = "{\"from\":" + std::to_string(idOf(l.from)) + ",\"to\":" + std::to_string(idOf(l.to)) + ",\"fromGate\":\"" +
+                           l.fromGate + "\",\"toGate\":\"" + l.toGate + "\",\"line\":{\"colour\":\"" + l.colour + "\"";
+        size_t at = json.find(head);
+        ASSERT_NE(at, std::string::npos) << head << "\nin " << json;
+        std::string link = json.substr(at, json.find("{\"from\"", at + 1) - at);
+        EXPECT_NEAR(numberAfter(link, 0, "width"), l.width, 1e-9) << link;
+        EXPECT_TRUE(contains(link, "\"style\":\"" + std::string(l.style) + "\"}")) << link;
+        if (l.lower)
+            EXPECT_EQ(numberAfter(link, 0, "lower"), idOf(l.lower)) << link;
+        else
+            EXPECT_FALSE(contains(link, "\"lower\"")) << link;
     }
     size_t lines = 0;
-    for (size_t at = json.find("\"kind\""); at != std::string::npos; at = json.find("\"kind\"", at + 1))
+    for (size_t at = json.find("\"fromGate\""); at != std::string::npos; at = json.find("\"fromGate\"", at + 1))
         lines++;
     EXPECT_EQ(lines, std::size(links));
+}
+
+// The rules, on modules of no model: a link's line comes from the gate it
+// is listed from, or else from its other end's; "m" of either gate tells
+// which end hangs under the other; only the listed gate's "m" makes layers.
+TEST(LinkStyles, ComeFromTheDisplayStringsOfTheGatesTheyJoin)
+{
+    omnetpp::testing::NedTestRun run(R"(
+module Hub {
+    gates:
+        inout down[] @display("ls=#112233,3;m=s");
+        inout side[] @display("ls=,,d");
+    connections allowunconnected:
+}
+module Leaf {
+    gates:
+        inout up @display("ls=#445566;m=n");
+    connections allowunconnected:
+}
+module Box {
+    gates:
+        inout g;
+    connections allowunconnected:
+}
+network Net {
+    submodules:
+        box: Box;
+        hub: Hub;
+        leaf: Leaf;
+        other: Hub;
+        spare[2]: Box;
+    connections:
+        box.g <--> hub.down++;
+        hub.down++ <--> leaf.up;
+        hub.side++ <--> other.side++;
+        spare[0].g <--> spare[1].g;
+}
+)",
+                                     "[General]\nnetwork = Net\n");
+    run.build();
+    std::string json = describeNetwork(run.simulation().getSystemModule());
+    auto id = [&](const char *path) { return std::to_string(run.module(path)->getId()); };
+    auto link = [&](const char *from, const char *to) {
+        size_t at = json.find("{\"from\":" + id(from) + ",\"to\":" + id(to) + ",");
+        return at == std::string::npos ? std::string() : json.substr(at, json.find("{\"from\"", at + 1) - at);
+    };
+    const std::pair<std::string, std::string> expected[] = {
+        {link("Net.box", "Net.hub"), R"("line":{"colour":"#112233","width":3,"style":"solid"},"lower":)" + id("Net.box") + "}"},
+        {link("Net.hub", "Net.leaf"), R"("line":{"colour":"#112233","width":3,"style":"solid"},"lower":)" + id("Net.leaf") + "}"},
+        {link("Net.hub", "Net.other"), R"("toGate":"side[0]","line":{"style":"dotted"}})"},
+        {link("Net.spare[0]", "Net.spare[1]"), R"("toGate":"g"})"},
+    };
+    for (const auto& [found, tail] : expected) {
+        ASSERT_FALSE(found.empty()) << tail << " in " << json;
+        EXPECT_NE(found.find(tail), std::string::npos) << tail << " in " << found;
+    }
+    auto y = [&](const char *path) {
+        size_t at = json.find("\"path\":\"" + std::string(path) + "\"");
+        return std::stod(json.substr(json.find("\"y\":", at) + 4));
+    };
+    EXPECT_LT(y("Net.hub"), y("Net.leaf"));
+    EXPECT_FALSE(y("Net.hub") < y("Net.box")) << "listed from the box's own gate, the link makes no layers";
 }
 
 TEST_F(ServerData, ProvidersAreDrawnAboveTheirCustomersAndNodesAboveTheirEntities)

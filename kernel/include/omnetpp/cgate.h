@@ -13,6 +13,7 @@
 namespace omnetpp {
 
 class cChannel;
+class cDisplayString;
 class cModule;
 
 // The names of a gate (its base name and the names of its two halves), shared
@@ -114,6 +115,11 @@ class cGate
     bool isConnectedInside() const;
     bool isConnected() const;
     bool isPathOK() const;
+
+    // How the connection that leaves this gate is drawn ("ls=#3366cc,1.4,da"):
+    // the display string of the gate's declaration in its module's type,
+    // shared by every gate of that declaration; empty when it has none.
+    const cDisplayString& getDisplayString() const;
 };
 
 }  // namespace omnetpp

@@ -77,7 +77,7 @@ class cModule : public cComponent
     cModule *getSubmoduleAt(int i) const { return submodules->inOrder[i]; }
     cModule *getSubmodule(const char *name, int index = -1) const;
     bool hasSubmodule(const char *name, int index = -1) const { return getSubmodule(name, index) != nullptr; }
-    // A path relative to this module ("cse[1].x", "^.sibling") or absolute
+    // A path relative to this module ("node[1].x", "^.other") or absolute
     // from the network ("Net.cse[1]"); none when nothing is there.
     cModule *findModuleByPath(const char *path) const;
     cModule *getModuleByPath(const char *path) const;

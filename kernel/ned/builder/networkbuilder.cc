@@ -31,12 +31,6 @@ cGate::Type gateType(GateType type)
     return cGate::NONE;
 }
 
-std::string displayStringOf(const PropertyList& properties)
-{
-    const Property *display = findProperty(properties, "display");
-    return display ? display->value() : std::string();
-}
-
 // Sizes and indices are evaluated as 64-bit numbers; the kernel takes ints.
 // Clamping keeps a huge value huge, so that the range check refuses it
 // instead of a wrapped value slipping through.

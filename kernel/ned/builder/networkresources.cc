@@ -26,6 +26,11 @@ const cComponentType *NetworkResources::componentTypeOf(const NedType& type, con
     TypeEntry& entry = types[&type];
     if (!entry.componentType) {
         entry.componentType = std::make_unique<cComponentType>(type.name, type.qualifiedName, className);
+        for (const GateDecl& gate : type.gates) {
+            std::string display = displayStringOf(gate.properties);
+            if (!display.empty())
+                entry.componentType->setGateDisplayString(gate.name.c_str(), display.c_str());
+        }
         nedTypes[entry.componentType.get()] = &type;
     }
     return entry.componentType.get();

@@ -1,8 +1,9 @@
-// Draws the links and modules on a canvas, a few paths in all (one per link
-// kind, one per module colour), so that thousands of modules redraw within
+// Draws the links and modules on a canvas, a few paths in all (one per line
+// style, one per module colour), so that thousands of modules redraw within
 // a frame. Only what lies in view is drawn, and with the level of detail
-// the zoom allows: entities (modules joined to nothing but their node) fold
-// into their node until their grid can be told apart, modules too small to
+// the zoom allows: entities (modules joined by nothing but one link that
+// hangs them under their node) fold into their node until their grid can
+// be told apart, modules too small to
 // be circles are squares, and labels (at a constant size on screen) appear
 // once there is room for them. Line widths and the smallest module size
 // are in screen pixels, so a zoomed-out network stays visible.
@@ -13,17 +14,14 @@ const LABEL_SCALE = 0.55;
 const ENTITY_SPACING = 40;
 const ENTITY_PIXELS = 7;
 const CIRCLE_PIXELS = 2.5;
-const LINK_STYLES = {
-  tree: { colour: '#334', width: 2.2, dash: [] },
-  sibling: { colour: '#36c', width: 1.4, dash: [6, 4] },
-  peer: { colour: '#2a2', width: 1.8, dash: [2, 3] },
-  entity: { colour: '#b4b8c8', width: 1, dash: [] },
-  other: { colour: '#99a', width: 1.4, dash: [] },
-};
+// Links without a line style of their own, and what a line style leaves out.
+const PLAIN_LINE = { colour: '#99a', width: 1.4, style: 'solid' };
+const DASHES = { solid: [], dashed: [6, 4], dotted: [2, 3] };
 const PALETTE = ['#9cf', '#fc9', '#cf9', '#f9c', '#c9f', '#9fc'];
 const FAILED = '#f66';
 
-// Colours by class, and which modules are entities that can fold.
+// Colours by class, which modules are entities that can fold, and each
+// link's stroke (links of one line style share one).
 export function prepareModules(modules, links) {
   const colours = new Map();
   for (const m of modules) {
@@ -32,22 +30,26 @@ export function prepareModules(modules, links) {
     m.degree = 0;
   }
   for (const l of links) { l.a.degree++; l.b.degree++; }
+  const strokes = new Map();
   for (const l of links) {
-    l.folds = l.kind === 'entity' && (l.a.degree === 1 || l.b.degree === 1);
-    if (l.folds) (l.a.degree === 1 ? l.a : l.b).folds = true;
+    l.folds = l.lower !== null && l.lower.degree === 1;
+    if (l.folds) l.lower.folds = true;
+    const line = { ...PLAIN_LINE, ...l.line };
+    const key = `${line.colour} ${line.width} ${line.style}`;
+    if (!strokes.has(key)) strokes.set(key, { colour: line.colour, width: line.width, dash: DASHES[line.style] || [] });
+    l.stroke = strokes.get(key);
   }
 }
 
 function drawLinks(ctx, links, scale, inView, folded) {
   const zoom = Math.min(Math.max(scale, 0.35), 1);
-  const byKind = new Map(Object.keys(LINK_STYLES).map((k) => [k, []]));
+  const byStroke = new Map();
   for (const l of links) {
     if ((folded && l.folds) || !inView.segment(l.a, l.b)) continue;
-    (byKind.get(l.kind) || byKind.get('other')).push(l);
+    if (!byStroke.has(l.stroke)) byStroke.set(l.stroke, []);
+    byStroke.get(l.stroke).push(l);
   }
-  for (const [kind, style] of Object.entries(LINK_STYLES)) {
-    const members = byKind.get(kind);
-    if (!members.length) continue;
+  for (const [style, members] of byStroke) {
     ctx.beginPath();
     for (const l of members) {
       ctx.moveTo(l.a.x, l.a.y);

@@ -71,7 +71,9 @@ export class NetworkView {
       this.modules.set(m.id, m);
       this.byPath.set(m.path, m);
     }
-    const links = network.links.map((l) => ({ kind: l.kind, a: this.modules.get(l.from), b: this.modules.get(l.to) }));
+    const links = network.links.map((l) => ({
+      line: l.line, a: this.modules.get(l.from), b: this.modules.get(l.to), lower: l.lower === undefined ? null : this.modules.get(l.lower),
+    }));
     prepareModules(network.modules, links);
     this.network = { modules: network.modules, links };
     this.minimap.show(network.modules);

@@ -235,6 +235,55 @@ network Net {
     EXPECT_EQ(run.envir().countLogsContaining("Net.leaf[1] got hello at 0 on in[0]"), 1);
 }
 
+// A gate's display string is its declaration's, in the type that declares
+// it and in the types derived from it; both halves of an inout gate and
+// every element of a vector share it.
+TEST(NetworkBuilder, GatesCarryTheDisplayStringOfTheirDeclaration)
+{
+    NedTestRun run(withTypes(R"(
+simple Styled {
+    @class(BuilderTestNode);
+    gates:
+        input in[] @display("ls=red,2,da");
+        output out[] @display("ls=blue;m=s");
+        inout io;
+}
+simple Derived extends Styled {
+}
+network Net {
+    submodules:
+        a: Styled;
+        b: Derived;
+        plain: Node;
+    connections allowunconnected:
+        a.out++ --> b.in++;
+        a.out++ --> b.in++;
+        a.io <--> b.io;
+        b.out++ --> plain.in++;
+}
+)"),
+                   "[General]\nnetwork = Net\n");
+    run.build();
+    struct Case
+    {
+        const char *module;
+        const char *gate;
+        int index;
+        const char *display;
+    };
+    const Case cases[] = {
+        {"Net.a", "out", 0, "ls=blue;m=s"}, {"Net.a", "out", 1, "ls=blue;m=s"}, {"Net.b", "in", 1, "ls=red,2,da"},
+        {"Net.b", "out", 0, "ls=blue;m=s"}, {"Net.a", "io$i", -1, ""},          {"Net.a", "io$o", -1, ""},
+        {"Net.plain", "in", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(run.module(c.module)->gate(c.gate, c.index)->getDisplayString().str(), c.display) << c.module << "." << c.gate;
+    // A module made without a network description has no gate display strings
+    cModule bare("bare");
+    bare.addGate("g", cGate::OUTPUT);
+    EXPECT_STREQ(bare.gate("g")->getDisplayString().str(), "");
+}
+
 TEST(NetworkBuilder, ADisabledChannelDropsWhatEntersIt)
 {
     for (const char *channel : {"{ disabled = true; }", "{ disabled = true; datarate = 1Mbps; }", "{ disabled = false; }"}) {
