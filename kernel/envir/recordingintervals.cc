@@ -34,6 +34,8 @@ RecordingIntervals RecordingIntervals::parse(const std::string& text, const std:
     return result;
 }
 
+bool RecordingIntervals::operator==(const RecordingIntervals& other) const { return intervals == other.intervals; }
+
 bool RecordingIntervals::contains(SimTime t) const
 {
     if (intervals.empty())

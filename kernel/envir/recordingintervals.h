@@ -17,6 +17,8 @@ struct RecordingInterval
     SimTime from;  // inclusive
     SimTime to;    // inclusive; open when unbounded
     bool unbounded = true;
+
+    bool operator==(const RecordingInterval& other) const { return from == other.from && to == other.to && unbounded == other.unbounded; }
 };
 
 class RecordingIntervals
@@ -27,6 +29,7 @@ class RecordingIntervals
     static RecordingIntervals parse(const std::string& text, const std::string& where);
 
     bool contains(SimTime t) const;
+    bool operator==(const RecordingIntervals& other) const;
 
   private:
     std::vector<RecordingInterval> intervals;

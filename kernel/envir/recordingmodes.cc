@@ -73,6 +73,12 @@ std::vector<std::string> selectRecordingModes(const std::vector<std::string>& de
     return selected;
 }
 
+bool RecordingModes::operator==(const RecordingModes& other) const
+{
+    return scalars == other.scalars && stats == other.stats && histogram == other.histogram && timeAverage == other.timeAverage &&
+           vector == other.vector && vectorIntervals == other.vectorIntervals;
+}
+
 RecordingModes parseRecordingModes(const std::vector<std::string>& names, const std::string& where)
 {
     RecordingModes modes;

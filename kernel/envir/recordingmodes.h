@@ -32,6 +32,7 @@ struct RecordingModes
 
     bool recordsScalarFileResults() const { return !scalars.empty() || stats || histogram || timeAverage; }
     bool empty() const { return !recordsScalarFileResults() && !vector; }
+    bool operator==(const RecordingModes& other) const;
 };
 
 // The mode names to record, in the order they were first named, each once.

@@ -29,14 +29,14 @@ std::string partitionFilePath(const std::string& path, int partition)
 }
 
 ResultFiles::ResultFiles(const config::RunConfiguration& run, int partition)
-    : header_(runHeaderOf(run)), scalarPath_(run.getString("output-scalar-file").value_or("")),
-      vectorPath_(run.getString("output-vector-file").value_or("")),
-      appendScalars_(run.getBool("output-scalar-file-append").value_or(false))
+    : header(runHeaderOf(run)), scalarFilePath(run.getString("output-scalar-file").value_or("")),
+      vectorFilePath(run.getString("output-vector-file").value_or("")),
+      appendScalars(run.getBool("output-scalar-file-append").value_or(false))
 {
     if (partition >= 0) {
-        header_.attributes["partition"] = std::to_string(partition);
-        scalarPath_ = partitionFilePath(scalarPath_, partition);
-        vectorPath_ = partitionFilePath(vectorPath_, partition);
+        header.attributes["partition"] = std::to_string(partition);
+        scalarFilePath = partitionFilePath(scalarFilePath, partition);
+        vectorFilePath = partitionFilePath(vectorFilePath, partition);
     }
     removeEarlierFiles();
 }
@@ -46,9 +46,9 @@ ResultFiles::ResultFiles(const config::RunConfiguration& run, int partition)
 // its own scalars, to be read as this run's.
 void ResultFiles::removeEarlierFiles() const
 {
-    std::vector<std::string> earlier{vectorPath_, results::vectorIndexPath(vectorPath_)};
-    if (!appendScalars_)
-        earlier.push_back(scalarPath_);
+    std::vector<std::string> earlier{vectorFilePath, results::vectorIndexPath(vectorFilePath)};
+    if (!appendScalars)
+        earlier.push_back(scalarFilePath);
     for (const std::string& path : earlier) {
         std::error_code ignored;  // a file that cannot go shows when the run opens it
         if (!path.empty())
@@ -58,24 +58,24 @@ void ResultFiles::removeEarlierFiles() const
 
 results::ScalarFileWriter& ResultFiles::scalars()
 {
-    if (!scalars_)
-        scalars_ = std::make_unique<results::ScalarFileWriter>(scalarPath_, header_, appendScalars_);
-    return *scalars_;
+    if (!scalarWriter)
+        scalarWriter = std::make_unique<results::ScalarFileWriter>(scalarFilePath, header, appendScalars);
+    return *scalarWriter;
 }
 
 results::VectorFileWriter& ResultFiles::vectors()
 {
-    if (!vectors_)
-        vectors_ = std::make_unique<results::VectorFileWriter>(vectorPath_, header_);
-    return *vectors_;
+    if (!vectorWriter)
+        vectorWriter = std::make_unique<results::VectorFileWriter>(vectorFilePath, header);
+    return *vectorWriter;
 }
 
 void ResultFiles::close()
 {
-    if (scalars_)
-        scalars_->close();
-    if (vectors_)
-        vectors_->close();
+    if (scalarWriter)
+        scalarWriter->close();
+    if (vectorWriter)
+        vectorWriter->close();
 }
 
 }  // namespace envir

@@ -35,18 +35,18 @@ class ResultFiles
     // Closes what was opened; throws ResultFileError for a write that failed.
     void close();
 
-    const std::string& scalarPath() const { return scalarPath_; }
-    const std::string& vectorPath() const { return vectorPath_; }
+    const std::string& scalarPath() const { return scalarFilePath; }
+    const std::string& vectorPath() const { return vectorFilePath; }
 
   private:
     void removeEarlierFiles() const;
 
-    results::RunHeader header_;
-    std::string scalarPath_;
-    std::string vectorPath_;
-    bool appendScalars_;  // output-scalar-file-append: runs add to the file
-    std::unique_ptr<results::ScalarFileWriter> scalars_;
-    std::unique_ptr<results::VectorFileWriter> vectors_;
+    results::RunHeader header;
+    std::string scalarFilePath;
+    std::string vectorFilePath;
+    bool appendScalars;  // output-scalar-file-append: runs add to the file
+    std::unique_ptr<results::ScalarFileWriter> scalarWriter;
+    std::unique_ptr<results::VectorFileWriter> vectorWriter;
 };
 
 }  // namespace envir

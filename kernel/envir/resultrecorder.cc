@@ -16,17 +16,35 @@ SimTime warmupEndOf(const config::RunConfiguration& run)
 }
 }  // namespace
 
-ResultRecorder::ResultRecorder(const config::RunConfiguration& run, int partition)
-    : run_(run), files_(run, partition), warmupEnd_(warmupEndOf(run))
+// A module's full path, made when first asked for: the statistics of most
+// modules never need it before their results are written.
+class ResultRecorder::ModulePath
 {
-    modesPerObject_ = false;
+  public:
+    explicit ModulePath(const cModule *module) : module(module) {}
+    const std::string& text()
+    {
+        if (path.empty())
+            path = module->getFullPath();
+        return path;
+    }
+
+  private:
+    const cModule *module;
+    std::string path;
+};
+
+ResultRecorder::ResultRecorder(const config::RunConfiguration& run, int partition)
+    : run(run), files(run, partition), warmupEnd(warmupEndOf(run))
+{
+    modesPerObject = false;
     for (const char *option : {"statistic-recording", "result-recording-modes", "scalar-recording", "vector-recording"})
-        modesPerObject_ = modesPerObject_ || run_.hasObjectEntries(option);
+        modesPerObject = modesPerObject || run.hasObjectEntries(option);
 }
 
 void ResultRecorder::attach(cModule *network, const ned::NetworkResources& resources)
 {
-    network_ = network;
+    this->network = network;
     attachModule(network, resources);
 }
 
@@ -35,64 +53,68 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
     // A remote module's results are recorded by its own process.
     const ned::NedType *type = module->isRemote() ? nullptr : resources.nedTypeOf(module);
     if (type) {
-        std::string modulePath;
+        ModulePath modulePath(module);
         for (const ned::Property& property : type->properties) {
             if (!isStatisticProperty(property))
                 continue;
-            if (modulePath.empty())
-                modulePath = module->getFullPath();
-            attachStatistic(module, modulePath, declarationOf(property, *type, modulePath));
+            // A statistic with nothing to record costs nothing: no listener,
+            // so its signal stays one nobody listens to.
+            if (const RecordingPlan *plan = planFor(modulePath, declarationOf(property, *type, modulePath)))
+                statistics.push_back(StatisticRecorder::create(*plan, module));
         }
     }
     for (int i = 0; i < module->getNumSubmodules(); ++i)
         attachModule(module->getSubmoduleAt(i), resources);
 }
 
-const StatisticDeclaration& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type,
-                                                          const std::string& modulePath)
+const StatisticDeclaration& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type, ModulePath& modulePath)
 {
-    auto found = declarations_.find(&property);
-    if (found == declarations_.end())
-        found = declarations_.emplace(&property, parseStatisticDeclaration(property, type, modulePath)).first;
+    auto found = declarations.find(&property);
+    if (found == declarations.end())
+        found = declarations.emplace(&property, parseStatisticDeclaration(property, type, modulePath.text())).first;
     return found->second;
 }
 
-void ResultRecorder::attachStatistic(cModule *module, const std::string& modulePath, const StatisticDeclaration& statistic)
+// Null when the statistic records nothing in this module.
+const RecordingPlan *ResultRecorder::planFor(ModulePath& modulePath, const StatisticDeclaration& statistic)
 {
-    RecordingModes modes;
-    if (modesPerObject_) {
-        modes = configuredModes(modulePath + "." + statistic.name, statistic);
-    } else {
-        auto known = modesOf_.find(&statistic);
-        if (known == modesOf_.end())
-            known = modesOf_.emplace(&statistic, configuredModes(modulePath + "." + statistic.name, statistic)).first;
-        modes = known->second;
-    }
-    // A statistic with nothing to record costs nothing: no listener, so its
-    // signal stays one nobody listens to.
+    if (modesPerObject)
+        return planWith(statistic, configuredModes(modulePath.text() + "." + statistic.name, statistic));
+    auto known = sharedPlanOf.find(&statistic);
+    if (known == sharedPlanOf.end())
+        known = sharedPlanOf.emplace(&statistic, planWith(statistic, configuredModes(modulePath.text() + "." + statistic.name, statistic)))
+                    .first;
+    return known->second;
+}
+
+const RecordingPlan *ResultRecorder::planWith(const StatisticDeclaration& statistic, RecordingModes modes)
+{
     if (modes.empty())
-        return;
-    statistics_.push_back(
-        std::make_unique<StatisticRecorder>(*module->getSimulation(), files_, modulePath, statistic, std::move(modes), warmupEnd_));
-    statistics_.back()->subscribeTo(module);
+        return nullptr;
+    std::vector<const RecordingPlan *>& known = plansOf[&statistic];
+    for (const RecordingPlan *plan : known)
+        if (plan->modes == modes)
+            return plan;
+    known.push_back(&plans.emplace_back(*network->getSimulation(), files, statistic, std::move(modes), warmupEnd));
+    return known.back();
 }
 
 RecordingModes ResultRecorder::configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const
 {
-    if (!run_.getObjectBool(objectPath, "statistic-recording").value_or(true))
+    if (!run.getObjectBool(objectPath, "statistic-recording").value_or(true))
         return RecordingModes();
     std::vector<std::string> requested =
-        run_.getObjectStringList(objectPath, "result-recording-modes").value_or(std::vector<std::string>{"default"});
+        run.getObjectStringList(objectPath, "result-recording-modes").value_or(std::vector<std::string>{"default"});
     RecordingModes modes = parseRecordingModes(selectRecordingModes(statistic.recordItems, requested), objectPath);
-    if (!run_.getObjectBool(objectPath, "scalar-recording").value_or(true)) {
+    if (!run.getObjectBool(objectPath, "scalar-recording").value_or(true)) {
         bool vector = modes.vector;
         modes = RecordingModes();
         modes.vector = vector;
     }
-    if (!run_.getObjectBool(objectPath, "vector-recording").value_or(true))
+    if (!run.getObjectBool(objectPath, "vector-recording").value_or(true))
         modes.vector = false;
     if (modes.vector)
-        if (std::optional<std::string> intervals = run_.getObjectText(objectPath, "vector-recording-intervals"))
+        if (std::optional<std::string> intervals = run.getObjectText(objectPath, "vector-recording-intervals"))
             modes.vectorIntervals = RecordingIntervals::parse(*intervals, objectPath);
     return modes;
 }
@@ -101,9 +123,9 @@ void ResultRecorder::recordScalar(cComponent *component, const char *name, doubl
                                   const std::map<std::string, std::string> *attributes)
 {
     const std::string modulePath = component->getFullPath();
-    if (!run_.getObjectBool(modulePath + "." + name, "scalar-recording").value_or(true))
+    if (!run.getObjectBool(modulePath + "." + name, "scalar-recording").value_or(true))
         return;
-    files_.scalars().recordScalar(modulePath, name, value, attributes ? *attributes : results::Attributes());
+    files.scalars().recordScalar(modulePath, name, value, attributes ? *attributes : results::Attributes());
 }
 
 // Parameters asked for with param-record-as-scalar, as scalars of their
@@ -115,12 +137,12 @@ void ResultRecorder::recordParameters(cModule *module)
     const std::string modulePath = module->getFullPath();
     for (int i = 0; i < module->getNumParams(); ++i) {
         cPar& par = module->par(i);
-        if (!run_.getObjectBool(modulePath + "." + par.getName(), "param-record-as-scalar").value_or(false))
+        if (!run.getObjectBool(modulePath + "." + par.getName(), "param-record-as-scalar").value_or(false))
             continue;
         if (par.getType() == cPar::STRING || par.getType() == cPar::XML)
             continue;
         double value = par.getType() == cPar::BOOL ? (par.boolValue() ? 1 : 0) : par.doubleValue();
-        files_.scalars().recordScalar(modulePath, par.getName(), value, results::Attributes());
+        files.scalars().recordScalar(modulePath, par.getName(), value);
     }
     for (int i = 0; i < module->getNumSubmodules(); ++i)
         recordParameters(module->getSubmoduleAt(i));
@@ -128,15 +150,22 @@ void ResultRecorder::recordParameters(cModule *module)
 
 void ResultRecorder::finish()
 {
-    if (network_ && run_.hasObjectEntries("param-record-as-scalar"))
-        recordParameters(network_);
-    StatisticRecorder::AttributeCache attributes;
-    for (const std::unique_ptr<StatisticRecorder>& statistic : statistics_) {
-        if (statistic->hasScalarResults())
-            statistic->writeScalarResults(files_.scalars(), attributes);
+    if (network && run.hasObjectEntries("param-record-as-scalar"))
+        recordParameters(network);
+    // A module's recorders are side by side: its path is made once for all.
+    const cComponent *pathOf = nullptr;
+    std::string modulePath;
+    for (const std::unique_ptr<StatisticRecorder>& statistic : statistics) {
+        if (statistic->recordingPlan().modes.recordsScalarFileResults()) {
+            if (statistic->recordedModule() != pathOf) {
+                pathOf = statistic->recordedModule();
+                modulePath = pathOf->getFullPath();
+            }
+            statistic->writeScalarResults(files.scalars(), modulePath);
+        }
         statistic->unsubscribe();
     }
-    files_.close();
+    files.close();
 }
 
 }  // namespace envir

@@ -6,6 +6,7 @@
 #ifndef OMNETPP_ENVIR_RESULTRECORDER_H
 #define OMNETPP_ENVIR_RESULTRECORDER_H
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,27 +46,33 @@ class ResultRecorder
     // statistics' scalar results, stops listening and closes the files. Throws ResultFileError for a result that could not be written.
     void finish();
 
-    const std::string& scalarFilePath() const { return files_.scalarPath(); }
-    const std::string& vectorFilePath() const { return files_.vectorPath(); }
+    const std::string& scalarFilePath() const { return files.scalarPath(); }
+    const std::string& vectorFilePath() const { return files.vectorPath(); }
 
   private:
+    class ModulePath;
+
     void attachModule(cModule *module, const ned::NetworkResources& resources);
-    void attachStatistic(cModule *module, const std::string& modulePath, const StatisticDeclaration& statistic);
+    const RecordingPlan *planFor(ModulePath& modulePath, const StatisticDeclaration& statistic);
+    const RecordingPlan *planWith(const StatisticDeclaration& statistic, RecordingModes modes);
     RecordingModes configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const;
-    const StatisticDeclaration& declarationOf(const ned::Property& property, const ned::NedType& type, const std::string& modulePath);
+    const StatisticDeclaration& declarationOf(const ned::Property& property, const ned::NedType& type, ModulePath& modulePath);
     void recordParameters(cModule *module);
 
-    const config::RunConfiguration& run_;
-    ResultFiles files_;
-    SimTime warmupEnd_;  // statistics record what is emitted from then on
-    cModule *network_ = nullptr;
-    // A type's statistics are parsed once, for all its modules; while no
-    // entry sets a recording option for some objects only, their modes are
-    // the same in every module too.
-    std::map<const ned::Property *, StatisticDeclaration> declarations_;
-    bool modesPerObject_ = true;
-    std::map<const StatisticDeclaration *, RecordingModes> modesOf_;
-    std::vector<std::unique_ptr<StatisticRecorder>> statistics_;  // after declarations_: they refer to them
+    const config::RunConfiguration& run;
+    ResultFiles files;
+    SimTime warmupEnd;  // statistics record what is emitted from then on
+    cModule *network = nullptr;
+    // A type's statistics are parsed once, for all its modules. The
+    // recorders of one statistic with the same modes share a plan; while no
+    // entry sets a recording option for some objects only, a statistic has
+    // the same modes, so the same plan (or none), in every module.
+    std::map<const ned::Property *, StatisticDeclaration> declarations;
+    bool modesPerObject = true;
+    std::deque<RecordingPlan> plans;  // stable addresses: recorders point to them
+    std::map<const StatisticDeclaration *, std::vector<const RecordingPlan *>> plansOf;
+    std::map<const StatisticDeclaration *, const RecordingPlan *> sharedPlanOf;
+    std::vector<std::unique_ptr<StatisticRecorder>> statistics;  // after the plans: they refer to them
 };
 
 }  // namespace envir

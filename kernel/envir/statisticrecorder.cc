@@ -1,112 +1,196 @@
 // Recording one statistic from its signal.
 #include "envir/statisticrecorder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "omnetpp/ccomponent.h"
 #include "omnetpp/csimulation.h"
+#include "results/histogram.h"
+#include "results/summarystatistics.h"
+#include "results/timeaverage.h"
 
 namespace omnetpp {
 namespace envir {
 
-StatisticRecorder::StatisticRecorder(const cSimulation& simulation, ResultFiles& files, std::string modulePath,
-                                     const StatisticDeclaration& statistic, RecordingModes modes, SimTime warmupEnd)
-    : warmupEnd_(warmupEnd), simulation_(simulation), files_(files), modulePath_(std::move(modulePath)), statistic_(statistic),
-      modes_(std::move(modes)), summarizes_(!modes_.scalars.empty() || modes_.stats)
+namespace {
+
+// What the scalar modes read, in three sizes. Like SummaryStatistics, each
+// leaves NaN values out: a NaN is "no value".
+class CountOnly
 {
-    if (modes_.histogram)
-        histogram_ = std::make_unique<results::Histogram>();
-    if (modes_.timeAverage)
-        timeAverage_ = std::make_unique<results::TimeAverage>();
+  public:
+    void collect(double value)
+    {
+        if (!std::isnan(value))
+            ++count;
+    }
+    double valueOf(results::ScalarRecordingMode) const { return static_cast<double>(count); }
+
+  private:
+    std::int64_t count = 0;
+};
+
+class LastOnly
+{
+  public:
+    void collect(double value)
+    {
+        if (!std::isnan(value))
+            last = value;
+    }
+    double valueOf(results::ScalarRecordingMode) const { return last; }
+
+  private:
+    double last = std::numeric_limits<double>::quiet_NaN();
+};
+
+class Summary
+{
+  public:
+    void collect(double value) { statistics.collect(value); }
+    double valueOf(results::ScalarRecordingMode mode) const { return results::scalarValue(statistics, mode); }
+    const results::SummaryStatistics& summary() const { return statistics; }
+
+  private:
+    results::SummaryStatistics statistics;
+};
+
+template<class Accumulator>
+void writeScalars(const RecordingPlan& plan, const Accumulator& accumulator, results::ScalarFileWriter& out, const std::string& modulePath)
+{
+    for (std::size_t i = 0; i < plan.scalars.size(); ++i)
+        out.recordScalar(modulePath, plan.scalars[i].name, accumulator.valueOf(plan.modes.scalars[i]), plan.scalars[i].attributes);
 }
+
+// A statistic recorded in scalar modes only: most of them.
+template<class Accumulator>
+class ScalarRecorder final : public StatisticRecorder
+{
+  public:
+    ScalarRecorder(const RecordingPlan& plan, cComponent *component) : StatisticRecorder(plan, component) {}
+
+    void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
+    {
+        writeScalars(plan, accumulator, out, modulePath);
+    }
+
+  private:
+    void collect(double value) override { accumulator.collect(value); }
+
+    Accumulator accumulator;
+};
+
+// Any modes: statistic and histogram blocks, time average, vector.
+class FullRecorder final : public StatisticRecorder
+{
+  public:
+    FullRecorder(const RecordingPlan& plan, cComponent *component)
+        : StatisticRecorder(plan, component), summarizes(!plan.modes.scalars.empty() || plan.modes.stats)
+    {
+        if (plan.modes.histogram)
+            histogram = std::make_unique<results::Histogram>();
+        if (plan.modes.timeAverage)
+            timeAverage = std::make_unique<results::TimeAverage>();
+    }
+
+    void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
+    {
+        writeScalars(plan, summary, out, modulePath);
+        if (plan.modes.stats)
+            out.recordStatistic(modulePath, plan.stats.name, summary.summary(), plan.stats.attributes);
+        if (histogram)
+            out.recordHistogram(modulePath, plan.histogram.name, *histogram, plan.histogram.attributes);
+        if (timeAverage) {
+            double average = timeAverage->average(plan.simulation.getSimTime().raw());
+            out.recordScalar(modulePath, plan.timeAverage.name, average, plan.timeAverage.attributes);
+        }
+    }
+
+  private:
+    void collect(double value) override
+    {
+        const SimTime now = plan.simulation.getSimTime();
+        if (summarizes)
+            summary.collect(value);
+        if (histogram)
+            histogram->collect(value);
+        if (timeAverage)
+            timeAverage->collect(now.raw(), value);
+        if (plan.modes.vector && plan.modes.vectorIntervals.contains(now))
+            recordVectorValue(value);
+    }
+
+    void recordVectorValue(double value)
+    {
+        // Registered on the first value, so that a vector nobody fills leaves
+        // no trace and a run without vector values leaves no vector file.
+        if (!vectorFile) {
+            vectorFile = &plan.files.vectors();
+            results::Attributes attributes = plan.attributesFor("vector");
+            if (!plan.statistic.interpolationMode.empty())
+                attributes["interpolationmode"] = plan.statistic.interpolationMode;
+            vectorId = vectorFile->registerVector(module->getFullPath(), plan.statistic.name + ":vector", attributes);
+        }
+        vectorFile->record(vectorId, plan.simulation.getEventNumber(), plan.simulation.getSimTime().raw(), value);
+    }
+
+    bool summarizes;
+    Summary summary;
+    std::unique_ptr<results::Histogram> histogram;
+    std::unique_ptr<results::TimeAverage> timeAverage;
+    results::VectorFileWriter *vectorFile = nullptr;
+    int vectorId = -1;
+};
+
+template<results::ScalarRecordingMode mode>
+bool onlyMode(const RecordingModes& modes)
+{
+    return std::all_of(modes.scalars.begin(), modes.scalars.end(), [](results::ScalarRecordingMode m) { return m == mode; });
+}
+
+}  // namespace
+
+std::unique_ptr<StatisticRecorder> StatisticRecorder::create(const RecordingPlan& plan, cComponent *component)
+{
+    const RecordingModes& modes = plan.modes;
+    std::unique_ptr<StatisticRecorder> recorder;
+    if (modes.stats || modes.histogram || modes.timeAverage || modes.vector)
+        recorder = std::make_unique<FullRecorder>(plan, component);
+    else if (onlyMode<results::ScalarRecordingMode::Count>(modes))
+        recorder = std::make_unique<ScalarRecorder<CountOnly>>(plan, component);
+    else if (onlyMode<results::ScalarRecordingMode::Last>(modes))
+        recorder = std::make_unique<ScalarRecorder<LastOnly>>(plan, component);
+    else
+        recorder = std::make_unique<ScalarRecorder<Summary>>(plan, component);
+    component->subscribe(plan.signal, recorder.get());
+    return recorder;
+}
+
+StatisticRecorder::StatisticRecorder(const RecordingPlan& plan, cComponent *component) : plan(plan), module(component) {}
 
 StatisticRecorder::~StatisticRecorder() { unsubscribe(); }
 
-void StatisticRecorder::subscribeTo(cComponent *component)
-{
-    signal_ = cComponent::registerSignal(statistic_.source.c_str());
-    component->subscribe(signal_, this);
-    subscribedTo_ = component;
-}
-
 void StatisticRecorder::unsubscribe()
 {
-    // unsubscribe() calls unsubscribedFrom(), which forgets the component.
-    if (subscribedTo_)
-        subscribedTo_->unsubscribe(signal_, this);
+    // A recorder listens to one signal of one module; once the module is
+    // gone, it no longer counts as subscribed and its pointer is not used.
+    if (getSubscribeCount() > 0)
+        module->unsubscribe(plan.signal, this);
 }
 
-void StatisticRecorder::unsubscribedFrom(cComponent *component, simsignal_t signal)
-{
-    if (component == subscribedTo_ && signal == signal_)
-        subscribedTo_ = nullptr;
-}
+void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, bool value, cObject *) { receive(value ? 1 : 0); }
+void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, long value, cObject *) { receive(static_cast<double>(value)); }
+void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, unsigned long value, cObject *) { receive(static_cast<double>(value)); }
+void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, double value, cObject *) { receive(value); }
+void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, const SimTime& value, cObject *) { receive(value.dbl()); }
 
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, bool value, cObject *) { collect(value ? 1 : 0); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, long value, cObject *) { collect(static_cast<double>(value)); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, unsigned long value, cObject *) { collect(static_cast<double>(value)); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, double value, cObject *) { collect(value); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, const SimTime& value, cObject *) { collect(value.dbl()); }
-
-void StatisticRecorder::collect(double value)
+void StatisticRecorder::receive(double value)
 {
-    if (simulation_.getSimTime() < warmupEnd_)
-        return;
-    if (summarizes_)
-        summary_.collect(value);
-    if (histogram_)
-        histogram_->collect(value);
-    if (timeAverage_)
-        timeAverage_->collect(simulation_.getSimTime().raw(), value);
-    if (modes_.vector && modes_.vectorIntervals.contains(simulation_.getSimTime()))
-        recordVectorValue(value);
-}
-
-void StatisticRecorder::recordVectorValue(double value)
-{
-    // Registered on the first value, so that a vector nobody fills leaves no
-    // trace and a run without vector values leaves no vector file.
-    if (!vectorFile_) {
-        vectorFile_ = &files_.vectors();
-        results::Attributes attributes = attributesFor("vector");
-        if (!statistic_.interpolationMode.empty())
-            attributes["interpolationmode"] = statistic_.interpolationMode;
-        vectorId_ = vectorFile_->registerVector(modulePath_, resultName("vector"), attributes);
-    }
-    vectorFile_->record(vectorId_, simulation_.getEventNumber(), simulation_.getSimTime().raw(), value);
-}
-
-results::Attributes StatisticRecorder::attributesFor(const char *mode) const
-{
-    results::Attributes attributes;
-    attributes["recordingmode"] = mode;
-    attributes["source"] = statistic_.source;
-    attributes["title"] = (statistic_.title.empty() ? statistic_.name : statistic_.title) + ", " + mode;
-    if (!statistic_.unit.empty())
-        attributes["unit"] = statistic_.unit;
-    return attributes;
-}
-
-const results::Attributes& StatisticRecorder::attributesFor(const char *mode, AttributeCache& cache) const
-{
-    auto [entry, isNew] = cache.try_emplace({&statistic_, mode});
-    if (isNew)
-        entry->second = attributesFor(mode);
-    return entry->second;
-}
-
-void StatisticRecorder::writeScalarResults(results::ScalarFileWriter& out, AttributeCache& attributes) const
-{
-    for (results::ScalarRecordingMode mode : modes_.scalars) {
-        const char *name = results::recordingModeName(mode);
-        out.recordScalar(modulePath_, resultName(name), results::scalarValue(summary_, mode), attributesFor(name, attributes));
-    }
-    if (modes_.stats)
-        out.recordStatistic(modulePath_, resultName("stats"), summary_, attributesFor("stats", attributes));
-    if (histogram_)
-        out.recordHistogram(modulePath_, resultName("histogram"), *histogram_, attributesFor("histogram", attributes));
-    if (timeAverage_) {
-        double average = timeAverage_->average(simulation_.getSimTime().raw());
-        out.recordScalar(modulePath_, resultName("timeavg"), average, attributesFor("timeavg", attributes));
-    }
+    if (plan.simulation.getSimTime() >= plan.warmupEnd)
+        collect(value);
 }
 
 }  // namespace envir

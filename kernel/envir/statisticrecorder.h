@@ -2,80 +2,63 @@
 // numeric signal value into the results its recording modes ask for. All
 // modes share one listener, so a value costs one call however many modes
 // record it; vector values go straight into the vector file's buffers.
+//
+// A large network has millions of recorders, so each holds only what
+// differs between modules: its plan (shared by all modules with the same
+// statistic and modes), its module and what it has accumulated, in the
+// smallest form its modes allow. The module's path is asked for when the
+// results are written, not kept.
 #ifndef OMNETPP_ENVIR_STATISTICRECORDER_H
 #define OMNETPP_ENVIR_STATISTICRECORDER_H
 
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "results/attributes.h"
+#include "envir/recordingplan.h"
 #include "omnetpp/clistener.h"
-#include "results/histogram.h"
-#include "envir/recordingmodes.h"
-#include "envir/resultfiles.h"
-#include "envir/statisticdeclaration.h"
-#include "results/summarystatistics.h"
-#include "results/timeaverage.h"
+#include "results/scalarfilewriter.h"
 
 namespace omnetpp {
 
 class cComponent;
-class cSimulation;
 
 namespace envir {
 
 class StatisticRecorder : public cListener
 {
   public:
-    // Values emitted before `warmupEnd` (warmup-period) are not recorded.
-    StatisticRecorder(const cSimulation& simulation, ResultFiles& files, std::string modulePath, const StatisticDeclaration& statistic,
-                      RecordingModes modes, SimTime warmupEnd = SimTime());
+    // The recorder for `plan`'s modes in the smallest form they allow,
+    // subscribed to the plan's signal on `component`. `plan` must outlive it.
+    static std::unique_ptr<StatisticRecorder> create(const RecordingPlan& plan, cComponent *component);
     // Unsubscribes from the component it still listens to.
     ~StatisticRecorder() override;
 
-    // Subscribes to the statistic's source signal on `component`.
-    void subscribeTo(cComponent *component);
     void unsubscribe();
+    cComponent *recordedModule() const { return module; }
+    const RecordingPlan& recordingPlan() const { return plan; }
 
     void receiveSignal(cComponent *source, simsignal_t signal, bool value, cObject *details) override;
     void receiveSignal(cComponent *source, simsignal_t signal, long value, cObject *details) override;
     void receiveSignal(cComponent *source, simsignal_t signal, unsigned long value, cObject *details) override;
     void receiveSignal(cComponent *source, simsignal_t signal, double value, cObject *details) override;
     void receiveSignal(cComponent *source, simsignal_t signal, const SimTime& value, cObject *details) override;
-    void unsubscribedFrom(cComponent *component, simsignal_t signal) override;
-
-    // The attributes of a declaration's result in one mode are the same in
-    // every module; the caller keeps them while it writes all the results.
-    using AttributeCache = std::map<std::pair<const StatisticDeclaration *, const char *>, results::Attributes>;
 
     // The scalars, statistic and histogram blocks of the modes, with the
-    // time average taken up to the current simulation time.
-    void writeScalarResults(results::ScalarFileWriter& out, AttributeCache& attributes) const;
-    bool hasScalarResults() const { return modes_.recordsScalarFileResults(); }
+    // time average taken up to the current simulation time. `modulePath`
+    // is the component's full path.
+    virtual void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const = 0;
+
+  protected:
+    StatisticRecorder(const RecordingPlan& plan, cComponent *component);
+    virtual void collect(double value) = 0;
+
+    const RecordingPlan& plan;
+    // The module listened to, which lives as long as the network: it is
+    // kept after the end of the run for the path of the results.
+    cComponent *const module;
 
   private:
-    void collect(double value);
-    void recordVectorValue(double value);
-    std::string resultName(const char *mode) const { return statistic_.name + ":" + mode; }
-    results::Attributes attributesFor(const char *mode) const;
-    const results::Attributes& attributesFor(const char *mode, AttributeCache& cache) const;
-
-    SimTime warmupEnd_;
-    const cSimulation& simulation_;
-    ResultFiles& files_;
-    std::string modulePath_;
-    const StatisticDeclaration& statistic_;  // one per declaration, kept by whoever attaches the recorders
-    RecordingModes modes_;
-    bool summarizes_;
-    results::SummaryStatistics summary_;
-    std::unique_ptr<results::Histogram> histogram_;
-    std::unique_ptr<results::TimeAverage> timeAverage_;
-    results::VectorFileWriter *vectorFile_ = nullptr;
-    int vectorId_ = -1;
-    cComponent *subscribedTo_ = nullptr;
-    simsignal_t signal_ = SIMSIGNAL_NULL;
+    void receive(double value);
 };
 
 }  // namespace envir

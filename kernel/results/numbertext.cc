@@ -25,6 +25,12 @@ char *formatNumber(char *out, double value)
         return copyText(out, "nan");
     if (std::isinf(value))
         return copyText(out, value > 0 ? "inf" : "-inf");
+    // Whole numbers below 10^14 (counts, mostly) print as their digits at
+    // this precision; integer printing gets there several times faster.
+    // Negative zero keeps its sign through the general path.
+    constexpr double kLargestPlainInteger = 1e14;
+    if (value == std::trunc(value) && std::fabs(value) < kLargestPlainInteger && !(value == 0 && std::signbit(value)))
+        return formatInteger(out, static_cast<std::int64_t>(value));
     return std::to_chars(out, out + kMaxNumberLength, value, std::chars_format::general, kNumberPrecision).ptr;
 }
 

@@ -16,19 +16,13 @@ namespace results {
 
 namespace {
 
-void appendHeading(std::string& out, const char *keyword, const std::string& module, const std::string& name)
+void appendHeading(std::string& out, const char *keyword, std::string_view module, std::string_view name)
 {
     out += keyword;
     out += ' ';
     appendField(out, module);
     out += ' ';
     appendField(out, name);
-}
-
-void appendAttributes(std::string& out, const Attributes& attributes)
-{
-    for (const auto& [name, value] : attributes)
-        appendNameValueLine(out, "attr", name, value);
 }
 
 void appendBin(std::string& out, double lowerEdge, std::int64_t count)
@@ -51,79 +45,79 @@ bool holdsText(const std::string& path)
 }  // namespace
 
 ScalarFileWriter::ScalarFileWriter(const std::string& path, const RunHeader& header, bool append)
-    : file_(append ? openAppendedFile(path) : openOutputFile(path))
+    : file(append ? openAppendedFile(path) : openOutputFile(path))
 {
     if (append && holdsText(path))
-        file_.write("\n");  // the file's version line comes once, at its top
+        file.write("\n");  // the file's version line comes once, at its top
     else
-        file_.write("version 2\n");
-    file_.write(header.format());
+        file.write("version 2\n");
+    file.write(header.format());
 }
 
-void ScalarFileWriter::recordScalar(const std::string& module, const std::string& name, double value, const Attributes& attributes)
+void ScalarFileWriter::recordScalar(std::string_view module, std::string_view name, double value, const AttributeLines& attributes)
 {
-    appendHeading(lines_, "scalar", module, name);
-    lines_ += ' ';
-    appendNumber(lines_, value);
-    lines_ += '\n';
-    appendAttributes(lines_, attributes);
+    appendHeading(lines, "scalar", module, name);
+    lines += ' ';
+    appendNumber(lines, value);
+    lines += '\n';
+    lines += attributes.text();
     writeLines();
 }
 
-void ScalarFileWriter::recordStatistic(const std::string& module, const std::string& name, const SummaryStatistics& statistics,
-                                       const Attributes& attributes)
+void ScalarFileWriter::recordStatistic(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
+                                       const AttributeLines& attributes)
 {
     appendStatisticFields(module, name, statistics, attributes);
     writeLines();
 }
 
-void ScalarFileWriter::recordHistogram(const std::string& module, const std::string& name, const Histogram& histogram,
-                                       const Attributes& attributes)
+void ScalarFileWriter::recordHistogram(std::string_view module, std::string_view name, const Histogram& histogram,
+                                       const AttributeLines& attributes)
 {
     appendStatisticFields(module, name, histogram.statistics(), attributes);
     appendBins(histogram.bins());
     writeLines();
 }
 
-void ScalarFileWriter::appendStatisticFields(const std::string& module, const std::string& name, const SummaryStatistics& statistics,
-                                             const Attributes& attributes)
+void ScalarFileWriter::appendStatisticFields(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
+                                             const AttributeLines& attributes)
 {
-    appendHeading(lines_, "statistic", module, name);
-    lines_ += "\nfield count ";
-    appendInteger(lines_, statistics.count());
-    lines_ += '\n';
+    appendHeading(lines, "statistic", module, name);
+    lines += "\nfield count ";
+    appendInteger(lines, statistics.count());
+    lines += '\n';
     appendNumberLine("mean", statistics.mean());
     appendNumberLine("stddev", statistics.stddev());
     appendNumberLine("min", statistics.min());
     appendNumberLine("max", statistics.max());
     appendNumberLine("sum", statistics.sum());
     appendNumberLine("sqrsum", statistics.sumOfSquares());
-    appendAttributes(lines_, attributes);
+    lines += attributes.text();
 }
 
 void ScalarFileWriter::appendBins(const HistogramBins& bins)
 {
     if (bins.counts.empty())
         return;
-    appendBin(lines_, -std::numeric_limits<double>::infinity(), bins.underflow);
+    appendBin(lines, -std::numeric_limits<double>::infinity(), bins.underflow);
     for (std::size_t i = 0; i < bins.counts.size(); ++i)
-        appendBin(lines_, bins.edges[i], bins.counts[i]);
-    appendBin(lines_, bins.edges.back(), bins.overflow);
+        appendBin(lines, bins.edges[i], bins.counts[i]);
+    appendBin(lines, bins.edges.back(), bins.overflow);
 }
 
 void ScalarFileWriter::appendNumberLine(const char *field, double value)
 {
-    lines_ += "field ";
-    lines_ += field;
-    lines_ += ' ';
-    appendNumber(lines_, value);
-    lines_ += '\n';
+    lines += "field ";
+    lines += field;
+    lines += ' ';
+    appendNumber(lines, value);
+    lines += '\n';
 }
 
 void ScalarFileWriter::writeLines()
 {
-    file_.write(lines_);
-    lines_.clear();
+    file.write(lines);
+    lines.clear();
 }
 
 }  // namespace results

@@ -5,8 +5,9 @@
 #define OMNETPP_RESULTS_SCALARFILEWRITER_H
 
 #include <string>
+#include <string_view>
 
-#include "results/attributes.h"
+#include "results/attributelines.h"
 #include "results/bufferedfile.h"
 #include "results/histogram.h"
 #include "results/runheader.h"
@@ -24,28 +25,28 @@ class ScalarFileWriter
     ScalarFileWriter(const std::string& path, const RunHeader& header, bool append = false);
 
     // "scalar <module> <name> <value>", e.g. ("Net.cse[0]", "sent:count", 12).
-    void recordScalar(const std::string& module, const std::string& name, double value, const Attributes& attributes = {});
+    void recordScalar(std::string_view module, std::string_view name, double value, const AttributeLines& attributes = {});
     // "statistic <module> <name>" with count, mean, stddev, min, max, sum and
     // sqrsum fields.
-    void recordStatistic(const std::string& module, const std::string& name, const SummaryStatistics& statistics,
-                         const Attributes& attributes = {});
+    void recordStatistic(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
+                         const AttributeLines& attributes = {});
     // A statistic block followed by its "bin <lower edge> <count>" lines:
     // first "-inf" with the underflow, last the upper edge with the overflow.
-    void recordHistogram(const std::string& module, const std::string& name, const Histogram& histogram, const Attributes& attributes = {});
+    void recordHistogram(std::string_view module, std::string_view name, const Histogram& histogram, const AttributeLines& attributes = {});
 
-    void close() { file_.close(); }
-    const std::string& path() const { return file_.path(); }
+    void close() { file.close(); }
+    const std::string& path() const { return file.path(); }
 
   private:
-    void appendStatisticFields(const std::string& module, const std::string& name, const SummaryStatistics& statistics,
-                               const Attributes& attributes);
+    void appendStatisticFields(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
+                               const AttributeLines& attributes);
     void appendBins(const HistogramBins& bins);
     void appendNumberLine(const char *keyword, double value);
     void writeLines();
 
-    BufferedFile file_;
+    BufferedFile file;
     // Lines are composed here and handed to the file in one piece.
-    std::string lines_;
+    std::string lines;
 };
 
 }  // namespace results

@@ -26,12 +26,10 @@ cComponent::cComponent(const char *name) : cSoftOwner(name)
 cComponent::~cComponent()
 {
     if (signalTable) {
-        for (SignalListeners& entry : *signalTable) {
-            for (cListener *listener : entry.listeners) {
-                --listener->subscribeCount;
-                --listenerCounts()[entry.signalID];
-                listener->unsubscribedFrom(this, entry.signalID);
-            }
+        for (const Subscription& subscription : *signalTable) {
+            --subscription.listener->subscribeCount;
+            --listenerCounts()[subscription.signalID];
+            subscription.listener->unsubscribedFrom(this, subscription.signalID);
         }
         delete signalTable;
     }
@@ -70,9 +68,8 @@ void cComponent::callFinish()
     cContextSwitcher context(this);
     finish();
     if (signalTable)
-        for (SignalListeners& entry : *signalTable)
-            for (cListener *listener : entry.listeners)
-                listener->finish(this, entry.signalID);
+        for (const Subscription& subscription : *signalTable)
+            subscription.listener->finish(this, subscription.signalID);
 }
 
 void cComponent::allocateParams(int count)
@@ -212,14 +209,10 @@ void cComponent::checkSignal(simsignal_t signalID) const
         throw cRuntimeError(this, "signal id %d was not registered", signalID);
 }
 
-cComponent::SignalListeners *cComponent::findSignalListeners(simsignal_t signalID) const
+bool cComponent::hasLocalListeners(simsignal_t signalID) const
 {
-    if (!signalTable)
-        return nullptr;
-    for (SignalListeners& entry : *signalTable)
-        if (entry.signalID == signalID)
-            return &entry;
-    return nullptr;
+    return signalTable && std::any_of(signalTable->begin(), signalTable->end(),
+                                      [signalID](const Subscription& subscription) { return subscription.signalID == signalID; });
 }
 
 // Listeners of the component and of every module above it hear the signal.
@@ -231,15 +224,17 @@ void cComponent::fire(simsignal_t signalID, T value, cObject *details)
         return;
     }
     for (cComponent *c = this; c; c = c->getParentModule()) {
-        SignalListeners *entry = c->findSignalListeners(signalID);
-        if (!entry)
+        if (!c->signalTable)
             continue;
         // By index, without copying the list: a listener may unsubscribe
         // itself, which shortens the list under the loop.
-        for (size_t i = 0; i < entry->listeners.size(); ++i) {
-            cListener *listener = entry->listeners[i];
+        std::vector<Subscription>& subscriptions = *c->signalTable;
+        for (size_t i = 0; i < subscriptions.size(); ++i) {
+            if (subscriptions[i].signalID != signalID)
+                continue;
+            cListener *listener = subscriptions[i].listener;
             listener->receiveSignal(this, signalID, value, details);
-            if (i < entry->listeners.size() && entry->listeners[i] != listener)
+            if (i < subscriptions.size() && subscriptions[i].listener != listener)
                 --i;  // it removed itself; the next one moved into its place
         }
     }
@@ -258,29 +253,25 @@ void cComponent::subscribe(simsignal_t signalID, cListener *listener)
     checkSignal(signalID);
     if (!listener)
         throw cRuntimeError(this, "subscribe(): the listener is null");
-    if (!signalTable)
-        signalTable = new std::vector<SignalListeners>();
-    SignalListeners *entry = findSignalListeners(signalID);
-    if (!entry) {
-        signalTable->push_back(SignalListeners{signalID, {}});
-        entry = &signalTable->back();
-    }
-    if (std::find(entry->listeners.begin(), entry->listeners.end(), listener) != entry->listeners.end())
+    if (isSubscribed(signalID, listener))
         throw cRuntimeError(this, "listener is already subscribed to signal \"%s\"", getSignalName(signalID));
-    entry->listeners.push_back(listener);
+    if (!signalTable)
+        signalTable = new std::vector<Subscription>();
+    signalTable->push_back(Subscription{signalID, listener});
     ++listener->subscribeCount;
     ++listenerCounts()[signalID];
 }
 
 void cComponent::unsubscribe(simsignal_t signalID, cListener *listener)
 {
-    SignalListeners *entry = findSignalListeners(signalID);
-    if (!entry)
+    if (!signalTable)
         return;
-    auto found = std::find(entry->listeners.begin(), entry->listeners.end(), listener);
-    if (found == entry->listeners.end())
+    auto found = std::find_if(signalTable->begin(), signalTable->end(), [&](const Subscription& subscription) {
+        return subscription.signalID == signalID && subscription.listener == listener;
+    });
+    if (found == signalTable->end())
         return;
-    entry->listeners.erase(found);
+    signalTable->erase(found);
     --listener->subscribeCount;
     --listenerCounts()[signalID];
     listener->unsubscribedFrom(this, signalID);
@@ -288,8 +279,9 @@ void cComponent::unsubscribe(simsignal_t signalID, cListener *listener)
 
 bool cComponent::isSubscribed(simsignal_t signalID, cListener *listener) const
 {
-    SignalListeners *entry = findSignalListeners(signalID);
-    return entry && std::find(entry->listeners.begin(), entry->listeners.end(), listener) != entry->listeners.end();
+    return signalTable && std::any_of(signalTable->begin(), signalTable->end(), [&](const Subscription& subscription) {
+               return subscription.signalID == signalID && subscription.listener == listener;
+           });
 }
 
 bool cComponent::hasListeners(simsignal_t signalID) const
@@ -297,8 +289,7 @@ bool cComponent::hasListeners(simsignal_t signalID) const
     if (!mayHaveListeners(signalID))
         return false;
     for (const cComponent *c = this; c; c = c->getParentModule()) {
-        SignalListeners *entry = c->findSignalListeners(signalID);
-        if (entry && !entry->listeners.empty())
+        if (c->hasLocalListeners(signalID))
             return true;
     }
     return false;
@@ -306,17 +297,21 @@ bool cComponent::hasListeners(simsignal_t signalID) const
 
 std::vector<cListener *> cComponent::getLocalSignalListeners(simsignal_t signalID) const
 {
-    SignalListeners *entry = findSignalListeners(signalID);
-    return entry ? entry->listeners : std::vector<cListener *>();
+    std::vector<cListener *> listeners;
+    if (signalTable)
+        for (const Subscription& subscription : *signalTable)
+            if (subscription.signalID == signalID)
+                listeners.push_back(subscription.listener);
+    return listeners;
 }
 
 std::vector<simsignal_t> cComponent::getLocalListenedSignals() const
 {
     std::vector<simsignal_t> result;
     if (signalTable)
-        for (const SignalListeners& entry : *signalTable)
-            if (!entry.listeners.empty())
-                result.push_back(entry.signalID);
+        for (const Subscription& subscription : *signalTable)
+            if (std::find(result.begin(), result.end(), subscription.signalID) == result.end())
+                result.push_back(subscription.signalID);
     return result;
 }
 

@@ -28,10 +28,14 @@ class cComponent : public cSoftOwner
     friend class cPlaceholderModule;
 
   private:
-    struct SignalListeners
+    // One listener of one signal. A component keeps all of its
+    // subscriptions in one list, in the order they were made: most
+    // components have a few, and a list per signal would cost an
+    // allocation each.
+    struct Subscription
     {
         simsignal_t signalID;
-        std::vector<cListener *> listeners;
+        cListener *listener;
     };
 
     // Ordered to leave no padding: networks have millions of components.
@@ -39,7 +43,7 @@ class cComponent : public cSoftOwner
     cPar *params = nullptr;
     const cComponentType *componentType = nullptr;
     const int *rngMap = nullptr;  // local stream -> global generator; none means identity
-    std::vector<SignalListeners> *signalTable = nullptr;
+    std::vector<Subscription> *signalTable = nullptr;
     int numParams = 0;
     int rngMapSize = 0;
     int8_t logLevel = LOGLEVEL_TRACE;
@@ -48,7 +52,7 @@ class cComponent : public cSoftOwner
 
     static std::vector<std::string>& signalNames();
     static std::vector<int>& listenerCounts();
-    SignalListeners *findSignalListeners(simsignal_t signalID) const;
+    bool hasLocalListeners(simsignal_t signalID) const;
     template<typename T>
     void fire(simsignal_t signalID, T value, cObject *details);
     void checkSignal(simsignal_t signalID) const;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -17,8 +19,8 @@
 
 using namespace omnetpp;
 
-// Emits the values of its "values" parameter, one per second from t=1, on
-// four signals of different kinds.
+// Emits the values of its "values" parameter ("nan" among them), one per
+// second from t=1, on four signals of different kinds.
 class Emitter : public cSimpleModule
 {
   private:
@@ -30,8 +32,8 @@ class Emitter : public cSimpleModule
     void initialize() override
     {
         std::istringstream in(par("values").stdstringValue());
-        for (double v; in >> v;)
-            values.push_back(v);
+        for (std::string v; in >> v;)
+            values.push_back(std::strtod(v.c_str(), nullptr));
         timer = new cMessage("emit");
         if (!values.empty())
             scheduleAt(SimTime(1), timer);
@@ -40,9 +42,11 @@ class Emitter : public cSimpleModule
     {
         double v = values[next++];
         emit(registerSignal("value"), v);
-        emit(registerSignal("count"), static_cast<long>(v));
-        emit(registerSignal("flag"), v > 2);
-        emit(registerSignal("age"), SimTime(v));
+        if (!std::isnan(v)) {  // the other kinds have no NaN
+            emit(registerSignal("count"), static_cast<long>(v));
+            emit(registerSignal("flag"), v > 2);
+            emit(registerSignal("age"), SimTime(v));
+        }
         if (next < values.size())
             scheduleAt(simTime() + SimTime(1), msg);
     }
@@ -64,13 +68,13 @@ namespace {
 
 const char *const kValues = "3 1 4 1 5";
 
-// A network of one Emitter "e" of kValues whose type declares `statistics`.
-std::string emitterNetwork(const std::string& statistics)
+// A network of one Emitter "e" of `values` whose type declares `statistics`.
+std::string emitterNetwork(const std::string& statistics, const std::string& values = kValues)
 {
     return "simple Emitter { parameters: string values; @signal[value]; @signal[count]; @signal[flag]; @signal[age]; " + statistics +
            " }\n"
            "network Net { submodules: e: Emitter { values = \"" +
-           kValues + "\"; } }\n";
+           values + "\"; } }\n";
 }
 
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
@@ -125,6 +129,34 @@ TEST(ResultRecorder, ScalarModesReportTheSignalValues)
     }
     EXPECT_EQ(RecordedRun::resultLines(run.scalarFile()), expected);
     EXPECT_FALSE(std::filesystem::exists(run.vectorFile())) << "no vector mode, no vector file";
+}
+
+// A statistic recorded in one or two scalar modes keeps only what those
+// need; it must report what the full summary reports, NaN values left out.
+TEST(ResultRecorder, FewScalarModesReportWhatTheFullSummaryReports)
+{
+    struct Case
+    {
+        const char *values;
+        const char *record;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"3 nan 4 1", "count", {"scalar Net.e v:count 3"}},
+        {"", "count", {"scalar Net.e v:count 0"}},
+        {"3 1 nan", "last", {"scalar Net.e v:last 1"}},
+        {"", "last", {"scalar Net.e v:last nan"}},
+        {"nan", "last", {"scalar Net.e v:last nan"}},
+        {"3 nan 4 1", "mean,max", {"scalar Net.e v:mean 2.6666666666667", "scalar Net.e v:max 4"}},
+        {"", "mean,max", {"scalar Net.e v:mean nan", "scalar Net.e v:max nan"}},
+        {"3 nan 4 1", "count,last", {"scalar Net.e v:count 3", "scalar Net.e v:last 1"}},
+        {"3 nan 4 1", "last,count", {"scalar Net.e v:last 1", "scalar Net.e v:count 3"}},
+    };
+    for (const Case& c : cases) {
+        RecordedRun run(emitterNetwork(std::string("@statistic[v](source=value; record=") + c.record + ");", c.values), "");
+        run.run();
+        EXPECT_EQ(linesStartingWith(RecordedRun::resultLines(run.scalarFile()), "scalar"), c.expected) << c.record << " of " << c.values;
+    }
 }
 
 TEST(ResultRecorder, EverySignalKindIsRecordedAsANumber)

@@ -1,6 +1,7 @@
 // How fields, numbers, times and file names are spelled in the output files.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,6 +60,11 @@ TEST(NumberText, FourteenSignificantDigitsAndPortableInfinitiesAndNaN)
         {0.1, "0.1"},
         {1.0 / 3, "0.33333333333333"},
         {123456789012345.0, "1.2345678901234e+14"},
+        {99999999999999.0, "99999999999999"},
+        {-99999999999999.0, "-99999999999999"},
+        {1e14, "1e+14"},
+        {-0.0, "-0"},
+        {-7, "-7"},
         {1e-7, "1e-07"},
         {std::numeric_limits<double>::infinity(), "inf"},
         {-std::numeric_limits<double>::infinity(), "-inf"},
@@ -67,6 +73,23 @@ TEST(NumberText, FourteenSignificantDigitsAndPortableInfinitiesAndNaN)
     };
     for (const Case& c : cases)
         EXPECT_EQ(numberToString(c.value), c.expected) << "for " << c.value;
+}
+
+// Whole numbers take a shortcut past the general format; it must print
+// exactly what the general format prints, up to and past where that
+// switches to an exponent.
+TEST(NumberText, WholeNumbersPrintAsTheGeneralFormatDoes)
+{
+    for (double magnitude = 1; magnitude <= 1e16; magnitude *= 10) {
+        for (double offset : {-1.0, 0.0, 1.0, 7.0}) {
+            for (double sign : {1.0, -1.0}) {
+                double value = sign * (magnitude + offset);
+                char general[kMaxNumberLength];
+                char *end = std::to_chars(general, general + sizeof general, value, std::chars_format::general, kNumberPrecision).ptr;
+                EXPECT_EQ(numberToString(value), std::string(general, end)) << "for " << value;
+            }
+        }
+    }
 }
 
 TEST(SimTimeText, PrintsPicosecondsAsExactDecimalSeconds)
