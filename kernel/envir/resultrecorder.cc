@@ -153,10 +153,11 @@ void ResultRecorder::finish()
     if (network && run.hasObjectEntries("param-record-as-scalar"))
         recordParameters(network);
     // A module's recorders are side by side: its path is made once for all.
+    // A recorder whose module went away no longer listens and has no path.
     const cComponent *pathOf = nullptr;
     std::string modulePath;
     for (const std::unique_ptr<StatisticRecorder>& statistic : statistics) {
-        if (statistic->recordingPlan().modes.recordsScalarFileResults()) {
+        if (statistic->recordingPlan().modes.recordsScalarFileResults() && statistic->getSubscribeCount() > 0) {
             if (statistic->recordedModule() != pathOf) {
                 pathOf = statistic->recordedModule();
                 modulePath = pathOf->getFullPath();
