@@ -1,12 +1,18 @@
-# Writes the page's files into a C++ source as byte arrays, so that the
-# program serves its page without looking for files beside it.
-file(GLOB files RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
+# Writes the page's files, and the libraries it uses (LIBRARY_FILES, paths
+# separated by "|"), into a C++ source as byte arrays, so that the program
+# serves its page without looking for files beside it.
+file(GLOB files ${PAGE_DIR}/*)
+if(LIBRARY_FILES)
+  string(REPLACE "|" ";" libraries "${LIBRARY_FILES}")
+  list(APPEND files ${libraries})
+endif()
 list(SORT files)
 set(out "// Generated from the page folder; edit the files there.\n#include \"webenv/pageassets.h\"\n\nnamespace omnetpp {\nnamespace webenv {\nnamespace {\n")
 set(table "")
 set(n 0)
-foreach(name ${files})
-  file(READ ${PAGE_DIR}/${name} hex HEX)
+foreach(path ${files})
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
   string(LENGTH "${hex}" hexLength)

@@ -72,6 +72,7 @@ int WebEnv::serveRun(const config::RunConfiguration& run, const ned::NedTypeRegi
     }
     SimulationController running(simulationRun, stream);
     WebServer server(running, stream);
+    server.showResultsOf(run.getString("result-dir").value_or("results"));
     server.start(port);
     std::printf("Webenv: open %s in a browser on this machine (quit from the page)\n", server.url().c_str());
     std::fflush(stdout);

@@ -21,6 +21,7 @@
 #include "webenv/networkdescription.h"
 #include "webenv/pageassets.h"
 #include "webenv/requestguard.h"
+#include "webenv/resultsapi.h"
 #include "webenv/scheduledevents.h"
 #include "webenv/simulationcontroller.h"
 #include "webenv/streamrecords.h"
@@ -218,6 +219,8 @@ void WebServer::addRoutes()
     });
     addCommandRoutes();
     addStreamRoute();
+    if (!resultsFolder.empty())
+        addResultRoutes(*server, "/" + token + "/api/results/", ResultFolder(resultsFolder));
     addPageRoutes();
 }
 

@@ -32,6 +32,9 @@ class WebServer
     // Listens on 127.0.0.1 at `wantedPort` (0: any free one) and serves on a
     // thread of its own; throws std::runtime_error when it cannot listen.
     void start(int wantedPort);
+    // The results view reads the result files in this folder (the run's
+    // result-dir); before start(). Without it the page has no results view.
+    void showResultsOf(const std::string& folder) { resultsFolder = folder; }
     void stop();
     // The address to open, token included.
     std::string url() const;
@@ -47,6 +50,7 @@ class WebServer
     std::unique_ptr<httplib::Server> server;
     std::unique_ptr<RequestGuard> guard;
     std::string token;
+    std::string resultsFolder;
     int port = 0;
     std::atomic<int> openStreams{0};
     std::thread thread;

@@ -10,9 +10,9 @@
 #include "webenv/jsonwriter.h"
 #include "plots.h"
 #include "repetitionsummary.h"
-#include "resultexport.h"
+#include "analysis/resultexport.h"
 #include "results/resultformaterror.h"
-#include "resultinputs.h"
+#include "analysis/resultinputs.h"
 #include "toolarguments.h"
 
 using namespace quibrix::results;

@@ -9,7 +9,7 @@
 
 #include "gnuplot.h"
 #include "results/linefields.h"
-#include "resultexport.h"
+#include "analysis/resultexport.h"
 
 namespace quibrix {
 namespace results {

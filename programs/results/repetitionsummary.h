@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "resultinputs.h"
+#include "analysis/resultinputs.h"
 
 namespace quibrix {
 namespace results {

@@ -4,8 +4,8 @@
 // run's scalars and vectors come from two files with the same run id); two
 // run ids for one configuration's run number mean that files of an earlier
 // study are mixed in, which is noted.
-#ifndef QUIBRIX_RESULTS_RESULTINPUTS_H
-#define QUIBRIX_RESULTS_RESULTINPUTS_H
+#ifndef OMNETPP_ANALYSIS_RESULTINPUTS_H
+#define OMNETPP_ANALYSIS_RESULTINPUTS_H
 
 #include <functional>
 #include <memory>
@@ -36,24 +36,28 @@ class ResultInputs
 {
   public:
     using Sink = std::function<void(const RunRecord& run, const ResultItem& item)>;
+    // What the user should know of the files read; by default, "Note: ..." lines on stderr.
+    using NoteSink = std::function<void(const std::string& message)>;
 
     // Throws std::runtime_error for a path that does not exist or a folder
     // without result files.
-    explicit ResultInputs(const std::vector<std::string>& paths);
+    explicit ResultInputs(const std::vector<std::string>& named, NoteSink notes = printNote);
+    static void printNote(const std::string& message);
 
     // Reads every file. Throws ResultFormatError for a malformed one.
     void read(const ResultFilter& filter, const Sink& sink);
 
-    const std::vector<std::unique_ptr<RunRecord>>& runs() const { return runs_; }
-    const std::vector<std::string>& files() const { return files_; }
-    std::uint64_t bytesRead() const { return bytesRead_; }
+    const std::vector<std::unique_ptr<RunRecord>>& runs() const { return records; }
+    const std::vector<std::string>& files() const { return paths; }
+    std::uint64_t bytesRead() const { return readBytes; }
 
   private:
-    std::vector<std::string> files_;
-    std::vector<std::unique_ptr<RunRecord>> runs_;
-    std::unordered_map<std::string, RunRecord *> runsById_;
-    std::unordered_map<std::string, RunRecord *> runsByNumber_;  // "<config>#<run number>"
-    std::uint64_t bytesRead_ = 0;
+    std::vector<std::string> paths;
+    NoteSink notes;
+    std::vector<std::unique_ptr<RunRecord>> records;
+    std::unordered_map<std::string, RunRecord *> recordsById;
+    std::unordered_map<std::string, RunRecord *> recordsByNumber;  // "<config>#<run number>"
+    std::uint64_t readBytes = 0;
 
     friend class InputConsumer;
 };

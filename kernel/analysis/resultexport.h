@@ -5,14 +5,14 @@
 // attributes and iteration variables). Long CSV and JSON are written as the
 // results are read; the wide form needs every run's variables for its
 // header and keeps the selected results until the end.
-#ifndef QUIBRIX_RESULTS_RESULTEXPORT_H
-#define QUIBRIX_RESULTS_RESULTEXPORT_H
+#ifndef OMNETPP_ANALYSIS_RESULTEXPORT_H
+#define OMNETPP_ANALYSIS_RESULTEXPORT_H
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "resultinputs.h"
+#include "analysis/resultinputs.h"
 
 namespace quibrix {
 namespace results {

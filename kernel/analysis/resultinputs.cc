@@ -1,5 +1,5 @@
 // Finding and reading result files.
-#include "resultinputs.h"
+#include "analysis/resultinputs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,14 +31,14 @@ namespace {
 bool isResultFile(const fs::path& path) { return path.extension() == ".sca" || path.extension() == ".vec"; }
 }  // namespace
 
-ResultInputs::ResultInputs(const std::vector<std::string>& paths)
+ResultInputs::ResultInputs(const std::vector<std::string>& named, NoteSink notes) : notes(std::move(notes))
 {
-    for (const std::string& path : paths) {
+    for (const std::string& path : named) {
         std::error_code error;
         if (!fs::is_directory(path, error)) {
             if (!fs::exists(path, error))
                 throw std::runtime_error(path + ": no such file or folder");
-            files_.push_back(path);
+            paths.push_back(path);
             continue;
         }
         std::vector<std::string> found;
@@ -48,7 +48,7 @@ ResultInputs::ResultInputs(const std::vector<std::string>& paths)
         if (found.empty())
             throw std::runtime_error(path + ": no .sca or .vec files in this folder");
         std::sort(found.begin(), found.end());
-        files_.insert(files_.end(), found.begin(), found.end());
+        paths.insert(paths.end(), found.begin(), found.end());
     }
 }
 
@@ -61,17 +61,17 @@ class InputConsumer : public omnetpp::results::ResultConsumer
 
     void run(const ResultRun& run, const std::string& file) override
     {
-        auto found = inputs.runsById_.find(run.runId);
-        if (found != inputs.runsById_.end()) {
+        auto found = inputs.recordsById.find(run.runId);
+        if (found != inputs.recordsById.end()) {
             current = found->second;
             current->files.push_back(file);
             return;
         }
-        inputs.runs_.push_back(std::make_unique<RunRecord>(RunRecord{run, {file}}));
-        current = inputs.runs_.back().get();
-        inputs.runsById_[run.runId] = current;
+        inputs.records.push_back(std::make_unique<RunRecord>(RunRecord{run, {file}}));
+        current = inputs.records.back().get();
+        inputs.recordsById[run.runId] = current;
         std::string number = current->attribute("configname") + "#" + current->attribute("runnumber");
-        auto [earlier, isNew] = inputs.runsByNumber_.emplace(number, current);
+        auto [earlier, isNew] = inputs.recordsByNumber.emplace(number, current);
         if (!isNew)
             note("run " + current->attribute("runnumber") + " of " + current->attribute("configname") + " is in " +
                  earlier->second->files.front() + " (" + earlier->second->run.runId + ") and in " + file + " (" + run.runId +
@@ -84,7 +84,7 @@ class InputConsumer : public omnetpp::results::ResultConsumer
             sink(*current, item);
     }
 
-    void note(const std::string& message) override { std::fprintf(stderr, "Note: %s\n", message.c_str()); }
+    void note(const std::string& message) override { inputs.notes(message); }
 
   private:
     ResultInputs& inputs;
@@ -93,11 +93,13 @@ class InputConsumer : public omnetpp::results::ResultConsumer
     RunRecord *current = nullptr;
 };
 
+void ResultInputs::printNote(const std::string& message) { std::fprintf(stderr, "Note: %s\n", message.c_str()); }
+
 void ResultInputs::read(const ResultFilter& filter, const Sink& sink)
 {
     InputConsumer consumer(*this, filter, sink);
-    for (const std::string& file : files_)
-        bytesRead_ += omnetpp::results::readResultFile(file, consumer).bytes;
+    for (const std::string& file : paths)
+        readBytes += omnetpp::results::readResultFile(file, consumer).bytes;
 }
 
 }  // namespace results

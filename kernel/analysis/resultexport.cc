@@ -1,5 +1,5 @@
 // The export formats.
-#include "resultexport.h"
+#include "analysis/resultexport.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,260 @@
+// The results view's routes.
+#include "webenv/resultsapi.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include <httplib.h>
+
+#include "analysis/resultexport.h"
+#include "analysis/resultinputs.h"
+#include "results/resultformaterror.h"
+#include "webenv/jsonwriter.h"
+
+namespace omnetpp {
+namespace webenv {
+
+namespace {
+
+using quibrix::results::ResultInputs;
+using quibrix::results::RunRecord;
+using results::ResultFilter;
+using results::ResultItem;
+using results::ResultType;
+
+// More than a table or a chart can show; the reply says how many matched.
+constexpr std::size_t RESULTS_SENT = 20000;
+
+// A reply that is refused, with the reason as the page shows it.
+struct Refusal
+{
+    int status;
+    std::string message;
+};
+
+void sendJson(httplib::Response& response, int status, const std::string& body)
+{
+    response.status = status;
+    response.set_content(body, "application/json");
+}
+
+void sendRefusal(httplib::Response& response, const Refusal& refusal)
+{
+    JsonWriter out;
+    out.beginObject().field("error", refusal.message).endObject();
+    sendJson(response, refusal.status, out.str());
+}
+
+// The files the request names by `file` (every file of the folder when it
+// names none), each one a file the folder lists.
+std::vector<std::string> namedFiles(const httplib::Request& request, const ResultFolder& folder)
+{
+    std::vector<std::string> paths;
+    std::size_t named = request.get_param_value_count("file");
+    for (std::size_t i = 0; i < named; i++) {
+        std::string name = request.get_param_value("file", i);
+        std::optional<std::string> path = folder.pathOf(name);
+        if (!path)
+            throw Refusal{404, "the results folder " + folder.location() + " holds no result file " + name};
+        paths.push_back(*path);
+    }
+    if (named == 0)
+        for (const ResultFileEntry& file : folder.files())
+            paths.push_back(*folder.pathOf(file.name));
+    if (paths.empty())
+        throw Refusal{404, "the results folder " + folder.location() + " holds no result files yet"};
+    return paths;
+}
+
+ResultFilter filterOf(const httplib::Request& request)
+{
+    try {
+        return ResultFilter(request.get_param_value("filter"));
+    }
+    catch (const std::invalid_argument& e) {
+        throw Refusal{400, std::string("filter: ") + e.what()};
+    }
+}
+
+// Reads the files, handing on the selected results; a malformed file
+// refuses the request with its file and line.
+void readSelected(ResultInputs& inputs, const ResultFilter& filter, const ResultInputs::Sink& sink)
+{
+    try {
+        inputs.read(filter, sink);
+    }
+    catch (const results::ResultFormatError& e) {
+        throw Refusal{422, e.what()};
+    }
+}
+
+void pairs(JsonWriter& out, const char *key, const results::NameValueList& list)
+{
+    out.key(key).beginObject();
+    for (const auto& [name, value] : list)
+        out.field(name.c_str(), value);
+    out.endObject();
+}
+
+void writeResult(JsonWriter& out, int run, const ResultItem& item)
+{
+    out.beginObject()
+        .field("run", run)
+        .field("type", results::resultTypeName(item.type))
+        .field("module", item.module)
+        .field("name", item.name)
+        .field("value", item.value);
+    if (item.type != ResultType::Scalar) {
+        const results::ResultStatistics& s = item.statistics;
+        out.field("count", s.count).field("mean", s.mean).field("stddev", s.stddev).field("min", s.min).field("max", s.max);
+    }
+    if (!item.bins.empty()) {
+        out.key("bins").beginArray();
+        for (const auto& [edge, count] : item.bins)
+            out.beginArray().value(edge).value(count).endArray();
+        out.endArray();
+    }
+    out.endObject();
+}
+
+std::string describeFiles(const ResultFolder& folder)
+{
+    JsonWriter out;
+    out.beginObject().field("folder", folder.location()).key("files").beginArray();
+    for (const ResultFileEntry& file : folder.files())
+        out.beginObject()
+            .field("name", file.name)
+            .field("size", static_cast<int64_t>(file.size))
+            .field("modified", file.modified)
+            .endObject();
+    out.endArray().endObject();
+    return out.str();
+}
+
+std::string describeQuery(const httplib::Request& request, const ResultFolder& folder)
+{
+    ResultFilter filter = filterOf(request);
+    std::vector<std::string> notes;
+    ResultInputs inputs(namedFiles(request, folder), [&notes](const std::string& note) { notes.push_back(note); });
+    std::unordered_map<const RunRecord *, int> runIndex;
+    JsonWriter results;
+    results.beginArray();
+    std::size_t matched = 0;
+    readSelected(inputs, filter, [&](const RunRecord& run, const ResultItem& item) {
+        if (matched++ >= RESULTS_SENT)
+            return;
+        auto [found, isNew] = runIndex.emplace(&run, static_cast<int>(runIndex.size()));
+        writeResult(results, found->second, item);
+    });
+    results.endArray();
+
+    // Runs by their index in the results; runs without a selected result come after them.
+    std::vector<const RunRecord *> runs(runIndex.size());
+    for (const auto& [run, index] : runIndex)
+        runs[static_cast<std::size_t>(index)] = run;
+    for (const auto& run : inputs.runs())
+        if (!runIndex.count(run.get()))
+            runs.push_back(run.get());
+    JsonWriter out;
+    out.beginObject().key("runs").beginArray();
+    for (const RunRecord *run : runs) {
+        out.beginObject().field("id", run->run.runId);
+        pairs(out, "attributes", run->run.attributes);
+        pairs(out, "itervars", run->run.iterationVariables);
+        out.key("files").beginArray();
+        for (const std::string& file : run->files)
+            out.value(std::filesystem::path(file).filename().string());
+        out.endArray().endObject();
+    }
+    out.endArray().field("matched", static_cast<int64_t>(matched)).key("notes").beginArray();
+    for (const std::string& note : notes)
+        out.value(note);
+    out.endArray().endObject();
+    // The results array goes in whole, before the closing brace.
+    std::string text = out.str();
+    text.insert(text.size() - 1, ",\"results\":" + results.str());
+    return text;
+}
+
+// A text written through a FILE, as the exports write theirs, into memory.
+class MemoryFile
+{
+  public:
+    MemoryFile() : file(open_memstream(&buffer, &size))
+    {
+        if (!file)
+            throw std::runtime_error("no memory for the export");
+    }
+    ~MemoryFile()
+    {
+        if (file)
+            std::fclose(file);
+        std::free(buffer);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    FILE *stream() const { return file; }
+    std::string text()
+    {
+        std::fclose(file);
+        file = nullptr;
+        return std::string(buffer, size);
+    }
+
+  private:
+    char *buffer = nullptr;
+    std::size_t size = 0;
+    FILE *file;
+};
+
+std::string exportCsv(const httplib::Request& request, const ResultFolder& folder)
+{
+    ResultFilter filter = filterOf(request);
+    ResultInputs inputs(namedFiles(request, folder), [](const std::string&) {});
+    MemoryFile out;
+    std::unique_ptr<quibrix::results::ResultExport> csv = quibrix::results::makeResultExport("csv", out.stream());
+    readSelected(inputs, filter, [&csv](const RunRecord& run, const ResultItem& item) { csv->add(run, item); });
+    csv->finish(inputs);
+    return out.text();
+}
+
+// Runs `answer`, sending what it returns, or its refusal.
+template<typename Answer>
+httplib::Server::Handler route(Answer answer)
+{
+    return [answer](const httplib::Request& request, httplib::Response& response) {
+        try {
+            answer(request, response);
+        }
+        catch (const Refusal& refusal) {
+            sendRefusal(response, refusal);
+        }
+        catch (const std::exception& e) {
+            sendRefusal(response, Refusal{500, e.what()});
+        }
+    };
+}
+
+}  // namespace
+
+void addResultRoutes(httplib::Server& server, const std::string& prefix, const ResultFolder& folder)
+{
+    server.Get(prefix + "files",
+               route([folder](const httplib::Request&, httplib::Response& response) { sendJson(response, 200, describeFiles(folder)); }));
+    server.Get(prefix + "query", route([folder](const httplib::Request& request, httplib::Response& response) {
+                   sendJson(response, 200, describeQuery(request, folder));
+               }));
+    server.Get(prefix + "csv", route([folder](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(exportCsv(request, folder), "text/csv; charset=utf-8");
+                   response.set_header("Content-Disposition", "attachment; filename=\"results.csv\"");
+               }));
+}
+
+}  // namespace webenv
+}  // namespace omnetpp

@@ -1,0 +1,270 @@
+// The results view's routes as a client meets them: only the results
+// folder's own result files, under the same access rules as every other
+// route, with the reader's results, refusals and CSV export.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+#include "testing/nedtestrun.h"
+#include "servicelayer.h"
+#include "webenv/eventstream.h"
+#include "webenv/simulationcontroller.h"
+#include "webenv/webserver.h"
+
+using namespace omnetpp;
+using namespace omnetpp::webenv;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const SWEEP = R"(version 2
+run Sweep-0-x
+attr configname Sweep
+attr runnumber 0
+itervar maxHops 1
+
+scalar Net.ae[3] resourcesFound:last 3
+scalar Net.cse[0] queriesForwarded:count 1
+statistic Net.ae[3] answerDelay:histogram
+field count 3
+field mean 0.002
+field stddev 0.001
+field min 0.001
+field max 0.003
+field sum 0.006
+field sqrsum 0.000014
+bin -inf 0
+bin 0.001 2
+bin 0.003 1
+run Sweep-1-x
+attr configname Sweep
+attr runnumber 1
+itervar maxHops 2
+
+scalar Net.ae[3] resourcesFound:last 5
+scalar "Net.cse[0]" "queries, forwarded" 2
+)";
+
+const char *const SECRET = "version 2\nrun Secret-0-x\n\nscalar Net.vault secret 42\n";
+
+// A results folder (with a sub-folder, a link leading out of it, an index
+// and a text file beside the result files) in a folder that holds a result
+// file of its own that no request may read.
+class ResultRoutes : public ::testing::Test
+{
+  protected:
+    fs::path root = fs::temp_directory_path() / ("webenv-results-" + std::to_string(::getpid()));
+    fs::path folder = root / "results";
+    omnetpp::testing::NedTestRun run{serviceLayerDescriptions(), serviceLayerIni()};
+    EventStream stream;
+    std::unique_ptr<SimulationController> controller;
+    std::unique_ptr<WebServer> server;
+    std::thread simulationThread;
+    int port = 0;
+    std::string prefix;  // "/<token>/api/results/"
+
+    static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+    void SetUp() override
+    {
+        fs::remove_all(root);
+        fs::create_directories(folder / "sub");
+        write(folder / "Sweep.sca", SWEEP);
+        write(folder / "truncated.sca", "version 2\nrun Sweep-9-x\n\nscalar Net.ae[3] resourcesFound:last 3\nscalar Net.cse[0] queries");
+        write(folder / "Sweep.vci", "");
+        write(folder / "notes.txt", SECRET);
+        write(folder / "sub" / "inner.sca", SECRET);
+        write(root / "secret.sca", SECRET);
+        fs::create_symlink(root / "secret.sca", folder / "link.sca");
+
+        run.build();
+        controller = std::make_unique<SimulationController>(run.run(), stream);
+        server = std::make_unique<WebServer>(*controller, stream);
+        server->showResultsOf(folder.string());
+        server->start(0);
+        simulationThread = std::thread([this] { controller->serve(); });
+        std::string url = server->url();  // http://127.0.0.1:<port>/<token>/
+        size_t colon = url.rfind(':'), slash = url.find('/', colon);
+        port = std::stoi(url.substr(colon + 1, slash - colon - 1));
+        prefix = url.substr(slash) + "api/results/";
+    }
+    void TearDown() override
+    {
+        controller
+            ->post([this] {
+                controller->quit();
+                return Reply{};
+            })
+            .wait();
+        simulationThread.join();
+        server->stop();
+        fs::remove_all(root);
+    }
+
+    httplib::Result get(const std::string& path, const httplib::Headers& headers = {})
+    {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(10);
+        return client.Get(path.c_str(), headers);
+    }
+    httplib::Result query(const std::string& arguments) { return get(prefix + "query?" + arguments); }
+};
+
+TEST_F(ResultRoutes, ListsOnlyTheResultFilesOfTheFolderItself)
+{
+    auto answer = get(prefix + "files");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    std::string body = answer->body;
+    EXPECT_NE(body.find("\"folder\":\"" + folder.string() + "\""), std::string::npos) << body;
+    EXPECT_NE(body.find("{\"name\":\"Sweep.sca\",\"size\":" + std::to_string(fs::file_size(folder / "Sweep.sca"))), std::string::npos)
+        << body;
+    EXPECT_LT(body.find("Sweep.sca"), body.find("truncated.sca")) << "sorted by name: " << body;
+    for (const char *absent : {"link.sca", "inner.sca", "Sweep.vci", "notes.txt", "secret"})
+        EXPECT_EQ(body.find(absent), std::string::npos) << absent << " listed: " << body;
+}
+
+// Every name the folder does not list as one of its own files reaches
+// nothing, however it is written, and reads nothing of what it names.
+TEST_F(ResultRoutes, RefusesEveryFileItDidNotList)
+{
+    const std::string names[] = {
+        "..%2Fsecret.sca",
+        "..%2F..%2F" + fs::path(root).filename().string() + "%2Fsecret.sca",
+        httplib::detail::encode_query_param((root / "secret.sca").string()),
+        "link.sca",
+        "sub%2Finner.sca",
+        "sub%2F..%2FSweep.sca",
+        ".%2FSweep.sca",
+        "Sweep.vci",
+        "notes.txt",
+        "sweep.sca",
+        "Sweep.sca%00.txt",
+        "",
+    };
+    for (const std::string& name : names) {
+        for (const char *route : {"query", "csv"}) {
+            auto answer = get(prefix + route + "?file=" + name);
+            ASSERT_TRUE(answer) << name;
+            EXPECT_EQ(answer->status, 404) << route << " " << name << ": " << answer->body;
+            EXPECT_NE(answer->body.find("holds no result file"), std::string::npos) << name << ": " << answer->body;
+            EXPECT_EQ(answer->body.find("42"), std::string::npos) << name << " read: " << answer->body;
+        }
+    }
+    // A path in the route itself is no route.
+    auto beside = get(prefix + "..%2F..%2Fsecret.sca");
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->status, 404);
+    EXPECT_EQ(beside->body.find("42"), std::string::npos);
+}
+
+struct AccessCase
+{
+    const char *name;
+    bool withToken;
+    httplib::Headers headers;
+    int status;
+};
+
+// The results routes keep the page's access rules: the run's token, the
+// server's own host name, no other site's page.
+TEST_F(ResultRoutes, KeepThePageAccessRules)
+{
+    std::string host = "127.0.0.1:" + std::to_string(port);
+    const AccessCase cases[] = {
+        {"Allowed", true, {}, 200},
+        {"SameOriginPage", true, {{"Origin", "http://" + host}, {"Sec-Fetch-Site", "same-origin"}}, 200},
+        {"NoToken", false, {}, 403},
+        {"OtherHost", true, {{"Host", "attacker.example:" + std::to_string(port)}}, 403},
+        {"OtherOrigin", true, {{"Origin", "http://attacker.example"}}, 403},
+        {"CrossSiteFetch", true, {{"Sec-Fetch-Site", "cross-site"}}, 403},
+    };
+    for (const AccessCase& c : cases) {
+        for (const char *route : {"files", "query?file=Sweep.sca", "csv?file=Sweep.sca"}) {
+            std::string path = c.withToken ? prefix + route : "/api/results/" + std::string(route);
+            auto answer = get(path, c.headers);
+            ASSERT_TRUE(answer) << c.name;
+            EXPECT_EQ(answer->status, c.status) << c.name << " " << route << ": " << answer->body;
+            if (c.status != 200) {
+                EXPECT_EQ(answer->body.find("Sweep"), std::string::npos) << c.name << " " << route << ": " << answer->body;
+            }
+        }
+    }
+}
+
+TEST_F(ResultRoutes, QueryGivesTheSelectedResultsAndTheirRuns)
+{
+    auto answer = query("file=Sweep.sca&filter=" + httplib::detail::encode_query_param("module =~ \"**.ae[*]\" OR maxHops =~ 2"));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    const std::string& body = answer->body;
+    EXPECT_NE(body.find("\"matched\":4"), std::string::npos) << body;
+    EXPECT_NE(body.find("{\"run\":0,\"type\":\"scalar\",\"module\":\"Net.ae[3]\",\"name\":\"resourcesFound:last\",\"value\":3}"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("{\"run\":0,\"type\":\"histogram\",\"module\":\"Net.ae[3]\",\"name\":\"answerDelay:histogram\",\"value\":0.002"),
+              std::string::npos)
+        << body;
+    // The lower edge of the first bin is -inf, which JSON has no number for.
+    EXPECT_NE(body.find("\"bins\":[[null,0],[0.001,2],[0.0030000000000000001,1]]"), std::string::npos) << body;
+    EXPECT_NE(body.find("{\"run\":1,\"type\":\"scalar\",\"module\":\"Net.cse[0]\",\"name\":\"queries, forwarded\",\"value\":2}"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("\"runs\":[{\"id\":\"Sweep-0-x\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"itervars\":{\"maxHops\":\"2\"},\"files\":[\"Sweep.sca\"]"), std::string::npos) << body;
+}
+
+// A malformed file and a filter that does not parse are refused with
+// what is wrong and where; nothing of a truncated file passes for complete.
+TEST_F(ResultRoutes, RefusesWhatItCannotReadWithTheReason)
+{
+    auto truncated = query("file=Sweep.sca&file=truncated.sca");
+    ASSERT_TRUE(truncated);
+    EXPECT_EQ(truncated->status, 422);
+    EXPECT_NE(truncated->body.find("truncated.sca:5:"), std::string::npos) << truncated->body;
+    EXPECT_EQ(truncated->body.find("resourcesFound"), std::string::npos) << truncated->body;
+
+    auto every = query("");
+    ASSERT_TRUE(every);
+    EXPECT_EQ(every->status, 422) << "without names, every file of the folder is read: " << every->body;
+
+    auto filter = query("file=Sweep.sca&filter=" + httplib::detail::encode_query_param("name =~"));
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->status, 400);
+    EXPECT_NE(filter->body.find("filter: column"), std::string::npos) << filter->body;
+}
+
+TEST_F(ResultRoutes, ExportsTheSelectionAsTheResultsToolsCsv)
+{
+    auto answer = get(prefix + "csv?file=Sweep.sca&filter=" + httplib::detail::encode_query_param("module =~ \"Net.cse[0]\""));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(answer->get_header_value("Content-Type"), "text/csv; charset=utf-8");
+    EXPECT_EQ(answer->get_header_value("Content-Disposition"), "attachment; filename=\"results.csv\"");
+    EXPECT_EQ(answer->body, "run,configname,runnumber,repetition,iterationvars,type,module,name,value,count,mean,stddev,min,max\n"
+                            "Sweep-0-x,Sweep,0,,,scalar,Net.cse[0],queriesForwarded:count,1,,,,,\n"
+                            "Sweep-1-x,Sweep,1,,,scalar,Net.cse[0],\"queries, forwarded\",2,,,,,\n");
+}
+
+TEST_F(ResultRoutes, SaysWhenTheFolderHoldsNoResultsYet)
+{
+    fs::remove_all(folder);
+    auto files = get(prefix + "files");
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->status, 200);
+    EXPECT_NE(files->body.find("\"files\":[]"), std::string::npos) << files->body;
+    auto every = query("");
+    ASSERT_TRUE(every);
+    EXPECT_EQ(every->status, 404);
+    EXPECT_NE(every->body.find("holds no result files yet"), std::string::npos) << every->body;
+}
+
+}  // namespace
