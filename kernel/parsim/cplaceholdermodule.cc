@@ -55,7 +55,12 @@ cPlaceholderModule *cPlaceholderModule::replace(cModule *remote)
     }
     int id = remote->getId();
     cSimulation *sim = remote->getSimulation();
+    // No message keeps a pointer to a remote module (what it sends is
+    // dropped, what is sent to it leaves at once), so the pointers messages
+    // keep stay as good as they were.
+    bool modulesDeleted = sim->modulesDeleted;
     delete remote;
+    sim->modulesDeleted = modulesDeleted;
     placeholder->componentId = id;
     sim->components[id] = placeholder;
     return placeholder;
