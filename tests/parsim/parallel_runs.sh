@@ -114,7 +114,7 @@ case "$case_name" in
       { cat "$work/err" "$work"/results/*.out; fail "expected the error of finish() once"; }
     grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error"
     [ ! -e "$work/results/Failing-#0.sca" ] || fail "a merged scalar file was written although a process failed"
-    cat "$work"/results/*.out | grep -q 'Calling finish' || fail "finish() did not run" ;;
+    grep -q 'Calling finish' "$work"/results/*.out || fail "finish() did not run" ;;
   end_in_one_process)
     # The other process ends the run at 1.5 s: both end with its reason, and
     # finish() runs in both. (The ticker's process has no link to it, so
