@@ -11,7 +11,7 @@ static std::string formatError(const SourceLocation& where, const std::string& m
 }
 
 ConfigError::ConfigError(const SourceLocation& where, const std::string& message)
-    : std::runtime_error(formatError(where, message)), where_(where), message_(message)
+    : std::runtime_error(formatError(where, message)), location(where), text(message)
 {}
 
 }  // namespace omnetpp::config

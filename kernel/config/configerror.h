@@ -23,12 +23,12 @@ class ConfigError : public std::runtime_error
   public:
     ConfigError(const SourceLocation& where, const std::string& message);
 
-    const SourceLocation& where() const { return where_; }
-    const std::string& message() const { return message_; }
+    const SourceLocation& where() const { return location; }
+    const std::string& message() const { return text; }
 
   private:
-    SourceLocation where_;
-    std::string message_;
+    SourceLocation location;
+    std::string text;
 };
 
 // The pseudo file name under which command-line options are reported.

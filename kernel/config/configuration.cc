@@ -24,16 +24,16 @@ static void checkEntry(const IniEntry& entry)
 
 void Configuration::loadFile(const std::string& path)
 {
-    IniDocument merged = document_;
+    IniDocument merged = document;
     IniReader::readFile(merged, path);
     adopt(std::move(merged));
-    if (firstFile_.empty())
-        firstFile_ = path;
+    if (firstFile.empty())
+        firstFile = path;
 }
 
 void Configuration::loadText(const std::string& text, const std::string& fileName)
 {
-    IniDocument merged = document_;
+    IniDocument merged = document;
     IniReader::readText(merged, text, fileName);
     adopt(std::move(merged));
 }
@@ -43,13 +43,13 @@ void Configuration::loadText(const std::string& text, const std::string& fileNam
 void Configuration::adopt(IniDocument merged)
 {
     for (const IniSection& section : merged.sections) {
-        const IniSection *before = document_.find(section.name);
+        const IniSection *before = document.find(section.name);
         size_t known = before ? before->entries.size() : 0;
         for (size_t i = known; i < section.entries.size(); ++i)
             checkEntry(section.entries[i]);
     }
-    document_ = std::move(merged);
-    lookupOrders_.reset();
+    document = std::move(merged);
+    lookupOrderCache.reset();
 }
 
 void Configuration::setOverride(const std::string& key, const std::string& value)
@@ -60,19 +60,19 @@ void Configuration::setOverride(const std::string& key, const std::string& value
     if (isSectionAttribute(key))
         throw ConfigError(entry.where, "\"" + key + "\" cannot be given on the command line");
     checkEntry(entry);
-    auto same = std::find_if(overrides_.begin(), overrides_.end(), [&key](const IniEntry& e) { return e.key == key; });
-    if (same != overrides_.end())
+    auto same = std::find_if(overrides.begin(), overrides.end(), [&key](const IniEntry& e) { return e.key == key; });
+    if (same != overrides.end())
         *same = entry;
     else
-        overrides_.push_back(entry);
+        overrides.push_back(entry);
 }
 
-bool Configuration::hasConfig(const std::string& name) const { return name == GENERAL_SECTION || document_.find(name) != nullptr; }
+bool Configuration::hasConfig(const std::string& name) const { return name == GENERAL_SECTION || document.find(name) != nullptr; }
 
 std::vector<std::string> Configuration::configNames() const
 {
     std::vector<std::string> names{GENERAL_SECTION};
-    for (const IniSection& section : document_.sections)
+    for (const IniSection& section : document.sections)
         if (section.name != GENERAL_SECTION)
             names.push_back(section.name);
     return names;
@@ -92,21 +92,21 @@ std::vector<std::string> Configuration::lookupOrder(const std::string& config) c
 
 const LookupOrders& Configuration::lookupOrders() const
 {
-    if (!lookupOrders_)
-        lookupOrders_ = computeLookupOrders(document_);
-    return *lookupOrders_;
+    if (!lookupOrderCache)
+        lookupOrderCache = computeLookupOrders(document);
+    return *lookupOrderCache;
 }
 
 // Overrides, then each section in lookup order; a key already given
 // earlier in the order hides the same key further on.
 std::vector<IniEntry> Configuration::effectiveEntries(const std::string& config, std::vector<std::pair<size_t, IniEntry>> *hidden) const
 {
-    std::vector<IniEntry> entries = overrides_;
+    std::vector<IniEntry> entries = overrides;
     std::set<std::string> seen;
-    for (const IniEntry& e : overrides_)
+    for (const IniEntry& e : overrides)
         seen.insert(e.key);
     for (const std::string& name : lookupOrder(config)) {
-        const IniSection *section = document_.find(name);
+        const IniSection *section = document.find(name);
         if (!section)
             continue;
         for (const IniEntry& entry : section->entries) {
@@ -135,7 +135,7 @@ std::vector<ConfigSummary> Configuration::configs() const
     std::vector<ConfigSummary> summaries;
     for (const std::string& name : configNames()) {
         ConfigSummary summary{name, "", {}, int(runs(name).size())};
-        if (const IniSection *section = document_.find(name)) {
+        if (const IniSection *section = document.find(name)) {
             const IniEntry *description = section->find("description");
             summary.description = description ? unquote(description->value) : "";
             summary.bases = baseNames(*section);
@@ -153,7 +153,7 @@ RunConfiguration Configuration::activate(const std::string& config, int runNumbe
     if (runNumber < 0 || runNumber >= count)
         throw ConfigError({COMMAND_LINE, 0}, "run number " + std::to_string(runNumber) + " is out of range for config " + config +
                                                  ", which has " + std::to_string(count) + " runs");
-    return RunConfiguration(config, expansion, runNumber, stamp, firstFile_);
+    return RunConfiguration(config, expansion, runNumber, stamp, firstFile);
 }
 
 void Configuration::validate() const
@@ -162,7 +162,7 @@ void Configuration::validate() const
     for (const std::string& name : configNames()) {
         std::shared_ptr<const RunExpansion> expansion = expand(name);
         for (const RunInfo& run : expansion->runs())
-            RunConfiguration(name, expansion, run.runNumber, RunStamp{}, firstFile_);
+            RunConfiguration(name, expansion, run.runNumber, RunStamp{}, firstFile);
     }
 }
 

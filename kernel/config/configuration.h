@@ -46,7 +46,7 @@ class Configuration
 
     bool hasConfig(const std::string& name) const;
     // What the loaded files say that is accepted but worth telling, "file:line: ...".
-    const std::vector<std::string>& warnings() const { return document_.warnings; }
+    const std::vector<std::string>& warnings() const { return document.warnings; }
     // General first, then the configs in the order they appear.
     std::vector<std::string> configNames() const;
     std::vector<ConfigSummary> configs() const;
@@ -71,10 +71,10 @@ class Configuration
     // Computed once per loaded document: every config needs it for its runs.
     const LookupOrders& lookupOrders() const;
 
-    IniDocument document_;
-    mutable std::optional<LookupOrders> lookupOrders_;
-    std::vector<IniEntry> overrides_;
-    std::string firstFile_;
+    IniDocument document;
+    mutable std::optional<LookupOrders> lookupOrderCache;
+    std::vector<IniEntry> overrides;
+    std::string firstFile;
 };
 
 }  // namespace omnetpp::config

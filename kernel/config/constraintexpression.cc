@@ -47,14 +47,14 @@ bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 class Parser
 {
   public:
-    explicit Parser(const std::string& text) : text_(text) {}
+    explicit Parser(const std::string& source) : text(source) {}
 
     NodePtr parseAll()
     {
         NodePtr root = conditional();
         skipBlanks();
-        if (pos_ != text_.size())
-            fail("unexpected \"" + text_.substr(pos_) + "\"");
+        if (pos != text.size())
+            fail("unexpected \"" + text.substr(pos) + "\"");
         return root;
     }
 
@@ -73,19 +73,19 @@ class Parser
 
     void skipBlanks()
     {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
-            ++pos_;
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
     }
 
     bool accept(const std::string& op)
     {
         skipBlanks();
-        if (text_.compare(pos_, op.size(), op) != 0)
+        if (text.compare(pos, op.size(), op) != 0)
             return false;
         bool word = isNameChar(op[0]);
-        if (word && pos_ + op.size() < text_.size() && isNameChar(text_[pos_ + op.size()]))
+        if (word && pos + op.size() < text.size() && isNameChar(text[pos + op.size()]))
             return false;
-        pos_ += op.size();
+        pos += op.size();
         return true;
     }
 
@@ -95,10 +95,10 @@ class Parser
     {
         explicit DepthGuard(Parser& p) : parser(p)
         {
-            if (++parser.depth_ > MAX_DEPTH)
+            if (++parser.depth > MAX_DEPTH)
                 parser.fail("expression is nested too deeply");
         }
-        ~DepthGuard() { --parser.depth_; }
+        ~DepthGuard() { --parser.depth; }
         Parser& parser;
     };
     static constexpr int MAX_DEPTH = 200;
@@ -157,7 +157,7 @@ class Parser
         skipBlanks();
         for (const char *op : {"-", "!", "not"}) {
             // "!=" is not a negation
-            if (std::string(op) == "!" && text_.compare(pos_, 2, "!=") == 0)
+            if (std::string(op) == "!" && text.compare(pos, 2, "!=") == 0)
                 continue;
             if (accept(op)) {
                 std::vector<NodePtr> operands;
@@ -170,12 +170,12 @@ class Parser
 
     std::string name()
     {
-        size_t start = pos_;
-        while (pos_ < text_.size() && isNameChar(text_[pos_]))
-            ++pos_;
-        if (pos_ == start)
+        size_t start = pos;
+        while (pos < text.size() && isNameChar(text[pos]))
+            ++pos;
+        if (pos == start)
             fail("expected a variable name");
-        return text_.substr(start, pos_ - start);
+        return text.substr(start, pos - start);
     }
 
     NodePtr variable()
@@ -194,33 +194,33 @@ class Parser
         size_t used = 0;
         double value = 0;
         try {
-            value = std::stod(text_.substr(pos_), &used);
+            value = std::stod(text.substr(pos), &used);
         }
         catch (const std::exception&) {
             fail("malformed number");
         }
-        pos_ += used;
+        pos += used;
         return makeNode(Node::Kind::Number, {}, value);
     }
 
     NodePtr string()
     {
-        size_t close = pos_ + 1;
-        while (close < text_.size() && text_[close] != '"')
-            close += text_[close] == '\\' ? 2 : 1;
-        if (close >= text_.size())
+        size_t close = pos + 1;
+        while (close < text.size() && text[close] != '"')
+            close += text[close] == '\\' ? 2 : 1;
+        if (close >= text.size())
             fail("unterminated string");
-        std::string literal = text_.substr(pos_, close + 1 - pos_);
-        pos_ = close + 1;
+        std::string literal = text.substr(pos, close + 1 - pos);
+        pos = close + 1;
         return makeNode(Node::Kind::String, unquote(literal));
     }
 
     NodePtr primary()
     {
         skipBlanks();
-        if (pos_ == text_.size())
+        if (pos == text.size())
             fail("unexpected end of expression");
-        char c = text_[pos_];
+        char c = text[pos];
         if (accept("(")) {
             NodePtr inner = conditional();
             if (!accept(")"))
@@ -239,12 +239,12 @@ class Parser
             return makeNode(Node::Kind::Bool, "false");
         if (isNameChar(c))
             return makeNode(Node::Kind::Variable, name());
-        fail("unexpected \"" + text_.substr(pos_) + "\"");
+        fail("unexpected \"" + text.substr(pos) + "\"");
     }
 
-    const std::string& text_;
-    size_t pos_ = 0;
-    int depth_ = 0;
+    const std::string& text;
+    size_t pos = 0;
+    int depth = 0;
 };
 
 struct Value
@@ -372,14 +372,14 @@ Value evaluateNode(const Node& node, const ConstraintExpression::Lookup& lookup)
 
 }  // namespace
 
-ConstraintExpression::ConstraintExpression(const std::string& text) : root_(Parser(text).parseAll()) {}
+ConstraintExpression::ConstraintExpression(const std::string& text) : root(Parser(text).parseAll()) {}
 ConstraintExpression::~ConstraintExpression() = default;
 ConstraintExpression::ConstraintExpression(ConstraintExpression&&) noexcept = default;
 ConstraintExpression& ConstraintExpression::operator=(ConstraintExpression&&) noexcept = default;
 
 bool ConstraintExpression::evaluate(const Lookup& lookup) const
 {
-    Value result = evaluateNode(*root_, lookup);
+    Value result = evaluateNode(*root, lookup);
     if (result.type != Value::Type::Bool)
         throw std::invalid_argument("constraint must be a boolean expression");
     return result.flag;

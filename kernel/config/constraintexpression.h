@@ -34,7 +34,7 @@ class ConstraintExpression
     struct Node;
 
   private:
-    std::unique_ptr<Node> root_;
+    std::unique_ptr<Node> root;
 };
 
 }  // namespace omnetpp::config

@@ -13,13 +13,13 @@ const IniEntry *IniSection::find(const std::string& key) const
 
 const IniSection *IniDocument::find(const std::string& name) const
 {
-    auto it = indexByName_.find(name);
-    return it == indexByName_.end() ? nullptr : &sections[it->second];
+    auto it = indexByName.find(name);
+    return it == indexByName.end() ? nullptr : &sections[it->second];
 }
 
 IniSection& IniDocument::findOrAdd(const std::string& name, const SourceLocation& where)
 {
-    auto [it, added] = indexByName_.emplace(name, sections.size());
+    auto [it, added] = indexByName.emplace(name, sections.size());
     if (added)
         sections.push_back(IniSection{name, where, {}});
     return sections[it->second];

@@ -40,7 +40,7 @@ struct IniDocument
     IniSection& findOrAdd(const std::string& name, const SourceLocation& where);
 
   private:
-    std::unordered_map<std::string, size_t> indexByName_;  // files may hold thousands of configs
+    std::unordered_map<std::string, size_t> indexByName;  // files may hold thousands of configs
 };
 
 }  // namespace omnetpp::config

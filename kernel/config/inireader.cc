@@ -47,12 +47,12 @@ void IniReader::readText(IniDocument& document, const std::string& text, const s
 
 void IniReader::readTextInto(const std::string& text, const std::string& fileName, std::string section)
 {
-    openFiles_.push_back(canonicalName(fileName));
-    headingLines_.emplace_back();
+    openFiles.push_back(canonicalName(fileName));
+    headingLines.emplace_back();
     for (const Line& line : logicalLines(text, fileName))
         handleLine(line, fileName, section);
-    headingLines_.pop_back();
-    openFiles_.pop_back();
+    headingLines.pop_back();
+    openFiles.pop_back();
 }
 
 // Joins continued lines (trailing backslash); each logical line keeps the
@@ -110,11 +110,11 @@ void IniReader::handleLine(const Line& line, const std::string& fileName, std::s
         return;
     if (text[0] == '[') {
         section = parseHeading(text, where);
-        auto [earlier, first] = headingLines_.back().emplace(section, where.line);
+        auto [earlier, first] = headingLines.back().emplace(section, where.line);
         if (!first)
             throw ConfigError(where, "section " + headingText(section) + " is given twice in this file, first at line " +
                                          std::to_string(earlier->second));
-        document_.findOrAdd(section, where);
+        document.findOrAdd(section, where);
         return;
     }
     if (isIncludeLine(text)) {
@@ -158,12 +158,12 @@ void IniReader::addEntry(const std::string& text, const SourceLocation& where, s
         throw ConfigError(where, "missing key before '='");
     if (key.find_first_of(" \t") != std::string::npos)
         throw ConfigError(where, "key \"" + key + "\" must not contain whitespace");
-    IniSection& target = document_.findOrAdd(section, where);
+    IniSection& target = document.findOrAdd(section, where);
     // Users' files rely on the first value winning, as it always has.
     if (const IniEntry *earlier = target.find(key)) {
-        document_.warnings.push_back(where.file + ":" + std::to_string(where.line) + ": duplicate key \"" + key + "\" in section " +
-                                     headingText(section) + " is ignored, the value given at " + earlier->where.file + ":" +
-                                     std::to_string(earlier->where.line) + " is used");
+        document.warnings.push_back(where.file + ":" + std::to_string(where.line) + ": duplicate key \"" + key + "\" in section " +
+                                    headingText(section) + " is ignored, the value given at " + earlier->where.file + ":" +
+                                    std::to_string(earlier->where.line) + " is used");
         return;
     }
     target.entries.push_back(IniEntry{key, trim(text.substr(equals + 1)), where});
@@ -175,7 +175,7 @@ void IniReader::includeFile(const std::string& target, const SourceLocation& whe
         throw ConfigError(where, "include needs a file name");
     fs::path path = fs::path(target).is_absolute() ? fs::path(target) : (fs::path(where.file).parent_path() / target).lexically_normal();
     std::string name = path.string();
-    if (std::find(openFiles_.begin(), openFiles_.end(), canonicalName(name)) != openFiles_.end())
+    if (std::find(openFiles.begin(), openFiles.end(), canonicalName(name)) != openFiles.end())
         throw ConfigError(where, "include cycle: \"" + name + "\" is already being read");
     std::string text;
     if (fs::is_directory(path) || !readWholeFile(name, text))

@@ -28,7 +28,7 @@ class IniReader
     static void readText(IniDocument& document, const std::string& text, const std::string& fileName);
 
   private:
-    explicit IniReader(IniDocument& document) : document_(document) {}
+    explicit IniReader(IniDocument& target) : document(target) {}
 
     struct Line
     {
@@ -43,10 +43,10 @@ class IniReader
     static std::string parseHeading(const std::string& text, const SourceLocation& where);
     static std::vector<Line> logicalLines(const std::string& text, const std::string& fileName);
 
-    IniDocument& document_;
-    std::vector<std::string> openFiles_;  // canonical paths, to catch include cycles
+    IniDocument& document;
+    std::vector<std::string> openFiles;  // canonical paths, to catch include cycles
     // Per open file, the line of each section heading it has given.
-    std::vector<std::map<std::string, int>> headingLines_;
+    std::vector<std::map<std::string, int>> headingLines;
 };
 
 }  // namespace omnetpp::config

@@ -25,13 +25,13 @@ static bool parseNumberRange(std::string_view text, std::string& low, std::strin
     return true;
 }
 
-PatternMatcher::PatternMatcher(std::string_view pattern) : pattern_(pattern) { compile(pattern); }
+PatternMatcher::PatternMatcher(std::string_view pattern) : patternText(pattern) { compile(pattern); }
 
 void PatternMatcher::addLiteral(char c)
 {
-    if (tokens_.empty() || tokens_.back().kind != Kind::Literal)
-        tokens_.push_back(Token{Kind::Literal, {}, {}, false, {}, {}});
-    tokens_.back().text += c;
+    if (tokens.empty() || tokens.back().kind != Kind::Literal)
+        tokens.push_back(Token{Kind::Literal, {}, {}, false, {}, {}});
+    tokens.back().text += c;
 }
 
 void PatternMatcher::compile(std::string_view pattern)
@@ -46,10 +46,10 @@ void PatternMatcher::compile(std::string_view pattern)
             i += 2;
         } else if (c == '*') {
             bool twice = i + 1 < pattern.size() && pattern[i + 1] == '*';
-            tokens_.push_back(Token{twice ? Kind::DoubleStar : Kind::Star, {}, {}, false, {}, {}});
+            tokens.push_back(Token{twice ? Kind::DoubleStar : Kind::Star, {}, {}, false, {}, {}});
             i += twice ? 2 : 1;
         } else if (c == '?') {
-            tokens_.push_back(Token{Kind::AnyChar, {}, {}, false, {}, {}});
+            tokens.push_back(Token{Kind::AnyChar, {}, {}, false, {}, {}});
             ++i;
         } else if (c == '{') {
             i = compileBrace(pattern, i);
@@ -71,7 +71,7 @@ size_t PatternMatcher::compileBrace(std::string_view pattern, size_t open)
     std::string_view body = pattern.substr(open + 1, close - open - 1);
     Token token{Kind::NumberRange, {}, {}, false, {}, {}};
     if (parseNumberRange(body, token.low, token.high)) {
-        tokens_.push_back(token);
+        tokens.push_back(token);
         return close + 1;
     }
     token.kind = Kind::CharSet;
@@ -87,7 +87,7 @@ size_t PatternMatcher::compileBrace(std::string_view pattern, size_t open)
         if (isRange)
             k += 2;
     }
-    tokens_.push_back(token);
+    tokens.push_back(token);
     return close + 1;
 }
 
@@ -102,12 +102,12 @@ size_t PatternMatcher::compileBracket(std::string_view pattern, size_t open)
     addLiteral('[');
     if (!parseNumberRange(pattern.substr(open + 1, close - open - 1), token.low, token.high))
         return open + 1;
-    tokens_.push_back(token);
+    tokens.push_back(token);
     addLiteral(']');
     return close + 1;
 }
 
-bool PatternMatcher::isLiteral() const { return tokens_.empty() || (tokens_.size() == 1 && tokens_[0].kind == Kind::Literal); }
+bool PatternMatcher::isLiteral() const { return tokens.empty() || (tokens.size() == 1 && tokens[0].kind == Kind::Literal); }
 
 bool PatternMatcher::charSetContains(const Token& token, char c)
 {
@@ -184,14 +184,14 @@ void PatternMatcher::step(const Token& token, std::string_view path, const std::
 // enough to reject most paths before the full walk.
 bool PatternMatcher::literalsFit(std::string_view path) const
 {
-    const Token& first = tokens_.front();
-    const Token& last = tokens_.back();
+    const Token& first = tokens.front();
+    const Token& last = tokens.back();
     if (first.kind == Kind::Literal && path.substr(0, first.text.size()) != first.text)
         return false;
     if (last.kind == Kind::Literal && (path.size() < last.text.size() || path.substr(path.size() - last.text.size()) != last.text))
         return false;
     size_t from = 0;
-    for (const Token& token : tokens_) {
+    for (const Token& token : tokens) {
         if (token.kind != Kind::Literal)
             continue;
         size_t at = path.find(token.text, from);
@@ -205,8 +205,8 @@ bool PatternMatcher::literalsFit(std::string_view path) const
 bool PatternMatcher::matches(std::string_view path) const
 {
     if (isLiteral())
-        return path == (tokens_.empty() ? std::string_view() : std::string_view(tokens_[0].text));
-    if (std::all_of(tokens_.begin(), tokens_.end(), [](const Token& t) { return t.kind == Kind::DoubleStar; }))
+        return path == (tokens.empty() ? std::string_view() : std::string_view(tokens[0].text));
+    if (std::all_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Kind::DoubleStar; }))
         return true;
     if (!literalsFit(path))
         return false;
@@ -216,7 +216,7 @@ bool PatternMatcher::matches(std::string_view path) const
     current.assign(path.size() + 1, 0);
     next.assign(path.size() + 1, 0);
     current[0] = 1;
-    for (const Token& token : tokens_) {
+    for (const Token& token : tokens) {
         step(token, path, current, next);
         current.swap(next);
         if (std::none_of(current.begin(), current.end(), [](char c) { return c != 0; }))

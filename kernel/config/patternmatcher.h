@@ -30,7 +30,7 @@ class PatternMatcher
 
     bool matches(std::string_view path) const;
 
-    const std::string& pattern() const { return pattern_; }
+    const std::string& pattern() const { return patternText; }
     // True when the pattern has no wildcard, so matching is plain equality.
     bool isLiteral() const;
 
@@ -58,8 +58,8 @@ class PatternMatcher
     bool literalsFit(std::string_view path) const;
     void step(const Token& token, std::string_view path, const std::vector<char>& from, std::vector<char>& to) const;
 
-    std::string pattern_;
-    std::vector<Token> tokens_;
+    std::string patternText;
+    std::vector<Token> tokens;
 };
 
 }  // namespace omnetpp::config

@@ -22,10 +22,10 @@ RunStamp RunStamp::now()
     return RunStamp{buffer, long(getpid())};
 }
 
-RunConfiguration::RunConfiguration(std::string configName, std::shared_ptr<const RunExpansion> expansion, int runNumber, RunStamp stamp,
-                                   std::string iniFile)
-    : configName_(std::move(configName)), expansion_(std::move(expansion)), run_(expansion_->runs().at(size_t(runNumber))),
-      stamp_(std::move(stamp))
+RunConfiguration::RunConfiguration(std::string configName, std::shared_ptr<const RunExpansion> runExpansion, int runNumber,
+                                   RunStamp runStamp, std::string iniFile)
+    : configurationName(std::move(configName)), expansion(std::move(runExpansion)), runInfo(expansion->runs().at(size_t(runNumber))),
+      stamp(std::move(runStamp))
 {
     resolveBuiltins(iniFile);
     resolveEntries();
@@ -34,8 +34,8 @@ RunConfiguration::RunConfiguration(std::string configName, std::shared_ptr<const
 
 std::string RunConfiguration::resolveBuiltin(const std::string& name) const
 {
-    auto it = builtins_.find(name);
-    if (it == builtins_.end())
+    auto it = builtins.find(name);
+    if (it == builtins.end())
         throw std::invalid_argument("${" + name + "} cannot be used here");
     return it->second;
 }
@@ -50,16 +50,16 @@ std::string RunConfiguration::substituteText(const std::string& text) const
 std::string RunConfiguration::substituteEntry(size_t index) const
 {
     try {
-        return expansion_->substitute(index, run_, [this](const std::string& name) { return resolveBuiltin(name); });
+        return expansion->substitute(index, runInfo, [this](const std::string& name) { return resolveBuiltin(name); });
     }
     catch (const std::invalid_argument& e) {
-        throw ConfigError(expansion_->entries()[index].where, e.what());
+        throw ConfigError(expansion->entries()[index].where, e.what());
     }
 }
 
 std::string RunConfiguration::entryValue(const std::string& key, const std::string& fallback) const
 {
-    const std::vector<IniEntry>& entries = expansion_->entries();
+    const std::vector<IniEntry>& entries = expansion->entries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].key == key)
             return substituteEntry(i);
@@ -70,26 +70,26 @@ static std::string defaultOf(const char *option) { return findOption(option)->de
 
 void RunConfiguration::resolveBuiltins(const std::string& iniFile)
 {
-    builtins_["configname"] = configName_;
-    builtins_["runnumber"] = std::to_string(run_.runNumber);
-    builtins_["repetition"] = std::to_string(run_.repetition);
-    builtins_["iterationvars"] = run_.iterationVars();
-    builtins_["iterationvarsf"] = run_.iterationVarsForFiles();
-    builtins_["datetime"] = stamp_.dateTime;
-    builtins_["processid"] = std::to_string(stamp_.processId);
-    builtins_["runid"] = runId();
-    builtins_["inifile"] = iniFile;
-    builtins_["network"] = unquote(entryValue("network", ""));
-    builtins_["resultdir"] = unquote(entryValue("result-dir", defaultOf("result-dir")));
-    builtins_["seedset"] = entryValue("seed-set", defaultOf("seed-set"));
-    builtins_["experiment"] = unquote(entryValue("experiment-label", defaultOf("experiment-label")));
-    builtins_["measurement"] = unquote(entryValue("measurement-label", defaultOf("measurement-label")));
-    builtins_["replication"] = unquote(entryValue("replication-label", defaultOf("replication-label")));
+    builtins["configname"] = configurationName;
+    builtins["runnumber"] = std::to_string(runInfo.runNumber);
+    builtins["repetition"] = std::to_string(runInfo.repetition);
+    builtins["iterationvars"] = runInfo.iterationVars();
+    builtins["iterationvarsf"] = runInfo.iterationVarsForFiles();
+    builtins["datetime"] = stamp.dateTime;
+    builtins["processid"] = std::to_string(stamp.processId);
+    builtins["runid"] = runId();
+    builtins["inifile"] = iniFile;
+    builtins["network"] = unquote(entryValue("network", ""));
+    builtins["resultdir"] = unquote(entryValue("result-dir", defaultOf("result-dir")));
+    builtins["seedset"] = entryValue("seed-set", defaultOf("seed-set"));
+    builtins["experiment"] = unquote(entryValue("experiment-label", defaultOf("experiment-label")));
+    builtins["measurement"] = unquote(entryValue("measurement-label", defaultOf("measurement-label")));
+    builtins["replication"] = unquote(entryValue("replication-label", defaultOf("replication-label")));
 }
 
 void RunConfiguration::resolveEntries()
 {
-    const std::vector<IniEntry>& entries = expansion_->entries();
+    const std::vector<IniEntry>& entries = expansion->entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const IniEntry& entry = entries[i];
         ResolvedEntry resolved{entry.key, substituteEntry(i), entry.where, classifyKey(entry.key, entry.where), {}, {}, {}};
@@ -104,8 +104,8 @@ void RunConfiguration::resolveEntries()
             resolved.assignment = ParameterAssignment{kind, resolved.value, resolved.key, resolved.where};
         }
         if (resolved.classified.kind == KeyKind::ObjectOption)
-            objectOptionEntries_[resolved.classified.name].push_back(entries_.size());
-        entries_.push_back(std::move(resolved));
+            objectOptionEntries[resolved.classified.name].push_back(resolvedEntries.size());
+        resolvedEntries.push_back(std::move(resolved));
     }
 }
 
@@ -113,44 +113,44 @@ void RunConfiguration::fillAttributes(const std::string& iniFile)
 {
     for (const char *name : {"configname", "runnumber", "network", "experiment", "measurement", "replication", "datetime", "processid",
                              "resultdir", "repetition", "seedset", "iterationvars", "iterationvarsf"})
-        attributes_.emplace_back(name, builtins_.at(name));
+        attributes.emplace_back(name, builtins.at(name));
     if (!iniFile.empty())
-        attributes_.emplace_back("inifile", iniFile);
+        attributes.emplace_back("inifile", iniFile);
 }
 
-std::string RunConfiguration::network() const { return builtins_.at("network"); }
+std::string RunConfiguration::network() const { return builtins.at("network"); }
 
 std::string RunConfiguration::runId() const
 {
-    return configName_ + "-" + std::to_string(run_.runNumber) + "-" + stamp_.dateTime + "-" + std::to_string(stamp_.processId);
+    return configurationName + "-" + std::to_string(runInfo.runNumber) + "-" + stamp.dateTime + "-" + std::to_string(stamp.processId);
 }
 
 const std::vector<size_t>& RunConfiguration::parameterEntriesFor(const std::string& paramName) const
 {
-    auto found = parameterEntries_.find(paramName);
-    if (found != parameterEntries_.end())
+    auto found = parameterEntries.find(paramName);
+    if (found != parameterEntries.end())
         return found->second;
     std::vector<size_t> indices;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].classified.kind == KeyKind::Parameter && entries_[i].nameMatcher->matches(paramName))
+    for (size_t i = 0; i < resolvedEntries.size(); ++i)
+        if (resolvedEntries[i].classified.kind == KeyKind::Parameter && resolvedEntries[i].nameMatcher->matches(paramName))
             indices.push_back(i);
-    return parameterEntries_.emplace(paramName, std::move(indices)).first->second;
+    return parameterEntries.emplace(paramName, std::move(indices)).first->second;
 }
 
 const ParameterAssignment *RunConfiguration::findParameter(const std::string& moduleFullPath, const std::string& paramName) const
 {
     for (size_t i : parameterEntriesFor(paramName))
-        if (entries_[i].objectMatcher->matches(moduleFullPath))
-            return &*entries_[i].assignment;
+        if (resolvedEntries[i].objectMatcher->matches(moduleFullPath))
+            return &*resolvedEntries[i].assignment;
     return nullptr;
 }
 
 const OptionInfo& RunConfiguration::checkedOption(const std::string& option, OptionScope scope) const
 {
-    auto known = knownOptions_.find(option);
-    const OptionInfo *info = known != knownOptions_.end() ? known->second : findOption(option);
+    auto known = knownOptions.find(option);
+    const OptionInfo *info = known != knownOptions.end() ? known->second : findOption(option);
     if (info)
-        knownOptions_.emplace(option, info);
+        knownOptions.emplace(option, info);
     if (!info || info->scope != scope)
         throw std::logic_error("no such " + std::string(scope == OptionScope::Global ? "global" : "per-object") +
                                " configuration option: " + option);
@@ -169,7 +169,7 @@ const OptionInfo& RunConfiguration::typedOption(const std::string& option, Optio
 
 const RunConfiguration::ResolvedEntry *RunConfiguration::findGlobal(const std::string& option) const
 {
-    for (const ResolvedEntry& entry : entries_)
+    for (const ResolvedEntry& entry : resolvedEntries)
         if (entry.classified.kind == KeyKind::GlobalOption && entry.key == option)
             return &entry;
     return nullptr;
@@ -237,11 +237,11 @@ std::optional<std::vector<std::string>> RunConfiguration::getStringList(const st
 std::optional<std::string> RunConfiguration::getObjectText(const std::string& objectPath, const std::string& option) const
 {
     const OptionInfo& info = checkedOption(option, OptionScope::PerObject);
-    auto candidates = objectOptionEntries_.find(option);
-    if (candidates != objectOptionEntries_.end())
+    auto candidates = objectOptionEntries.find(option);
+    if (candidates != objectOptionEntries.end())
         for (size_t i : candidates->second)
-            if (entries_[i].objectMatcher->matches(objectPath))
-                return entries_[i].value;
+            if (resolvedEntries[i].objectMatcher->matches(objectPath))
+                return resolvedEntries[i].value;
     if (!info.defaultValue)
         return std::nullopt;
     return substituteText(*info.defaultValue);
@@ -275,13 +275,13 @@ std::optional<LogLevel> RunConfiguration::getObjectLogLevel(const std::string& o
 bool RunConfiguration::hasObjectEntries(const std::string& option) const
 {
     checkedOption(option, OptionScope::PerObject);
-    return objectOptionEntries_.count(option) != 0;
+    return objectOptionEntries.count(option) != 0;
 }
 
 NameValueList RunConfiguration::configEntries() const
 {
     NameValueList list;
-    for (const ResolvedEntry& entry : entries_)
+    for (const ResolvedEntry& entry : resolvedEntries)
         list.emplace_back(entry.key, entry.value);
     return list;
 }
@@ -289,7 +289,7 @@ NameValueList RunConfiguration::configEntries() const
 NameValueList RunConfiguration::parameterAssignments() const
 {
     NameValueList list;
-    for (const ResolvedEntry& entry : entries_)
+    for (const ResolvedEntry& entry : resolvedEntries)
         if (entry.classified.kind == KeyKind::Parameter)
             list.emplace_back(entry.key, entry.value);
     return list;

@@ -50,12 +50,12 @@ class RunConfiguration
 {
   public:
     // Throws ConfigError at the entry whose substituted value is malformed.
-    RunConfiguration(std::string configName, std::shared_ptr<const RunExpansion> expansion, int runNumber, RunStamp stamp,
+    RunConfiguration(std::string configName, std::shared_ptr<const RunExpansion> runExpansion, int runNumber, RunStamp runStamp,
                      std::string iniFile);
 
-    const std::string& configName() const { return configName_; }
-    int runNumber() const { return run_.runNumber; }
-    const RunInfo& run() const { return run_; }
+    const std::string& configName() const { return configurationName; }
+    int runNumber() const { return runInfo.runNumber; }
+    const RunInfo& run() const { return runInfo; }
     std::string network() const;  // empty when not configured
     std::string runId() const;
 
@@ -94,8 +94,8 @@ class RunConfiguration
     // resultdir, repetition, seedset, iterationvars, iterationvarsf and, when
     // read from a file, inifile), the iteration variables of this run, and
     // the config's entries in lookup order with substituted values.
-    const NameValueList& runAttributes() const { return attributes_; }
-    const NameValueList& iterationVariables() const { return run_.variables; }
+    const NameValueList& runAttributes() const { return attributes; }
+    const NameValueList& iterationVariables() const { return runInfo.variables; }
     NameValueList configEntries() const;
     // The entries among them that assign parameters (no options).
     NameValueList parameterAssignments() const;
@@ -124,20 +124,20 @@ class RunConfiguration
     const ResolvedEntry *findGlobal(const std::string& option) const;
     const std::vector<size_t>& parameterEntriesFor(const std::string& paramName) const;
 
-    std::string configName_;
-    std::shared_ptr<const RunExpansion> expansion_;
-    RunInfo run_;
-    RunStamp stamp_;
-    std::map<std::string, std::string> builtins_;
-    std::vector<ResolvedEntry> entries_;
-    NameValueList attributes_;
-    // Indices into entries_, in look-up order, so that a look-up walks only
+    std::string configurationName;
+    std::shared_ptr<const RunExpansion> expansion;
+    RunInfo runInfo;
+    RunStamp stamp;
+    std::map<std::string, std::string> builtins;
+    std::vector<ResolvedEntry> resolvedEntries;
+    NameValueList attributes;
+    // Indices into resolvedEntries, in look-up order, so that a look-up walks only
     // the entries that can answer it: per-object options by option name;
     // parameters by parameter name, filled in as names are asked for.
     // Networks ask the same few questions for millions of objects.
-    std::unordered_map<std::string, std::vector<size_t>> objectOptionEntries_;
-    mutable std::unordered_map<std::string, std::vector<size_t>> parameterEntries_;
-    mutable std::unordered_map<std::string, const OptionInfo *> knownOptions_;
+    std::unordered_map<std::string, std::vector<size_t>> objectOptionEntries;
+    mutable std::unordered_map<std::string, std::vector<size_t>> parameterEntries;
+    mutable std::unordered_map<std::string, const OptionInfo *> knownOptions;
 };
 
 }  // namespace omnetpp::config

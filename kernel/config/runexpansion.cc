@@ -45,7 +45,8 @@ std::string RunInfo::describe() const
     return (vars.empty() ? "" : vars + ", ") + "$repetition=" + std::to_string(repetition);
 }
 
-RunExpansion::RunExpansion(std::vector<IniEntry> entries, std::vector<std::pair<size_t, IniEntry>> hidden) : entries_(std::move(entries))
+RunExpansion::RunExpansion(std::vector<IniEntry> entries, std::vector<std::pair<size_t, IniEntry>> hidden)
+    : effectiveEntries(std::move(entries))
 {
     collectVariables(hidden);
     checkReferences();
@@ -54,8 +55,8 @@ RunExpansion::RunExpansion(std::vector<IniEntry> entries, std::vector<std::pair<
 
 const IniEntry *RunExpansion::findEntry(const std::string& key) const
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&key](const IniEntry& e) { return e.key == key; });
-    return it == entries_.end() ? nullptr : &*it;
+    auto it = std::find_if(effectiveEntries.begin(), effectiveEntries.end(), [&key](const IniEntry& e) { return e.key == key; });
+    return it == effectiveEntries.end() ? nullptr : &*it;
 }
 
 RunExpansion::EntryTerms RunExpansion::parseTerms(const IniEntry& entry, int& unnamed) const
@@ -80,13 +81,14 @@ void RunExpansion::defineVariables(const IniEntry& entry, const EntryTerms& pars
         const std::string& name = parsed.names[k];
         if (parsed.terms[k].isReference)
             continue;
-        auto same = std::find_if(variables_.begin(), variables_.end(), [&name](const IterationVariable& v) { return v.name == name; });
-        if (same != variables_.end() && !effective)
+        auto same = std::find_if(iterationVariables.begin(), iterationVariables.end(),
+                                 [&name](const IterationVariable& v) { return v.name == name; });
+        if (same != iterationVariables.end() && !effective)
             continue;
-        if (same != variables_.end())
+        if (same != iterationVariables.end())
             throw ConfigError(entry.where, "iteration variable \"" + name + "\" is already defined at " + same->where.file + ":" +
                                                std::to_string(same->where.line));
-        variables_.push_back(IterationVariable{name, parsed.terms[k].values, entry.where});
+        iterationVariables.push_back(IterationVariable{name, parsed.terms[k].values, entry.where});
     }
 }
 
@@ -96,26 +98,26 @@ void RunExpansion::collectVariables(const std::vector<std::pair<size_t, IniEntry
 {
     int unnamed = 0;
     auto nextHidden = hidden.begin();
-    for (size_t i = 0; i <= entries_.size(); ++i) {
+    for (size_t i = 0; i <= effectiveEntries.size(); ++i) {
         for (; nextHidden != hidden.end() && nextHidden->first == i; ++nextHidden)
             defineVariables(nextHidden->second, parseTerms(nextHidden->second, unnamed), false);
-        if (i == entries_.size())
+        if (i == effectiveEntries.size())
             break;
-        EntryTerms parsed = parseTerms(entries_[i], unnamed);
-        defineVariables(entries_[i], parsed, true);
-        terms_.push_back(std::move(parsed));
+        EntryTerms parsed = parseTerms(effectiveEntries[i], unnamed);
+        defineVariables(effectiveEntries[i], parsed, true);
+        terms.push_back(std::move(parsed));
     }
 }
 
 void RunExpansion::checkReferences() const
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        for (size_t k = 0; k < terms_[i].terms.size(); ++k) {
-            const std::string& name = terms_[i].names[k];
-            bool known = isBuiltinVariable(name) ||
-                         std::any_of(variables_.begin(), variables_.end(), [&name](const IterationVariable& v) { return v.name == name; });
+    for (size_t i = 0; i < effectiveEntries.size(); ++i) {
+        for (size_t k = 0; k < terms[i].terms.size(); ++k) {
+            const std::string& name = terms[i].names[k];
+            bool known = isBuiltinVariable(name) || std::any_of(iterationVariables.begin(), iterationVariables.end(),
+                                                                [&name](const IterationVariable& v) { return v.name == name; });
             if (!known)
-                throw ConfigError(entries_[i].where, "unknown iteration variable \"${" + name + "}\"");
+                throw ConfigError(effectiveEntries[i].where, "unknown iteration variable \"${" + name + "}\"");
         }
     }
 }
@@ -164,20 +166,20 @@ void RunExpansion::enumerateRuns()
 {
     const int repeat = repeatCount();
     double total = repeat;
-    for (const IterationVariable& v : variables_)
+    for (const IterationVariable& v : iterationVariables)
         total *= double(v.values.size());
-    if (total > MAX_RUNS || total * runBytes(variables_) > MAX_RUN_TABLE_BYTES)
-        throw ConfigError(variables_.back().where, "the iteration variables give too many runs");
+    if (total > MAX_RUNS || total * runBytes(iterationVariables) > MAX_RUN_TABLE_BYTES)
+        throw ConfigError(iterationVariables.back().where, "the iteration variables give too many runs");
     const IniEntry *constraintEntry = findEntry("constraint");
     std::optional<ConstraintExpression> constraint;
     try {
         if (constraintEntry)
             constraint.emplace(constraintEntry->value);
-        std::vector<size_t> indices(variables_.size(), 0);
+        std::vector<size_t> indices(iterationVariables.size(), 0);
         do {
             RunInfo run;
-            for (size_t i = 0; i < variables_.size(); ++i)
-                run.variables.emplace_back(variables_[i].name, variables_[i].values[indices[i]]);
+            for (size_t i = 0; i < iterationVariables.size(); ++i)
+                run.variables.emplace_back(iterationVariables[i].name, iterationVariables[i].values[indices[i]]);
             for (run.repetition = 0; run.repetition < repeat; ++run.repetition) {
                 auto lookup = [&run](const std::string& name) -> std::optional<std::string> {
                     if (name == "repetition")
@@ -189,10 +191,10 @@ void RunExpansion::enumerateRuns()
                 };
                 if (constraint && !constraint->evaluate(lookup))
                     continue;
-                run.runNumber = int(runs_.size());
-                runs_.push_back(run);
+                run.runNumber = int(expandedRuns.size());
+                expandedRuns.push_back(run);
             }
-        } while (advance(indices, variables_));
+        } while (advance(indices, iterationVariables));
     }
     catch (const std::invalid_argument& e) {
         throw ConfigError(constraintEntry->where, e.what());
@@ -201,8 +203,8 @@ void RunExpansion::enumerateRuns()
 
 std::string RunExpansion::substitute(size_t index, const RunInfo& run, const std::function<std::string(const std::string&)>& resolve) const
 {
-    const EntryTerms& parsed = terms_[index];
-    return replaceTerms(entries_[index].value, parsed.terms, [&](size_t k) {
+    const EntryTerms& parsed = terms[index];
+    return replaceTerms(effectiveEntries[index].value, parsed.terms, [&](size_t k) {
         auto own = std::find_if(run.variables.begin(), run.variables.end(), [&](const auto& v) { return v.first == parsed.names[k]; });
         return own != run.variables.end() ? own->second : resolve(parsed.names[k]);
     });

@@ -51,9 +51,9 @@ class RunExpansion
     // ConfigError at the offending entry.
     explicit RunExpansion(std::vector<IniEntry> entries, std::vector<std::pair<size_t, IniEntry>> hidden = {});
 
-    const std::vector<IniEntry>& entries() const { return entries_; }
-    const std::vector<IterationVariable>& variables() const { return variables_; }
-    const std::vector<RunInfo>& runs() const { return runs_; }
+    const std::vector<IniEntry>& entries() const { return effectiveEntries; }
+    const std::vector<IterationVariable>& variables() const { return iterationVariables; }
+    const std::vector<RunInfo>& runs() const { return expandedRuns; }
 
     // The value of entry `index` with every ${...} replaced: definitions by
     // the run's value of their variable, references through `resolve`
@@ -75,10 +75,10 @@ class RunExpansion
     int repeatCount() const;
     const IniEntry *findEntry(const std::string& key) const;
 
-    std::vector<IniEntry> entries_;
-    std::vector<EntryTerms> terms_;
-    std::vector<IterationVariable> variables_;
-    std::vector<RunInfo> runs_;
+    std::vector<IniEntry> effectiveEntries;
+    std::vector<EntryTerms> terms;
+    std::vector<IterationVariable> iterationVariables;
+    std::vector<RunInfo> expandedRuns;
 };
 
 }  // namespace omnetpp::config

@@ -18,7 +18,7 @@ static int parseRunNumber(const std::string& text, const std::string& filter)
     return std::stoi(text);
 }
 
-RunFilter::RunFilter(const std::string& text) : text_(text)
+RunFilter::RunFilter(const std::string& filterText) : text(filterText)
 {
     if (trim(text).empty())
         throw ConfigError({COMMAND_LINE, 0}, "empty run filter");
@@ -26,7 +26,7 @@ RunFilter::RunFilter(const std::string& text) : text_(text)
         size_t dots = item.find("..");
         if (dots == std::string::npos) {
             int run = parseRunNumber(item, text);
-            ranges_.push_back(Range{run, run, run});
+            ranges.push_back(Range{run, run, run});
             continue;
         }
         std::string low = trim(item.substr(0, dots));
@@ -35,21 +35,21 @@ RunFilter::RunFilter(const std::string& text) : text_(text)
         range.named = !high.empty() ? range.last : low.empty() ? -1 : range.first;
         if (range.last != -1 && range.last < range.first)
             throw ConfigError({COMMAND_LINE, 0}, "invalid run filter \"" + text + "\": range \"" + item + "\" is empty");
-        ranges_.push_back(range);
+        ranges.push_back(range);
     }
 }
 
 bool RunFilter::contains(int runNumber) const
 {
-    return std::any_of(ranges_.begin(), ranges_.end(),
+    return std::any_of(ranges.begin(), ranges.end(),
                        [runNumber](const Range& r) { return runNumber >= r.first && (r.last == -1 || runNumber <= r.last); });
 }
 
 std::vector<int> RunFilter::select(int runCount) const
 {
-    for (const Range& r : ranges_) {
+    for (const Range& r : ranges) {
         if (r.named >= runCount)
-            throw ConfigError({COMMAND_LINE, 0}, "run number " + std::to_string(r.named) + " in \"" + text_ +
+            throw ConfigError({COMMAND_LINE, 0}, "run number " + std::to_string(r.named) + " in \"" + text +
                                                      "\" is out of range, the config has " + std::to_string(runCount) + " runs");
     }
     std::vector<int> selected;

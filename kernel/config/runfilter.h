@@ -12,7 +12,7 @@ class RunFilter
 {
   public:
     // Throws ConfigError (located at the command line) when malformed.
-    explicit RunFilter(const std::string& text);
+    explicit RunFilter(const std::string& filterText);
 
     bool contains(int runNumber) const;
     // The selected runs of a config with `runCount` runs, ascending and each
@@ -27,8 +27,8 @@ class RunFilter
         int last;   // -1 for an open end
         int named;  // the highest number actually written, -1 for ".."
     };
-    std::string text_;
-    std::vector<Range> ranges_;
+    std::string text;
+    std::vector<Range> ranges;
 };
 
 }  // namespace omnetpp::config

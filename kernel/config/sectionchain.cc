@@ -25,7 +25,7 @@ namespace {
 class Linearizer
 {
   public:
-    explicit Linearizer(const IniDocument& document) : document_(document) {}
+    explicit Linearizer(const IniDocument& ini) : document(ini) {}
 
     const std::vector<std::string>& orderOf(const std::string& name);
 
@@ -35,21 +35,21 @@ class Linearizer
     [[noreturn]] static void failTooDeep(const IniSection& section);
     static bool merge(std::vector<std::vector<std::string>> lists, std::vector<std::string>& out);
 
-    const IniDocument& document_;
-    LookupOrders done_;
-    std::vector<std::string> inProgress_;
+    const IniDocument& document;
+    LookupOrders done;
+    std::vector<std::string> inProgress;
 };
 
 SourceLocation extendsLocation(const IniSection& section) { return section.find("extends")->where; }
 
 const std::vector<std::string>& Linearizer::orderOf(const std::string& name)
 {
-    auto found = done_.find(name);
-    if (found != done_.end())
+    auto found = done.find(name);
+    if (found != done.end())
         return found->second;
-    const IniSection& section = *document_.find(name);
+    const IniSection& section = *document.find(name);
     std::vector<std::string> order = linearize(section);
-    return done_[name] = order;
+    return done[name] = order;
 }
 
 void Linearizer::checkBases(const IniSection& section, const std::vector<std::string>& bases) const
@@ -59,7 +59,7 @@ void Linearizer::checkBases(const IniSection& section, const std::vector<std::st
     for (size_t i = 0; i < bases.size(); ++i) {
         if (bases[i].empty())
             throw ConfigError(extendsLocation(section), "empty config name in extends");
-        if (!document_.find(bases[i]))
+        if (!document.find(bases[i]))
             throw ConfigError(extendsLocation(section), "no such config: \"" + bases[i] + "\"");
         if (std::find(bases.begin(), bases.begin() + i, bases[i]) != bases.begin() + i)
             throw ConfigError(extendsLocation(section), "config \"" + bases[i] + "\" is listed twice in extends");
@@ -77,26 +77,26 @@ std::vector<std::string> Linearizer::linearize(const IniSection& section)
     std::vector<std::string> bases = baseNames(section);
     if (section.find("extends"))
         checkBases(section, bases);
-    inProgress_.push_back(section.name);
+    inProgress.push_back(section.name);
     std::vector<std::vector<std::string>> lists;
     for (const std::string& base : bases) {
-        auto cycleStart = std::find(inProgress_.begin(), inProgress_.end(), base);
-        if (cycleStart != inProgress_.end()) {
+        auto cycleStart = std::find(inProgress.begin(), inProgress.end(), base);
+        if (cycleStart != inProgress.end()) {
             std::string path;
-            for (auto it = cycleStart; it != inProgress_.end(); ++it)
+            for (auto it = cycleStart; it != inProgress.end(); ++it)
                 path += *it + " -> ";
             throw ConfigError(extendsLocation(section), "cycle in extends: " + path + base);
         }
         // Checked on the way down as well, so that a long chain ends before
         // it exhausts the stack, whichever of its configs the walk starts from.
-        if (inProgress_.size() >= MAX_EXTENDS_DEPTH && !done_.count(base))
+        if (inProgress.size() >= MAX_EXTENDS_DEPTH && !done.count(base))
             failTooDeep(section);
         std::vector<std::string> baseOrder = orderOf(base);
         baseOrder.pop_back();  // General goes last, once
         lists.push_back(baseOrder);
     }
     lists.push_back(bases);
-    inProgress_.pop_back();
+    inProgress.pop_back();
     std::vector<std::string> order{section.name};
     if (!merge(lists, order))
         throw ConfigError(extendsLocation(section),
