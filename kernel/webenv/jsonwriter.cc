@@ -1,7 +1,7 @@
 // The JSON writer.
 #include "webenv/jsonwriter.h"
 
-#include <cinttypes>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -105,8 +105,7 @@ JsonWriter& JsonWriter::value(int64_t number)
 {
     beforeValue();
     char text[32];
-    std::snprintf(text, sizeof text, "%" PRId64, number);
-    out += text;
+    out.append(text, std::to_chars(text, text + sizeof text, number).ptr);
     return *this;
 }
 

@@ -1,10 +1,8 @@
 // The network description for the page.
 #include "webenv/networkdescription.h"
 
-#include <map>
 #include <optional>
-#include <set>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "omnetpp/cdisplaystring.h"
@@ -21,14 +19,75 @@ namespace webenv {
 
 namespace {
 
+// Each name the description uses, written once; columns refer to it by
+// its place in the list.
+class NameTable
+{
+  public:
+    int of(const std::string& name)
+    {
+        auto [it, added] = places.try_emplace(name, static_cast<int>(names.size()));
+        if (added)
+            names.push_back(name);
+        return it->second;
+    }
+    const std::vector<std::string>& list() const { return names; }
+
+  private:
+    std::unordered_map<std::string, int> places;
+    std::vector<std::string> names;
+};
+
+// A gate as the description names it: its base name (in the name table)
+// and its index in the vector, -1 for a gate that is not a vector's.
+struct GateName
+{
+    int base;
+    int index;
+};
+
 struct Link
 {
     int from;  // indices into the module list
     int to;
-    std::string fromGate;
-    std::string toGate;
-    std::optional<LinkLine> line;
+    GateName fromGate;
+    GateName toGate;
+    int line;   // in the list of line styles; -1 for none
     int lower;  // the end that hangs under the other; -1 for neither
+};
+
+// Each line style the links use, written once.
+class LineTable
+{
+  public:
+    int of(const std::optional<LinkLine>& line)
+    {
+        if (!line)
+            return -1;
+        std::string key = line->colour + ' ' + (line->width ? std::to_string(*line->width) : "") + ' ' + line->style;
+        auto [it, added] = places.try_emplace(key, static_cast<int>(lines.size()));
+        if (added)
+            lines.push_back(*line);
+        return it->second;
+    }
+
+    void write(JsonWriter& out) const
+    {
+        out.key("lines").beginArray();
+        for (const LinkLine& line : lines) {
+            out.beginObject();
+            if (!line.colour.empty())
+                out.field("colour", line.colour);
+            if (line.width)
+                out.field("width", *line.width);
+            out.field("style", line.style).endObject();
+        }
+        out.endArray();
+    }
+
+  private:
+    std::unordered_map<std::string, int> places;
+    std::vector<LinkLine> lines;
 };
 
 std::optional<Point> givenPosition(cModule *module)
@@ -43,10 +102,15 @@ std::optional<Point> givenPosition(cModule *module)
     return Point{*x, *y};
 }
 
-std::string gateLabel(const cGate *gate)
+// One array of the description, its values made by `valueOf(i)` for each
+// i below `count`.
+template<typename ValueOf>
+void writeColumn(JsonWriter& out, const char *name, size_t count, ValueOf valueOf)
 {
-    std::string label = gate->getBaseName();
-    return gate->isVector() ? label + "[" + std::to_string(gate->getIndex()) + "]" : label;
+    out.key(name).beginArray();
+    for (size_t i = 0; i < count; i++)
+        out.value(valueOf(i));
+    out.endArray();
 }
 
 class NetworkCollector
@@ -62,42 +126,47 @@ class NetworkCollector
             collectLinksOf(i);
     }
 
-    std::string json() const
+    std::string json()
     {
         std::vector<std::optional<Point>> given;
         for (cModule *module : modules)
             given.push_back(givenPosition(module));
         std::vector<Point> points = layeredLayout(given, layers);
+        std::vector<int> moduleNames, classNames;
+        for (cModule *m : modules) {
+            moduleNames.push_back(names.of(m->getName()));
+            classNames.push_back(names.of(m->getClassName()));
+        }
         JsonWriter out;
         out.beginObject().field("network", network->getFullPath()).field("id", network->getId()).key("parent");
         if (network->getParentModule())
             out.value(network->getParentModule()->getId());
         else
             out.null();
-        out.key("modules").beginArray();
-        for (size_t i = 0; i < modules.size(); i++) {
-            cModule *m = modules[i];
-            out.beginObject().field("id", m->getId()).field("name", m->getFullName()).field("path", m->getFullPath());
-            out.field("className", m->getClassName()).field("x", points[i].x).field("y", points[i].y);
-            out.field("placed", given[i].has_value()).field("submodules", m->getNumSubmodules()).endObject();
-        }
-        out.endArray().key("links").beginArray();
-        for (const Link& link : links) {
-            out.beginObject().field("from", modules[link.from]->getId()).field("to", modules[link.to]->getId());
-            out.field("fromGate", link.fromGate).field("toGate", link.toGate);
-            if (link.line) {
-                out.key("line").beginObject();
-                if (!link.line->colour.empty())
-                    out.field("colour", link.line->colour);
-                if (link.line->width)
-                    out.field("width", *link.line->width);
-                out.field("style", link.line->style).endObject();
-            }
-            if (link.lower >= 0)
-                out.field("lower", modules[link.lower]->getId());
-            out.endObject();
-        }
-        out.endArray().endObject();
+        size_t n = modules.size();
+        out.key("modules").beginObject();
+        writeColumn(out, "idStep", n, [&](size_t i) { return modules[i]->getId() - (i ? modules[i - 1]->getId() : 0); });
+        writeColumn(out, "name", n, [&](size_t i) { return moduleNames[i]; });
+        writeColumn(out, "index", n, [&](size_t i) { return modules[i]->isVector() ? modules[i]->getIndex() : -1; });
+        writeColumn(out, "className", n, [&](size_t i) { return classNames[i]; });
+        writeColumn(out, "x", n, [&](size_t i) { return points[i].x; });
+        writeColumn(out, "y", n, [&](size_t i) { return points[i].y; });
+        writeColumn(out, "placed", n, [&](size_t i) { return given[i].has_value() ? 1 : 0; });
+        writeColumn(out, "submodules", n, [&](size_t i) { return modules[i]->getNumSubmodules(); });
+        out.endObject().key("links").beginObject();
+        size_t k = links.size();
+        writeColumn(out, "from", k, [&](size_t i) { return links[i].from; });
+        writeColumn(out, "to", k, [&](size_t i) { return links[i].to; });
+        writeColumn(out, "fromGate", k, [&](size_t i) { return links[i].fromGate.base; });
+        writeColumn(out, "fromIndex", k, [&](size_t i) { return links[i].fromGate.index; });
+        writeColumn(out, "toGate", k, [&](size_t i) { return links[i].toGate.base; });
+        writeColumn(out, "toIndex", k, [&](size_t i) { return links[i].toGate.index; });
+        writeColumn(out, "line", k, [&](size_t i) { return links[i].line; });
+        writeColumn(out, "lower", k, [&](size_t i) { return links[i].lower; });
+        out.endObject();
+        writeColumn(out, "names", names.list().size(), [&](size_t i) { return names.list()[i]; });
+        lineTable.write(out);
+        out.endObject();
         return out.str();
     }
 
@@ -113,12 +182,20 @@ class NetworkCollector
         }
     }
 
-    // The two directions of a two-way connection make one line.
+    GateName nameOf(const cGate *gate) { return {names.of(gate->getBaseName()), gate->isVector() ? gate->getIndex() : -1}; }
+
+    // The two directions of a two-way connection make one line, drawn from
+    // the module listed first.
+    static bool isReturnOfTwoWay(int from, int to, const cGate *gate, const cGate *end)
+    {
+        if (from < to || !gate->getOtherHalf() || !end->getOtherHalf())
+            return false;
+        return end->getOtherHalf()->getPathEndGate() == gate->getOtherHalf();
+    }
+
     void addLink(int from, int to, const cGate *gate, const cGate *end)
     {
-        std::string fromGate = gateLabel(gate), toGate = gateLabel(end);
-        auto key = from < to ? std::make_tuple(from, fromGate, to, toGate) : std::make_tuple(to, toGate, from, fromGate);
-        if (!seen.insert(key).second)
+        if (isReturnOfTwoWay(from, to, gate, end))
             return;
         std::optional<LinkLine> line = lineOf(gate);
         FarEnd seenFromGate = farEndOf(gate), seenFromEnd = farEndOf(end);
@@ -127,7 +204,7 @@ class NetworkCollector
                     : seenFromEnd == FarEnd::Above  ? to
                     : seenFromEnd == FarEnd::Below  ? from
                                                     : -1;
-        links.push_back({from, to, fromGate, toGate, line ? line : lineOf(end), lower});
+        links.push_back({from, to, nameOf(gate), nameOf(end), lineTable.of(line ? line : lineOf(end)), lower});
         // The layers follow the gate the link is listed from only: a link
         // listed from a compound module's own gate (which has no display
         // string) leaves them alone, whatever the gate at its far end says.
@@ -139,10 +216,11 @@ class NetworkCollector
 
     cModule *network;
     std::vector<cModule *> modules;
-    std::map<const cModule *, int> indexOf;
+    std::unordered_map<const cModule *, int> indexOf;
     std::vector<Link> links;
     std::vector<LayerEdge> layers;
-    std::set<std::tuple<int, std::string, int, std::string>> seen;
+    NameTable names;
+    LineTable lineTable;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The network as the page draws it: the network module's submodules at
 // their display-string positions (or laid out in layers), and one line per
-// connection between two of them, in either direction, with the line and
-// the layering its gates' display strings give (see linkstyle.h). Modules
-// deeper down are drawn as the submodule of the network that contains them.
+// connection between two of them, in either direction, with the kind of
+// link its gate vectors make. Modules deeper down are drawn as the
+// submodule of the network that contains them.
 #ifndef OMNETPP_WEBENV_NETWORKDESCRIPTION_H
 #define OMNETPP_WEBENV_NETWORKDESCRIPTION_H
 
@@ -18,16 +18,24 @@ namespace webenv {
 // network itself and for modules outside it.
 const cModule *drawnModuleOf(const cModule *network, const cModule *module);
 
-// {"network", "id", "parent", "modules": [{id, name, path, className, x, y,
-// placed, submodules}], "links": [{from, to, fromGate, toGate, line?,
-// lower?}]}; "line" ({colour?, width?, style}) is the link's line style,
-// from the gate it is listed from or else from the gate at its other end,
-// absent when neither has one; "lower" is the id of the end that a gate of
-// the link hangs under the other end, absent when neither gate says;
-// "placed" tells a position of the module's own from one of the layout,
-// "submodules" how many a module has that the page can open. `network` may
-// be any compound module: the page opens one by its inside; "parent" is
-// the module above it (null for the network).
+// {"network", "id", "parent", "modules": {...}, "links": {...}, "names": [...],
+// "lines": [...]}, kept small for networks of hundreds of thousands of
+// modules: modules and links are objects of columns (equally long arrays,
+// one value per module or link), names are places in "names", each name
+// written once, line styles places in "lines" ({colour?, width?, style}).
+// "modules": "idStep" (the id less the previous module's, the first's less
+// 0), "name" and "className", "index" (in its vector, -1 for none), "x",
+// "y", "placed" (1: a position of the module's own, 0: one of the layout),
+// "submodules" (how many the page can open). A module's path is the
+// shown module's ("network") followed by "." and its name.
+// "links": "from" and "to" (places in the module columns), "fromGate" and
+// "toGate" (base names), "fromIndex" and "toIndex" (-1 for no vector),
+// "line": the link's line style, from the gate it is listed from or else
+// from the gate at its other end, -1 when neither has one; "lower": the
+// end (a place in the module columns) that a gate of the link hangs under
+// the other end, -1 when neither gate says. `network` may be any compound
+// module: the page opens one by its inside; "parent" is the module above
+// it (null for the network).
 std::string describeNetwork(cModule *network);
 
 }  // namespace webenv

@@ -23,6 +23,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { endPrograms, findChromium, launchOptions, startWebenv } from './webenvdriver.mjs';
+import { expandNetwork } from '../../kernel/webenv/page/networkdescription.js';
 
 const [program, earlierProgram, networks, screenshot] = process.argv.slice(2);
 const DEMO = { program, cwd: path.join(networks, 'demo'), args: ['-n', '..'] };
@@ -111,7 +112,7 @@ async function openPage(browser, url, viewport = { width: 1400, height: 900 }) {
   page.on('pageerror', (e) => { throw e; });
   page.on('console', (m) => { if (m.type() === 'error' && !REFUSED_ON_PURPOSE.test(m.text())) consoleErrors.push(`${url}: ${m.text()}`); });
   await page.goto(url);
-  const network = await (await fetch(url + 'api/network')).json();
+  const network = expandNetwork(await (await fetch(url + 'api/network')).json());
   await page.waitForFunction((n) => document.getElementById('network-summary').textContent.includes(n + ' modules'), network.modules.length);
   return { page, network };
 }

@@ -45,6 +45,11 @@ async function measure(browser, config) {
   await page.waitForFunction(() => / modules, /.test(document.getElementById('network-summary').textContent));
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const loaded = performance.now() - opened;
+  // Of the page's own request for the description: waiting for the server, then receiving.
+  const request = await page.evaluate(() => {
+    const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('api/network'));
+    return { waited: e.responseStart - e.requestStart, received: e.responseEnd - e.responseStart };
+  });
 
   const canvas = await page.locator('#network').boundingBox();
   const cx = canvas.x + canvas.width / 2, cy = canvas.y + canvas.height / 2;
@@ -60,7 +65,7 @@ async function measure(browser, config) {
   });
 
   console.log(`${config}: network built by the program in ${ms(built)}; description ${(bytes / 1e6).toFixed(2)} MB fetched in ${ms(fetched)}; ` +
-    `page loaded and drawn in ${ms(loaded)}`);
+    `page loaded and drawn in ${ms(loaded)} (its description: server ${ms(request.waited)}, received in ${ms(request.received)})`);
   for (const [name, f] of [['zoom', zoom], ['pan', pan]]) {
     console.log(`  ${name}: ${f.count} frames, median ${f.median.toFixed(1)} ms, 95th percentile ${f.p95.toFixed(1)} ms, longest ${f.max.toFixed(1)} ms`);
   }

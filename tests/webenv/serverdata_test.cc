@@ -1,5 +1,7 @@
 // What the server sends about a network, its modules, its messages and the
 // run, read from a small service layer as it runs.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "omnetpp/cfutureeventset.h"
@@ -27,15 +29,79 @@ class ServerData : public ::testing::Test
     }
     int idOf(const char *path) { return run.module(path)->getId(); }
     static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-    // The number that follows `key` in the JSON object that starts at `from`.
-    static double numberAfter(const std::string& text, size_t from, const std::string& key)
-    {
-        size_t at = text.find("\"" + key + "\":", from);
-        return at == std::string::npos ? -1e300 : std::stod(text.substr(at + key.size() + 3));
+};
+
+// The values of the array `key` in the JSON text, strings unquoted.
+std::vector<std::string> column(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\":[");
+    EXPECT_NE(at, std::string::npos) << key;
+    std::vector<std::string> values;
+    if (at == std::string::npos)
+        return values;
+    std::string text = json.substr(at + key.size() + 4, json.find(']', at) - at - key.size() - 4);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find(',', start), text.size());
+        std::string value = text.substr(start, end - start);
+        values.push_back(value.front() == '"' ? value.substr(1, value.size() - 2) : value);
+        start = end + 1;
     }
-    double yOf(const std::string& json, const char *path)
+    return values;
+}
+
+// The objects of the array `key` in the JSON text (objects of scalars), as written.
+std::vector<std::string> objects(const std::string& json, const std::string& key)
+{
+    std::vector<std::string> found;
+    size_t at = json.find("\"" + key + "\":[");
+    EXPECT_NE(at, std::string::npos) << key;
+    for (size_t end = at; at != std::string::npos && json[end] != ']';) {
+        size_t start = json.find('{', end);
+        end = json.find('}', start) + 1;
+        found.push_back(json.substr(start, end - start));
+    }
+    return found;
+}
+
+// The network description read back as the page reads it: each module's
+// path, id and height, each link as "from fromGate -> to toGate", then its
+// line style if it has one and which end hangs under the other if one does.
+struct ReadDescription
+{
+    std::vector<std::string> paths;
+    std::vector<int> ids;
+    std::map<std::string, double> y;
+    std::vector<std::string> links;
+
+    explicit ReadDescription(const std::string& json)
     {
-        return numberAfter(json, json.find("\"path\":\"" + std::string(path) + "\""), "y");
+        size_t at = json.find("\"network\":\"") + 11;
+        std::string network = json.substr(at, json.find('"', at) - at);
+        std::vector<std::string> names = column(json, "names");
+        auto named = [&](const std::string& base, const std::string& index) {
+            return names.at(std::stoi(base)) + (index == "-1" ? "" : "[" + index + "]");
+        };
+        std::vector<std::string> step = column(json, "idStep"), name = column(json, "name"), index = column(json, "index");
+        std::vector<std::string> ys = column(json, "y");
+        int id = 0;
+        for (size_t i = 0; i < step.size(); i++) {
+            id += std::stoi(step[i]);
+            ids.push_back(id);
+            paths.push_back(network + "." + named(name.at(i), index.at(i)));
+            y[paths.back()] = std::stod(ys.at(i));
+        }
+        std::vector<std::string> from = column(json, "from"), to = column(json, "to");
+        std::vector<std::string> line = column(json, "line"), lower = column(json, "lower"), lines = objects(json, "lines");
+        std::vector<std::string> fromGate = column(json, "fromGate"), fromIndex = column(json, "fromIndex");
+        std::vector<std::string> toGate = column(json, "toGate"), toIndex = column(json, "toIndex");
+        for (size_t i = 0; i < from.size(); i++) {
+            links.push_back(paths.at(std::stoi(from[i])) + " " + named(fromGate.at(i), fromIndex.at(i)) + " -> " +
+                            paths.at(std::stoi(to.at(i))) + " " + named(toGate.at(i), toIndex.at(i)));
+            if (line.at(i) != "-1")
+                links.back() += " " + lines.at(std::stoi(line[i]));
+            if (lower.at(i) != "-1")
+                links.back() += " lower " + paths.at(std::stoi(lower[i]));
+        }
     }
 };
 }  // namespace
@@ -43,46 +109,25 @@ class ServerData : public ::testing::Test
 TEST_F(ServerData, NetworkHasEveryModuleAndOneLinePerConnectionWithItsLineAndLowerEnd)
 {
     std::string json = describeNetwork(run.simulation().getSystemModule());
-    for (const char *path : {"Net.top", "Net.leaf[0]", "Net.leaf[1]", "Net.ae[0]", "Net.ae[1]"})
-        EXPECT_TRUE(contains(json, "\"path\":\"" + std::string(path) + "\"")) << path;
+    EXPECT_TRUE(
+        contains(json, "{\"network\":\"Net\",\"id\":" + std::to_string(run.simulation().getSystemModule()->getId()) + ",\"parent\":null,"));
+    ReadDescription description(json);
+    const std::vector<std::string> paths = {"Net.top", "Net.leaf[0]", "Net.leaf[1]", "Net.ae[0]", "Net.ae[1]"};
+    EXPECT_EQ(description.paths, paths);
+    for (size_t i = 0; i < paths.size() && i < description.ids.size(); i++)
+        EXPECT_EQ(description.ids[i], idOf(paths[i].c_str())) << paths[i];
     // The lines as the model's gate declarations draw them: the tree solid and
     // wide, siblings dashed, entities thin; customers and entities hang under
     // their node.
-    struct Link
-    {
-        const char *from;
-        const char *to;
-        const char *fromGate;
-        const char *toGate;
-        const char *colour;
-        double width;
-        const char *style;
-        const char *lower;  // nullptr: neither end hangs under the other
+    const std::vector<std::string> links = {
+        R"(Net.top customer[0] -> Net.leaf[0] provider[0] {"colour":"#333344","width":2.2000000000000002,"style":"solid"} lower Net.leaf[0])",
+        R"(Net.top customer[1] -> Net.leaf[1] provider[0] {"colour":"#333344","width":2.2000000000000002,"style":"solid"} lower Net.leaf[1])",
+        R"(Net.leaf[0] sibling[0] -> Net.leaf[1] sibling[0] {"colour":"#3366cc","width":1.3999999999999999,"style":"dashed"})",
+        R"(Net.leaf[0] ae[0] -> Net.ae[0] cse {"colour":"#b4b8c8","width":1,"style":"solid"} lower Net.ae[0])",
+        R"(Net.leaf[1] ae[0] -> Net.ae[1] cse {"colour":"#b4b8c8","width":1,"style":"solid"} lower Net.ae[1])",
     };
-    const Link links[] = {
-        {"Net.top", "Net.leaf[0]", "customer[0]", "provider[0]", "#333344", 2.2, "solid", "Net.leaf[0]"},
-        {"Net.top", "Net.leaf[1]", "customer[1]", "provider[0]", "#333344", 2.2, "solid", "Net.leaf[1]"},
-        {"Net.leaf[0]", "Net.leaf[1]", "sibling[0]", "sibling[0]", "#3366cc", 1.4, "dashed", nullptr},
-        {"Net.leaf[0]", "Net.ae[0]", "ae[0]", "cse", "#b4b8c8", 1, "solid", "Net.ae[0]"},
-        {"Net.leaf[1]", "Net.ae[1]", "ae[0]", "cse", "#b4b8c8", 1, "solid", "Net.ae[1]"},
-    };
-    for (const Link& l : links) {
-        std::string head = "{\"from\":" + std::to_string(idOf(l.from)) + ",\"to\":" + std::to_string(idOf(l.to)) + ",\"fromGate\":\"" +
-                           l.fromGate + "\",\"toGate\":\"" + l.toGate + "\",\"line\":{\"colour\":\"" + l.colour + "\"";
-        size_t at = json.find(head);
-        ASSERT_NE(at, std::string::npos) << head << "\nin " << json;
-        std::string link = json.substr(at, json.find("{\"from\"", at + 1) - at);
-        EXPECT_NEAR(numberAfter(link, 0, "width"), l.width, 1e-9) << link;
-        EXPECT_TRUE(contains(link, "\"style\":\"" + std::string(l.style) + "\"}")) << link;
-        if (l.lower)
-            EXPECT_EQ(numberAfter(link, 0, "lower"), idOf(l.lower)) << link;
-        else
-            EXPECT_FALSE(contains(link, "\"lower\"")) << link;
-    }
-    size_t lines = 0;
-    for (size_t at = json.find("\"fromGate\""); at != std::string::npos; at = json.find("\"fromGate\"", at + 1))
-        lines++;
-    EXPECT_EQ(lines, std::size(links));
+    EXPECT_EQ(description.links, links);
+    EXPECT_EQ(objects(json, "lines").size(), 3u) << "each line style once";
 }
 
 // The rules, on modules of no model: a link's line comes from the gate it
@@ -123,36 +168,25 @@ network Net {
 )",
                                      "[General]\nnetwork = Net\n");
     run.build();
-    std::string json = describeNetwork(run.simulation().getSystemModule());
-    auto id = [&](const char *path) { return std::to_string(run.module(path)->getId()); };
-    auto link = [&](const char *from, const char *to) {
-        size_t at = json.find("{\"from\":" + id(from) + ",\"to\":" + id(to) + ",");
-        return at == std::string::npos ? std::string() : json.substr(at, json.find("{\"from\"", at + 1) - at);
+    ReadDescription description(describeNetwork(run.simulation().getSystemModule()));
+    const std::vector<std::string> links = {
+        R"(Net.box g -> Net.hub down[0] {"colour":"#112233","width":3,"style":"solid"} lower Net.box)",
+        R"(Net.hub down[1] -> Net.leaf up {"colour":"#112233","width":3,"style":"solid"} lower Net.leaf)",
+        R"(Net.hub side[0] -> Net.other side[0] {"style":"dotted"})",
+        "Net.spare[0] g -> Net.spare[1] g",
     };
-    const std::pair<std::string, std::string> expected[] = {
-        {link("Net.box", "Net.hub"), R"("line":{"colour":"#112233","width":3,"style":"solid"},"lower":)" + id("Net.box") + "}"},
-        {link("Net.hub", "Net.leaf"), R"("line":{"colour":"#112233","width":3,"style":"solid"},"lower":)" + id("Net.leaf") + "}"},
-        {link("Net.hub", "Net.other"), R"("toGate":"side[0]","line":{"style":"dotted"}})"},
-        {link("Net.spare[0]", "Net.spare[1]"), R"("toGate":"g"})"},
-    };
-    for (const auto& [found, tail] : expected) {
-        ASSERT_FALSE(found.empty()) << tail << " in " << json;
-        EXPECT_NE(found.find(tail), std::string::npos) << tail << " in " << found;
-    }
-    auto y = [&](const char *path) {
-        size_t at = json.find("\"path\":\"" + std::string(path) + "\"");
-        return std::stod(json.substr(json.find("\"y\":", at) + 4));
-    };
-    EXPECT_LT(y("Net.hub"), y("Net.leaf"));
-    EXPECT_FALSE(y("Net.hub") < y("Net.box")) << "listed from the box's own gate, the link makes no layers";
+    EXPECT_EQ(description.links, links);
+    EXPECT_LT(description.y["Net.hub"], description.y["Net.leaf"]);
+    EXPECT_FALSE(description.y["Net.hub"] < description.y["Net.box"]) << "listed from the box's own gate, the link makes no layers";
 }
 
 TEST_F(ServerData, ProvidersAreDrawnAboveTheirCustomersAndNodesAboveTheirEntities)
 {
     std::string json = describeNetwork(run.simulation().getSystemModule());
-    EXPECT_LT(yOf(json, "Net.top"), yOf(json, "Net.leaf[0]"));
-    EXPECT_EQ(yOf(json, "Net.leaf[0]"), yOf(json, "Net.leaf[1]"));
-    EXPECT_LT(yOf(json, "Net.leaf[1]"), yOf(json, "Net.ae[1]"));
+    ReadDescription description(json);
+    EXPECT_LT(description.y["Net.top"], description.y["Net.leaf[0]"]);
+    EXPECT_EQ(description.y["Net.leaf[0]"], description.y["Net.leaf[1]"]);
+    EXPECT_LT(description.y["Net.leaf[1]"], description.y["Net.ae[1]"]);
     EXPECT_EQ(json, describeNetwork(run.simulation().getSystemModule()));
 }
 
@@ -250,4 +284,42 @@ TEST_F(ServerData, StreamRecordsNameTheDrawnModules)
     EXPECT_TRUE(
         contains(errorRecord(network, "broken", idOf("Net.top")), "\"message\":\"broken\",\"module\":" + std::to_string(idOf("Net.top"))));
     EXPECT_TRUE(contains(errorRecord(network, "broken", -1), "\"module\":null,\"modulePath\":null"));
+}
+
+// A two-way connection into a compound module reaches a module inside it
+// one way and leaves from it the other: still one line.
+TEST(NetworkDescription, TwoWayConnectionIntoACompoundModuleIsOneLine)
+{
+    const char *boxed = R"(
+package webtest;
+import model.CSE;
+import model.Link;
+module Box
+{
+    gates:
+        inout port;
+    submodules:
+        inner: CSE;
+    connections:
+        port <--> inner.sibling++;
+}
+network Boxed
+{
+    submodules:
+        box: Box;
+        node: CSE;
+    connections:
+        box.port <--> Link <--> node.sibling++;
+}
+)";
+    std::vector<std::pair<std::string, std::string>> descriptions = serviceLayerDescriptions();
+    descriptions.push_back({boxed, "webtest/Boxed.ned"});
+    std::string ini = serviceLayerIni();
+    ini.replace(ini.find("webtest.Net"), std::string("webtest.Net").size(), "webtest.Boxed");
+    omnetpp::testing::NedTestRun run(descriptions, ini);
+    run.build();
+    std::string json = describeNetwork(run.simulation().getSystemModule());
+    std::vector<std::string> links = ReadDescription(json).links;
+    ASSERT_EQ(links.size(), 1u) << json;
+    EXPECT_EQ(links[0], R"(Boxed.box port -> Boxed.node sibling[0] {"colour":"#3366cc","width":1.3999999999999999,"style":"dashed"})");
 }

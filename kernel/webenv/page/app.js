@@ -4,6 +4,7 @@ import { followStream, get, post } from './api.js';
 import { DiscoveryView } from './discovery.js';
 import { Inspector } from './inspector.js';
 import { LogPane } from './logpane.js';
+import { expandNetwork } from './networkdescription.js';
 import { NetworkView } from './netview.js';
 
 const $ = (id) => document.getElementById(id);
@@ -143,11 +144,12 @@ async function command(path, params) {
 async function openModule(id) {
   const { ok, data } = await get(id === null ? 'api/network' : 'api/network?module=' + id);
   if (!ok) return log.note('<!> ' + data.error);
-  shownModule = data;
-  view.show(data);
+  const network = expandNetwork(data);
+  shownModule = network;
+  view.show(network);
   discovery.show();
-  $('up').disabled = data.parent === null;
-  $('network-summary').textContent = `${data.network}: ${data.modules.length} modules, ${data.links.length} links`;
+  $('up').disabled = network.parent === null;
+  $('network-summary').textContent = `${network.network}: ${network.modules.length} modules, ${network.links.length} links`;
   if (live) refreshScheduled();
 }
 

@@ -71,11 +71,8 @@ export class NetworkView {
       this.modules.set(m.id, m);
       this.byPath.set(m.path, m);
     }
-    const links = network.links.map((l) => ({
-      line: l.line, a: this.modules.get(l.from), b: this.modules.get(l.to), lower: l.lower === undefined ? null : this.modules.get(l.lower),
-    }));
-    prepareModules(network.modules, links);
-    this.network = { modules: network.modules, links };
+    prepareModules(network.modules, network.links);
+    this.network = { modules: network.modules, links: network.links };
     this.minimap.show(network.modules);
     this.clearMessages();
     for (const b of [...this.bubbles]) b.remove();
@@ -357,15 +354,22 @@ class Minimap {
     this.scale = MINIMAP_PIXELS / Math.max(box.right - box.left, box.bottom - box.top, 1);
     this.canvas.width = Math.ceil((box.right - box.left) * this.scale) + 2;
     this.canvas.height = Math.ceil((box.bottom - box.top) * this.scale) + 2;
-    // The modules once, as dots; draw() adds the frame over a copy.
+    // The modules once, as dots (pixels set directly: one canvas call per
+    // module takes long for a few hundred thousand); draw() adds the frame
+    // over a copy.
     this.dots = document.createElement('canvas');
-    this.dots.width = this.canvas.width;
-    this.dots.height = this.canvas.height;
+    const { width, height } = this.canvas;
+    this.dots.width = width;
+    this.dots.height = height;
     const ctx = this.dots.getContext('2d');
-    ctx.fillStyle = '#fff';
-    ctx.fillRect(0, 0, this.dots.width, this.dots.height);
-    ctx.fillStyle = '#557';
-    for (const m of modules) if (!m.folds) ctx.fillRect((m.x - box.left) * this.scale, (m.y - box.top) * this.scale, 1, 1);
+    const image = ctx.createImageData(width, height);
+    const pixels = new Uint32Array(image.data.buffer);
+    pixels.fill(0xffffffff);
+    const dot = new Uint32Array(new Uint8ClampedArray([0x55, 0x55, 0x77, 0xff]).buffer)[0];
+    for (const m of modules) {
+      if (!m.folds) pixels[Math.floor((m.y - box.top) * this.scale) * width + Math.floor((m.x - box.left) * this.scale)] = dot;
+    }
+    ctx.putImageData(image, 0, 0);
   }
 
   draw() {
