@@ -21,10 +21,12 @@ constexpr size_t ARITY = 4;
 
 size_t parentOf(size_t i) { return (i - 1) / ARITY; }
 
+// The first four cache lines: a message with the model's fields takes three
+// to five, and it need not start at a line.
 void prefetchEvent(const cEvent *event)
 {
-    __builtin_prefetch(event);
-    __builtin_prefetch(reinterpret_cast<const char *>(event) + 64);
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const char *>(event) + 64 * line);
 }
 }  // namespace
 

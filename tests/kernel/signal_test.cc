@@ -1,5 +1,6 @@
 // Signals reach the listeners of the emitting component and its ancestors,
-// also while listeners unsubscribe.
+// also while listeners unsubscribe; listeners finish in the order they
+// subscribed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +80,64 @@ TEST(Signals, UnsubscribingDuringEmitSkipsNoOtherListener)
             if (s->isSubscribed(signal, l))
                 s->unsubscribe(signal, l);
     }
+}
+
+// Writes down what it hears and when it is finished, under its name.
+class Witness : public cListener
+{
+  public:
+    std::string name;
+    std::vector<std::string> *log;
+    Witness(std::string n, std::vector<std::string> *l) : name(std::move(n)), log(l) {}
+    void receiveSignal(cComponent *, simsignal_t id, long l, cObject *) override
+    {
+        log->push_back(name + " heard " + cComponent::getSignalName(id) + "=" + std::to_string(l));
+    }
+    void finish(cComponent *, simsignal_t id) override { log->push_back(name + " finished " + cComponent::getSignalName(id)); }
+};
+
+// A component's listeners are heard and finished in the order they
+// subscribed, over several signals, also after some went and came back.
+TEST(Signals, ListenersAreHeardAndFinishedInTheOrderTheySubscribed)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    std::vector<simsignal_t> signals;
+    for (const char *name : {"first", "second", "third", "fourth", "fifth", "sixth"})
+        signals.push_back(cComponent::registerSignal(name));
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<Witness>> witnesses;
+    auto witness = [&](const char *name) { return witnesses.emplace_back(std::make_unique<Witness>(name, &log)).get(); };
+    Witness *a = witness("a"), *b = witness("b"), *c = witness("c"), *d = witness("d");
+    s->subscribe(signals[0], a);
+    s->subscribe(signals[1], b);
+    s->subscribe(signals[0], c);
+    for (size_t i = 2; i < signals.size(); ++i)
+        s->subscribe(signals[i], d);
+    s->unsubscribe(signals[0], a);
+    s->unsubscribe(signals[0], c);
+    EXPECT_FALSE(s->hasListeners(signals[0]));
+    s->subscribe(signals[0], b);
+    s->subscribe(signals[0], a);
+    EXPECT_THROW(s->subscribe(signals[0], a), cRuntimeError);
+    EXPECT_EQ(s->getLocalSignalListeners(signals[0]), (std::vector<cListener *>{b, a}));
+    EXPECT_EQ(s->getLocalListenedSignals(),
+              (std::vector<simsignal_t>{signals[1], signals[2], signals[3], signals[4], signals[5], signals[0]}));
+
+    s->emit(signals[0], 1L);
+    s->emit(signals[5], 6L);
+    s->callFinish();
+    EXPECT_EQ(log, (std::vector<std::string>{"b heard first=1", "a heard first=1", "d heard sixth=6", "b finished second",
+                                             "d finished third", "d finished fourth", "d finished fifth", "d finished sixth",
+                                             "b finished first", "a finished first"}));
+    EXPECT_EQ(d->getSubscribeCount(), 4);
+    for (size_t i = 2; i < signals.size(); ++i)
+        s->unsubscribe(signals[i], d);
+    s->unsubscribe(signals[0], a);
+    s->unsubscribe(signals[0], b);
+    s->unsubscribe(signals[1], b);
+    for (simsignal_t signal : signals)
+        EXPECT_FALSE(cComponent::mayHaveListeners(signal)) << cComponent::getSignalName(signal);
 }
 
 }  // namespace

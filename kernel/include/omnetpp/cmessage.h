@@ -19,21 +19,23 @@ class cMessage : public cEvent
     friend class cSimpleModule;
 
   private:
+    // What delivering and the receiving module read first, next to the
+    // event's own fields, so that they share its first cache lines.
     short kind = 0;
+    int targetGateId = -1;
+    // The modules of targetModuleId and senderModuleId, so that delivering
+    // and asking for them need no look-up while no module has been deleted.
+    cModule *targetModule = nullptr;
+    cModule *senderModule = nullptr;
     int senderModuleId = -1;
     int senderGateId = -1;
     int targetModuleId = -1;
-    int targetGateId = -1;
     SimTime creationTime;
     SimTime sendTime;
     SimTime timestamp;
     void *contextPointer = nullptr;
     int64_t messageId;
     int64_t messageTreeId;
-    // The modules of senderModuleId and targetModuleId, so that delivering
-    // and asking for them need no look-up while no module has been deleted.
-    cModule *senderModule = nullptr;
-    cModule *targetModule = nullptr;
 
     static int64_t nextMessageId;
     static int64_t totalMessageCount;
