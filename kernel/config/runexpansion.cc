@@ -1,7 +1,7 @@
 // Expansion of a config into runs; the loop order is explained in the header.
 #include "config/runexpansion.h"
 
-#include "config/constraintexpression.h"
+#include "config/runconstraint.h"
 #include "config/optionvalues.h"
 
 #include <algorithm>
@@ -171,34 +171,29 @@ void RunExpansion::enumerateRuns()
     if (total > MAX_RUNS || total * runBytes(iterationVariables) > MAX_RUN_TABLE_BYTES)
         throw ConfigError(iterationVariables.back().where, "the iteration variables give too many runs");
     const IniEntry *constraintEntry = findEntry("constraint");
-    std::optional<ConstraintExpression> constraint;
-    try {
-        if (constraintEntry)
-            constraint.emplace(constraintEntry->value);
-        std::vector<size_t> indices(iterationVariables.size(), 0);
-        do {
-            RunInfo run;
-            for (size_t i = 0; i < iterationVariables.size(); ++i)
-                run.variables.emplace_back(iterationVariables[i].name, iterationVariables[i].values[indices[i]]);
-            for (run.repetition = 0; run.repetition < repeat; ++run.repetition) {
-                auto lookup = [&run](const std::string& name) -> std::optional<std::string> {
-                    if (name == "repetition")
-                        return std::to_string(run.repetition);
-                    for (const auto& [n, v] : run.variables)
-                        if (n == name)
-                            return v;
-                    return std::nullopt;
-                };
-                if (constraint && !constraint->evaluate(lookup))
-                    continue;
-                run.runNumber = int(expandedRuns.size());
-                expandedRuns.push_back(run);
-            }
-        } while (advance(indices, iterationVariables));
-    }
-    catch (const std::invalid_argument& e) {
-        throw ConfigError(constraintEntry->where, e.what());
-    }
+    std::optional<RunConstraint> constraint;
+    if (constraintEntry)
+        constraint.emplace(constraintEntry->value, constraintEntry->where);
+    std::vector<size_t> indices(iterationVariables.size(), 0);
+    do {
+        RunInfo run;
+        for (size_t i = 0; i < iterationVariables.size(); ++i)
+            run.variables.emplace_back(iterationVariables[i].name, iterationVariables[i].values[indices[i]]);
+        for (run.repetition = 0; run.repetition < repeat; ++run.repetition) {
+            auto lookup = [&run](const std::string& name) -> std::optional<std::string> {
+                if (name == "repetition")
+                    return std::to_string(run.repetition);
+                for (const auto& [n, v] : run.variables)
+                    if (n == name)
+                        return v;
+                return std::nullopt;
+            };
+            if (constraint && !constraint->accepts(lookup))
+                continue;
+            run.runNumber = int(expandedRuns.size());
+            expandedRuns.push_back(run);
+        }
+    } while (advance(indices, iterationVariables));
 }
 
 std::string RunExpansion::substitute(size_t index, const RunInfo& run, const std::function<std::string(const std::string&)>& resolve) const

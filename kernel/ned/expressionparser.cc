@@ -41,7 +41,7 @@ const BinaryLevel MULTIPLICATIVE_OPS[] = {{"*", ExprOp::Mul}, {"/", ExprOp::Div}
 class ExpressionParser
 {
   public:
-    explicit ExpressionParser(TokenCursor& cursor) : in(cursor) {}
+    ExpressionParser(TokenCursor& cursor, bool namesVariables) : in(cursor), namesVariables(namesVariables) {}
 
     ExpressionPtr parse()
     {
@@ -53,6 +53,7 @@ class ExpressionParser
 
   private:
     TokenCursor& in;
+    bool namesVariables;  // $name and ${name} stand for the identifier name
     int nesting = 0;
 
     // Counts one level of nesting for the lifetime of a recursive call
@@ -168,6 +169,8 @@ class ExpressionParser
             case TokenKind::Ident: return parseWord();
             default: break;
         }
+        if (namesVariables && in.acceptPunct("$"))
+            return parseVariable();
         if (!in.acceptPunct("("))
             in.failExpected("an expression");
         NodePtr inner = parseConditional();
@@ -242,6 +245,16 @@ class ExpressionParser
         return node;
     }
 
+    NodePtr parseVariable()
+    {
+        bool braced = in.acceptPunct("{");
+        NodePtr node = make(ExprKind::Identifier, ExprOp::None, {});
+        node->name = in.expectIdent("variable name");
+        if (braced)
+            in.expectPunct("}");
+        return node;
+    }
+
     NodePtr parseSizeof()
     {
         in.expectPunct("(");
@@ -293,15 +306,24 @@ class ExpressionParser
 
 }  // namespace
 
-ExpressionPtr parseExpression(TokenCursor& cursor) { return ExpressionParser(cursor).parse(); }
-
-ExpressionPtr parseExpression(const std::string& text, const std::string& file, int line)
+namespace {
+ExpressionPtr parseWhole(const std::string& text, const std::string& file, int line, bool namesVariables)
 {
     TokenCursor cursor(text, file, line);
-    ExpressionPtr expr = parseExpression(cursor);
+    ExpressionPtr expr = ExpressionParser(cursor, namesVariables).parse();
     if (!cursor.atEnd())
         cursor.failExpected("end of expression");
     return expr;
+}
+}  // namespace
+
+ExpressionPtr parseExpression(TokenCursor& cursor) { return ExpressionParser(cursor, false).parse(); }
+
+ExpressionPtr parseExpression(const std::string& text, const std::string& file, int line) { return parseWhole(text, file, line, false); }
+
+ExpressionPtr parseExpressionWithVariables(const std::string& text, const std::string& file, int line)
+{
+    return parseWhole(text, file, line, true);
 }
 
 }  // namespace ned

@@ -20,6 +20,11 @@ constexpr int MAX_EXPRESSION_DEPTH = 256;
 // text was written. Throws NedError.
 ExpressionPtr parseExpression(const std::string& text, const std::string& file, int line);
 
+// The same for a configuration's expressions over iteration variables,
+// which name them as $name or ${name} as well as plainly (all three read
+// as the identifier name).
+ExpressionPtr parseExpressionWithVariables(const std::string& text, const std::string& file, int line);
+
 // Parses one expression at the cursor and leaves the cursor after it.
 ExpressionPtr parseExpression(TokenCursor& cursor);
 

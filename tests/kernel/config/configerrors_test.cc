@@ -96,10 +96,16 @@ const ErrorCase errorCases[] = {
     {"sim-time-limit = ${t=10,x}s\n",
      "test.ini:1: invalid value for \"sim-time-limit\": expected a time such as 100s, 2.5min or 1h 30min, got \"xs\""},
     {"result-dir = ${resultdir}/x\n", "test.ini:1: ${resultdir} cannot be used here"},
-    {"**.x = ${a=1,2}\nconstraint = $a <\n", "test.ini:2: syntax error in constraint: unexpected end of expression"},
-    {"**.x = ${a=1,2}\nconstraint = $b > 1\n", "test.ini:2: constraint: unknown variable \"b\""},
-    {"**.x = ${a=1,2}\nconstraint = $a + 1\n", "test.ini:2: constraint must be a boolean expression"},
-    {"**.x = ${a=1,2}\nconstraint = $a && true\n", "test.ini:2: constraint: operands of \"&&\" have unsuitable types"},
+    {"**.x = ${a=1,2}\nconstraint = $a <\n", "test.ini:2: constraint: syntax error: expected an expression but found end of input"},
+    {"**.x = ${a=1,2}\nconstraint = $ > 1\n", "test.ini:2: constraint: syntax error: expected variable name but found '>'"},
+    {"**.x = ${a=1,2}\nconstraint = $b > 1\n", "test.ini:2: constraint: unknown iteration variable 'b'"},
+    {"**.x = ${a=1,2}\nconstraint = $a + 1\n", "test.ini:2: constraint: expected a bool value but got 2"},
+    {"**.x = ${a=1,2}\nconstraint = $a && true\n", "test.ini:2: constraint: expected a bool value but got 1"},
+    {"**.x = ${a=1,2}\n\nconstraint = $a < 1s\n", "test.ini:3: constraint: cannot apply '<' to 1 and 1s: incompatible units"},
+    {"**.x = ${a=1,2}\nconstraint = this.a > 1\n",
+     "test.ini:2: constraint: 'this.a' cannot be used in a constraint, which sees the iteration variables only"},
+    {"**.x = ${a=1,2}\nconstraint = uniform(0, 1) < $a\n",
+     "test.ini:2: constraint: a random function cannot be used in a constraint, which sees the iteration variables only"},
 };
 
 TEST(ConfigErrors, ReportFileLineAndMessage)

@@ -41,10 +41,17 @@ const ExpansionCase expansionCases[] = {
     {"**.x = ${x=1..4}\n**.n = ${n=2,3}\nconstraint = $x < $n\n",
      "General",
      {"$x=1, $n=2, $repetition=0", "$x=1, $n=3, $repetition=0", "$x=2, $n=3, $repetition=0"}},
-    {"**.m = ${m=\"fast\",\"slow\"}\n**.k = ${k=1,2}\nconstraint = ${m} == \"slow\" || k == 2 and not ($m == \"x\")\n",
+    {"**.m = ${m=\"fast\",\"slow\"}\n**.k = ${k=1,2}\nconstraint = ${m} == \"slow\" || k == 2 && !($m == \"x\")\n",
      "General",
      {"$m=\"fast\", $k=2, $repetition=0", "$m=\"slow\", $k=1, $repetition=0", "$m=\"slow\", $k=2, $repetition=0"}},
     {"repeat = 3\nconstraint = $repetition % 2 == 0\n", "General", {"$repetition=0", "$repetition=2"}},
+    // the constraint is an expression of the network description language:
+    // quantities compare across units, words are strings, its functions apply
+    {"**.d = ${d=500ms,1s,2s}\nconstraint = $d <= 1s\n", "General", {"$d=500ms, $repetition=0", "$d=1s, $repetition=0"}},
+    {"**.m = ${m=fast,slow}\nconstraint = $m == \"slow\"\n", "General", {"$m=slow, $repetition=0"}},
+    {"**.x = ${x=1..3}\n**.y = ${y=1..3}\nconstraint = max($x, $y) == 2 && $x != $y\n",
+     "General",
+     {"$x=1, $y=2, $repetition=0", "$x=2, $y=1, $repetition=0"}},
     {"**.x = ${x=1..4}\nconstraint = $x <= 2 || $x >= 4\n",
      "General",
      {"$x=1, $repetition=0", "$x=2, $repetition=0", "$x=4, $repetition=0"}},

@@ -290,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Syntax, ExpressionError,
                                            ErrorCase{"\"abc", "omnetpp.ini:7: unterminated string literal"},
                                            ErrorCase{"\"a\\qb\"", "omnetpp.ini:7: invalid escape sequence '\\q' in string literal"},
                                            ErrorCase{"1 ` 2", "omnetpp.ini:7: unexpected character '`'"},
-                                           ErrorCase{"node[1]", "omnetpp.ini:7: syntax error: expected '.' but found end of input"}));
+                                           ErrorCase{"node[1]", "omnetpp.ini:7: syntax error: expected '.' but found end of input"},
+                                           // iteration variables belong to configurations' constraints only
+                                           ErrorCase{"$n + 1", "omnetpp.ini:7: syntax error: expected an expression but found '$'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Semantics, ExpressionError,
