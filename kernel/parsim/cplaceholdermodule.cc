@@ -3,8 +3,6 @@
 // only the owner stored before each array changes.
 #include "parsim/cplaceholdermodule.h"
 
-#include <algorithm>
-
 #include "omnetpp/cexception.h"
 #include "omnetpp/cmessage.h"
 #include "omnetpp/csimulation.h"
@@ -17,13 +15,11 @@ void cPlaceholderModule::handleMessage(cMessage *msg)
                         msg->getName());
 }
 
-namespace {
-void replaceIn(std::vector<cModule *>& modules, cModule *from, cModule *to) { std::replace(modules.begin(), modules.end(), from, to); }
-}  // namespace
-
-cPlaceholderModule *cPlaceholderModule::replace(cModule *remote)
+cPlaceholderModule *cPlaceholderModule::replace(cModule *parent, int position)
 {
     cContextSwitcher noContext(nullptr);
+    Submodules& siblings = *parent->submodules;
+    cModule *remote = siblings.inOrder[position];
     auto *placeholder = new cPlaceholderModule();
     placeholder->className = remote->getClassName();
     placeholder->setName(remote->getName());
@@ -43,16 +39,12 @@ cPlaceholderModule *cPlaceholderModule::replace(cModule *remote)
             if (halves)
                 reinterpret_cast<cModule **>(halves)[-1] = placeholder;
 
-    cModule *parent = remote->parentModule;
     placeholder->parentModule = parent;
-    if (parent) {
-        Submodules& siblings = *parent->submodules;
-        replaceIn(siblings.inOrder, remote, placeholder);
-        if (remote->isVector())
-            replaceIn(siblings.vectors[remote->getName()], remote, placeholder);
-        else
-            siblings.scalars[remote->getName()] = placeholder;
-    }
+    siblings.inOrder[position] = placeholder;
+    if (remote->isVector())
+        siblings.vectors[remote->getName()][remote->getIndex()] = placeholder;
+    else
+        siblings.scalars[remote->getName()] = placeholder;
     int id = remote->getId();
     cSimulation *sim = remote->getSimulation();
     // No message keeps a pointer to a remote module (what it sends is

@@ -22,8 +22,9 @@ class cPlaceholderModule : public cSimpleModule
 
   public:
     const char *getClassName() const override { return className; }
-    // Puts a placeholder in the place of the remote module and deletes the module.
-    static cPlaceholderModule *replace(cModule *remote);
+    // Puts a placeholder in the place of the parent's remote submodule at
+    // `position` (in creation order) and deletes the module.
+    static cPlaceholderModule *replace(cModule *parent, int position);
 };
 
 }  // namespace omnetpp

@@ -63,12 +63,12 @@ void ParallelRun::networkInitialized(cSimulation& sim)
     while (!stack.empty()) {
         cModule *module = stack.back();
         stack.pop_back();
-        if (module->isRemote()) {
-            cPlaceholderModule::replace(module);
-            continue;
+        for (int i = 0; i < module->getNumSubmodules(); ++i) {
+            if (module->getSubmoduleAt(i)->isRemote())
+                cPlaceholderModule::replace(module, i);
+            else
+                stack.push_back(module->getSubmoduleAt(i));
         }
-        for (int i = 0; i < module->getNumSubmodules(); ++i)
-            stack.push_back(module->getSubmoduleAt(i));
     }
 }
 

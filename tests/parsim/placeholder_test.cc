@@ -87,7 +87,7 @@ TEST_F(PlaceholderFixture, TheNetworkSeesTheSameModuleWithoutItsState)
     cGate *in = remote->gate("in");
     cGate *out = remote->gate("out");
     const char *className = remote->getClassName();
-    cModule *placeholder = cPlaceholderModule::replace(remote);
+    cModule *placeholder = cPlaceholderModule::replace(box, 1);
 
     EXPECT_EQ(Store::alive, 1);
     EXPECT_EQ(net.simulation().getModule(id), placeholder);
@@ -116,7 +116,7 @@ TEST_F(PlaceholderFixture, MessagesToThePlaceholderLeaveForItsProcess)
     net.initialize();
     int id = remote->getId();
     int gateId = remote->gate("in")->getId();
-    cPlaceholderModule::replace(remote);
+    cPlaceholderModule::replace(box, 1);
     net.run();
 
     ASSERT_EQ(outbox.messages.size(), 1u);
