@@ -8,71 +8,56 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "omnetpp/cmodule.h"
+#include "results/textfields.h"
 
 namespace omnetpp {
 namespace parsim {
 
 namespace {
+// A result's lines, in the bytes gathered from its process.
 struct Result
 {
-    std::string modulePath;
-    std::string text;
+    std::string_view modulePath;
+    std::string_view text;
     bool ofStatistic;  // written for a declared statistic ("name:mode"), after every finish()
     size_t order;      // in the network's module order
 };
 
-// The second field after the module: the result's name.
-bool nameHasColon(const std::string& line, const std::string& modulePath)
+// The field after the module: the result's name.
+bool nameHasColon(std::string_view line, std::string_view modulePath)
 {
     size_t at = line.find(modulePath);
-    size_t start = at == std::string::npos ? 0 : at + modulePath.size();
+    size_t start = at == std::string_view::npos ? 0 : at + modulePath.size();
     size_t end = line.find(' ', start + 1);
-    return line.substr(start, end - start).find(':') != std::string::npos;
+    return line.substr(start, end - start).find(':') != std::string_view::npos;
 }
 
-bool startsWith(const std::string& line, const char *prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+bool startsResult(std::string_view line) { return line.substr(0, 7) == "scalar " || line.substr(0, 10) == "statistic "; }
 
-bool startsResult(const std::string& line) { return startsWith(line, "scalar ") || startsWith(line, "statistic "); }
-
-// The module field of a result line: a plain word, or quoted with backslash escapes.
-std::string moduleField(const std::string& line)
+// The module field of a result line as written: a plain word, or quoted
+// with backslash escapes.
+std::string_view moduleField(std::string_view line)
 {
     size_t start = line.find(' ') + 1;
     if (start >= line.size() || line[start] != '"')
         return line.substr(start, line.find(' ', start) - start);
-    std::string path;
-    for (size_t i = start + 1; i < line.size() && line[i] != '"'; ++i)
-        path += line[i] == '\\' && i + 1 < line.size() ? line[++i] : line[i];
-    return path;
+    size_t end = start + 1;
+    while (end < line.size() && line[end] != '"')
+        end += line[end] == '\\' ? 2 : 1;
+    return line.substr(start, end + 1 - start);
 }
 
-std::vector<std::string> linesOf(const std::vector<char>& bytes)
+void numberModules(cModule *module, const std::unordered_set<std::string_view>& wanted, std::unordered_map<std::string_view, size_t>& order)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : bytes) {
-        line += c;
-        if (c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-void numberModules(cModule *module, const std::unordered_set<std::string>& wanted, std::unordered_map<std::string, size_t>& order)
-{
-    std::string path = module->getFullPath();
-    if (wanted.count(path))
-        order.emplace(path, order.size());
+    std::string path = results::quoteField(module->getFullPath());
+    if (auto found = wanted.find(path); found != wanted.end())
+        order.emplace(*found, order.size());
     for (int i = 0; i < module->getNumSubmodules(); ++i)
         numberModules(module->getSubmoduleAt(i), wanted, order);
 }
@@ -80,10 +65,13 @@ void numberModules(cModule *module, const std::unordered_set<std::string>& wante
 
 std::vector<char> readWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<char> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void writeMergedScalarFile(const std::vector<std::vector<char>>& parts, const std::string& path, cModule *network)
@@ -94,28 +82,32 @@ void writeMergedScalarFile(const std::vector<std::vector<char>>& parts, const st
     for (const std::vector<char>& part : parts) {
         if (part.empty())
             continue;
+        std::string_view rest(part.data(), part.size());
         bool inHeader = true;
-        for (const std::string& line : linesOf(part)) {
+        while (!rest.empty()) {
+            size_t length = std::min(rest.find('\n'), rest.size() - 1) + 1;
+            std::string_view line = rest.substr(0, length);
+            rest.remove_prefix(length);
             if (inHeader && !startsResult(line)) {
-                if (!haveHeader && !startsWith(line, "attr partition "))
+                if (!haveHeader && line.substr(0, 15) != "attr partition ")
                     header += line;
                 continue;
             }
             inHeader = false;
             if (startsResult(line)) {
-                std::string path = moduleField(line);
-                results.push_back(Result{path, std::string(), nameHasColon(line, path), 0});
-            }
-            results.back().text += line;
+                std::string_view module = moduleField(line);
+                results.push_back(Result{module, line, nameHasColon(line, module), 0});
+            } else
+                results.back().text = std::string_view(results.back().text.data(), results.back().text.size() + line.size());
         }
         haveHeader = true;
     }
     if (!haveHeader)
         return;
-    std::unordered_set<std::string> wanted;
+    std::unordered_set<std::string_view> wanted;
     for (const Result& result : results)
         wanted.insert(result.modulePath);
-    std::unordered_map<std::string, size_t> order;
+    std::unordered_map<std::string_view, size_t> order;
     numberModules(network, wanted, order);
     for (Result& result : results) {
         auto found = order.find(result.modulePath);
