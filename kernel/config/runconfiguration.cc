@@ -278,6 +278,17 @@ bool RunConfiguration::hasObjectEntries(const std::string& option) const
     return objectOptionEntries.count(option) != 0;
 }
 
+std::vector<const PatternMatcher *> RunConfiguration::objectPatterns(const std::string& option) const
+{
+    checkedOption(option, OptionScope::PerObject);
+    std::vector<const PatternMatcher *> patterns;
+    auto candidates = objectOptionEntries_.find(option);
+    if (candidates != objectOptionEntries_.end())
+        for (size_t i : candidates->second)
+            patterns.push_back(&*entries_[i].objectMatcher);
+    return patterns;
+}
+
 NameValueList RunConfiguration::configEntries() const
 {
     NameValueList list;

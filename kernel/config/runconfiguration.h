@@ -88,6 +88,12 @@ class RunConfiguration
     // False when no entry names the option for some objects: then every
     // object gets its default, and a caller need not ask object by object.
     bool hasObjectEntries(const std::string& option) const;
+    // The object patterns of the entries that set `option` for some
+    // objects, in look-up order: getObject*(path, option) answers from the
+    // first that matches `path`, else from the option's default. For callers
+    // that ask about millions of objects and can tell from the patterns
+    // which objects get the same answer.
+    std::vector<const PatternMatcher *> objectPatterns(const std::string& option) const;
 
     // For result file headers: run attributes (configname, runnumber,
     // network, experiment, measurement, replication, datetime, processid,

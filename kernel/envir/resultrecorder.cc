@@ -16,31 +16,9 @@ SimTime warmupEndOf(const config::RunConfiguration& run)
 }
 }  // namespace
 
-// A module's full path, made when first asked for: the statistics of most
-// modules never need it before their results are written.
-class ResultRecorder::ModulePath
-{
-  public:
-    explicit ModulePath(const cModule *module) : module(module) {}
-    const std::string& text()
-    {
-        if (path.empty())
-            path = module->getFullPath();
-        return path;
-    }
-
-  private:
-    const cModule *module;
-    std::string path;
-};
-
 ResultRecorder::ResultRecorder(const config::RunConfiguration& run, int partition)
-    : run(run), files(run, partition), warmupEnd(warmupEndOf(run))
-{
-    modesPerObject = false;
-    for (const char *option : {"statistic-recording", "result-recording-modes", "scalar-recording", "vector-recording"})
-        modesPerObject = modesPerObject || run.hasObjectEntries(option);
-}
+    : run(run), files(run, partition), warmupEnd(warmupEndOf(run)), recordingEntries(run)
+{}
 
 void ResultRecorder::attach(cModule *network, const ned::NetworkResources& resources)
 {
@@ -53,7 +31,8 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
     // A remote module's results are recorded by its own process.
     const ned::NedType *type = module->isRemote() ? nullptr : resources.nedTypeOf(module);
     if (type) {
-        ModulePath modulePath(module);
+        LazyModulePath modulePath(module);
+        recordingEntries.startModule();
         for (const ned::Property& property : type->properties) {
             if (!isStatisticProperty(property))
                 continue;
@@ -67,7 +46,8 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
         attachModule(module->getSubmoduleAt(i), resources);
 }
 
-const StatisticDeclaration& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type, ModulePath& modulePath)
+const StatisticDeclaration& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type,
+                                                          LazyModulePath& modulePath)
 {
     auto found = declarations.find(&property);
     if (found == declarations.end())
@@ -76,14 +56,11 @@ const StatisticDeclaration& ResultRecorder::declarationOf(const ned::Property& p
 }
 
 // Null when the statistic records nothing in this module.
-const RecordingPlan *ResultRecorder::planFor(ModulePath& modulePath, const StatisticDeclaration& statistic)
+const RecordingPlan *ResultRecorder::planFor(LazyModulePath& modulePath, const StatisticDeclaration& statistic)
 {
-    if (modesPerObject)
-        return planWith(statistic, configuredModes(modulePath.text() + "." + statistic.name, statistic));
-    auto known = sharedPlanOf.find(&statistic);
-    if (known == sharedPlanOf.end())
-        known = sharedPlanOf.emplace(&statistic, planWith(statistic, configuredModes(modulePath.text() + "." + statistic.name, statistic)))
-                    .first;
+    auto [known, isNew] = planOfChoice.try_emplace({&statistic, recordingEntries.choiceFor(statistic, modulePath)});
+    if (isNew)
+        known->second = planWith(statistic, configuredModes(modulePath.text() + "." + statistic.name, statistic));
     return known->second;
 }
 

@@ -15,6 +15,8 @@
 #include "ned/builder/networkresources.h"
 #include "envir/resultfiles.h"
 #include "config/runconfiguration.h"
+#include "envir/lazymodulepath.h"
+#include "envir/recordingentries.h"
 #include "envir/statisticrecorder.h"
 
 namespace omnetpp {
@@ -50,13 +52,11 @@ class ResultRecorder
     const std::string& vectorFilePath() const { return files.vectorPath(); }
 
   private:
-    class ModulePath;
-
     void attachModule(cModule *module, const ned::NetworkResources& resources);
-    const RecordingPlan *planFor(ModulePath& modulePath, const StatisticDeclaration& statistic);
+    const RecordingPlan *planFor(LazyModulePath& modulePath, const StatisticDeclaration& statistic);
     const RecordingPlan *planWith(const StatisticDeclaration& statistic, RecordingModes modes);
     RecordingModes configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const;
-    const StatisticDeclaration& declarationOf(const ned::Property& property, const ned::NedType& type, ModulePath& modulePath);
+    const StatisticDeclaration& declarationOf(const ned::Property& property, const ned::NedType& type, LazyModulePath& modulePath);
     void recordParameters(cModule *module);
 
     const config::RunConfiguration& run;
@@ -64,14 +64,14 @@ class ResultRecorder
     SimTime warmupEnd;  // statistics record what is emitted from then on
     cModule *network = nullptr;
     // A type's statistics are parsed once, for all its modules. The
-    // recorders of one statistic with the same modes share a plan; while no
-    // entry sets a recording option for some objects only, a statistic has
-    // the same modes, so the same plan (or none), in every module.
+    // recorders of one statistic with the same modes share a plan. Modules
+    // whose statistic is answered by the same recording entries get the
+    // same modes, so the plan (or none) found for the first of them.
     std::map<const ned::Property *, StatisticDeclaration> declarations;
-    bool modesPerObject = true;
+    RecordingEntries recordingEntries;
     std::deque<RecordingPlan> plans;  // stable addresses: recorders point to them
     std::map<const StatisticDeclaration *, std::vector<const RecordingPlan *>> plansOf;
-    std::map<const StatisticDeclaration *, const RecordingPlan *> sharedPlanOf;
+    std::map<std::pair<const StatisticDeclaration *, RecordingEntries::Choice>, const RecordingPlan *> planOfChoice;
     std::vector<std::unique_ptr<StatisticRecorder>> statistics;  // after the plans: they refer to them
 };
 

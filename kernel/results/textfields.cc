@@ -2,6 +2,7 @@
 #include "results/textfields.h"
 
 #include <algorithm>
+#include <array>
 
 namespace omnetpp {
 namespace results {
@@ -10,12 +11,22 @@ namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// Millions of module paths and result names pass through here: one table
+// look-up per character.
+struct QuotedCharacters
+{
+    std::array<bool, 256> quoted{};
+    QuotedCharacters()
+    {
+        for (int c = 0; c < 256; ++c)
+            quoted[c] = c == ' ' || c == '"' || c == '\\' || isControl(static_cast<unsigned char>(c));
+    }
+};
+
 bool needsQuotes(std::string_view text)
 {
-    return text.empty() || std::any_of(text.begin(), text.end(), [](char ch) {
-               unsigned char c = static_cast<unsigned char>(ch);
-               return c == ' ' || c == '"' || c == '\\' || isControl(c);
-           });
+    static const QuotedCharacters table;
+    return text.empty() || std::any_of(text.begin(), text.end(), [](char ch) { return table.quoted[static_cast<unsigned char>(ch)]; });
 }
 
 const char *namedEscape(char c)
