@@ -282,10 +282,10 @@ std::vector<const PatternMatcher *> RunConfiguration::objectPatterns(const std::
 {
     checkedOption(option, OptionScope::PerObject);
     std::vector<const PatternMatcher *> patterns;
-    auto candidates = objectOptionEntries_.find(option);
-    if (candidates != objectOptionEntries_.end())
+    auto candidates = objectOptionEntries.find(option);
+    if (candidates != objectOptionEntries.end())
         for (size_t i : candidates->second)
-            patterns.push_back(&*entries_[i].objectMatcher);
+            patterns.push_back(&*resolvedEntries[i].objectMatcher);
     return patterns;
 }
 
