@@ -102,6 +102,16 @@ std::optional<Point> givenPosition(cModule *module)
     return Point{*x, *y};
 }
 
+// The module's icon as its display string names it ("i=name,colour,tint"):
+// the name and colour in the name table (-1 for none), the tint in percent
+// (-1 when the display string leaves it to the page).
+struct Icon
+{
+    int name = -1;
+    int colour = -1;
+    double tint = -1;
+};
+
 // One array of the description, its values made by `valueOf(i)` for each
 // i below `count`.
 template<typename ValueOf>
@@ -133,9 +143,11 @@ class NetworkCollector
             given.push_back(givenPosition(module));
         std::vector<Point> points = layeredLayout(given, layers);
         std::vector<int> moduleNames, classNames;
+        std::vector<Icon> icons;
         for (cModule *m : modules) {
             moduleNames.push_back(names.of(m->getName()));
             classNames.push_back(names.of(m->getClassName()));
+            icons.push_back(iconOf(m));
         }
         JsonWriter out;
         out.beginObject().field("network", network->getFullPath()).field("id", network->getId()).key("parent");
@@ -153,6 +165,9 @@ class NetworkCollector
         writeColumn(out, "y", n, [&](size_t i) { return points[i].y; });
         writeColumn(out, "placed", n, [&](size_t i) { return given[i].has_value() ? 1 : 0; });
         writeColumn(out, "submodules", n, [&](size_t i) { return modules[i]->getNumSubmodules(); });
+        writeColumn(out, "icon", n, [&](size_t i) { return icons[i].name; });
+        writeColumn(out, "iconColour", n, [&](size_t i) { return icons[i].colour; });
+        writeColumn(out, "iconTint", n, [&](size_t i) { return icons[i].tint; });
         out.endObject().key("links").beginObject();
         size_t k = links.size();
         writeColumn(out, "from", k, [&](size_t i) { return links[i].from; });
@@ -180,6 +195,21 @@ class NetworkCollector
                 continue;
             addLink(from, indexOf.at(far), gate, end);
         }
+    }
+
+    Icon iconOf(cModule *module)
+    {
+        Icon icon;
+        if (!module->hasDisplayString())
+            return icon;
+        const cDisplayString& display = module->getDisplayString();
+        std::string name = display.getTagArg("i", 0), colour = display.getTagArg("i", 1);
+        if (!name.empty())
+            icon.name = names.of(name);
+        if (!colour.empty())
+            icon.colour = names.of(colour);
+        icon.tint = tagNumber(display, "i", 2).value_or(-1);
+        return icon;
     }
 
     GateName nameOf(const cGate *gate) { return {names.of(gate->getBaseName()), gate->isVector() ? gate->getIndex() : -1}; }

@@ -26,8 +26,10 @@ const cModule *drawnModuleOf(const cModule *network, const cModule *module);
 // "modules": "idStep" (the id less the previous module's, the first's less
 // 0), "name" and "className", "index" (in its vector, -1 for none), "x",
 // "y", "placed" (1: a position of the module's own, 0: one of the layout),
-// "submodules" (how many the page can open). A module's path is the
-// shown module's ("network") followed by "." and its name.
+// "submodules" (how many the page can open), "icon", "iconColour" and
+// "iconTint" (the display string's "i" tag: name, colour and its share in
+// percent; -1 for none). A module's path is the shown module's ("network")
+// followed by "." and its name.
 // "links": "from" and "to" (places in the module columns), "fromGate" and
 // "toGate" (base names), "fromIndex" and "toIndex" (-1 for no vector),
 // "line": the link's line style, from the gate it is listed from or else

@@ -12,6 +12,8 @@ import model.CSE;
 
 module Padding
 {
+    parameters:
+        @display("i=block/group");
     gates:
         inout extra[];  // more entities to park on the isolated node
     submodules:

@@ -14,6 +14,7 @@ module Entities
 {
     parameters:
         bool parkWaterValve = default(false);
+        @display("i=block/group");
     gates:
         inout asker;
         inout holder;

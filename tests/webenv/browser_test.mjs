@@ -25,6 +25,8 @@ import { chromium } from 'playwright-core';
 import { endPrograms, findChromium, launchOptions, startWebenv } from './webenvdriver.mjs';
 import { expandNetwork } from '../../kernel/webenv/page/networkdescription.js';
 
+const RADIUS = 12;  // of a module drawn at scale 1
+
 const [program, earlierProgram, networks, screenshot] = process.argv.slice(2);
 const DEMO = { program, cwd: path.join(networks, 'demo'), args: ['-n', '..'] };
 const THOUSAND = { program, cwd: path.join(networks, 'scalable'), args: ['-n', '..', '-c', 'Nodes1k'] };
@@ -414,6 +416,33 @@ async function demonstrationNetwork(browser) {
   await quit(page, webenv);
 }
 
+// The colour drawn on the canvas at a point of the network, as [r, g, b].
+async function colourAt(page, point) {
+  await nextFrame(page);
+  return page.evaluate((p) => {
+    const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number);
+    const ratio = window.devicePixelRatio || 1;
+    const x = Math.round((v[0] + p.x * v[2]) * ratio), y = Math.round((v[1] + p.y * v[2]) * ratio);
+    return [...document.getElementById('network').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)];
+  }, point);
+}
+
+// Modules are drawn as the icons their display strings name: the nodes'
+// (i=block/routing) blue box, the compound e's (i=block/group) violet
+// boxes; the points looked at lie inside the module's circle too, which
+// has the colour of its class instead.
+async function checkIcons(page, network) {
+  const cases = [
+    { path: 'RoutingEntry.cse[0]', at: [-0.6, 0.6], colour: [0x5b, 0x8f, 0xd1] },
+    { path: 'RoutingEntry.e', at: [-0.5, 0.5], colour: [0x9c, 0x86, 0xcf] },
+  ];
+  for (const c of cases) {
+    const m = network.modules.find((n) => n.path === c.path);
+    const drawn = await colourAt(page, { x: m.x + c.at[0] * RADIUS, y: m.y + c.at[1] * RADIUS });
+    assert.ok(drawn.every((v, i) => Math.abs(v - c.colour[i]) <= 16), `${c.path} is drawn as its icon (${drawn} where the icon has ${c.colour})`);
+  }
+}
+
 // The module e of this network is a compound one: double-clicking it shows
 // its submodules; find reaches one of them from the network's view.
 async function compoundModule(browser) {
@@ -424,6 +453,7 @@ async function compoundModule(browser) {
   assert.ok(e.submodules > 0, 'e has submodules');
   const canvas = await page.locator('#network').boundingBox();
   const at = await page.evaluate((m) => { const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number); return { x: v[0] + m.x * v[2], y: v[1] + m.y * v[2] }; }, e);
+  await checkIcons(page, network);
   await page.mouse.dblclick(canvas.x + at.x, canvas.y + at.y);
   await page.waitForFunction(() => document.getElementById('network-summary').textContent.startsWith('RoutingEntry.e: '));
   assert.ok(!(await page.locator('#up').isDisabled()), 'the way up is open');

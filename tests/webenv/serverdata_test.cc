@@ -55,10 +55,12 @@ std::vector<std::string> objects(const std::string& json, const std::string& key
     std::vector<std::string> found;
     size_t at = json.find("\"" + key + "\":[");
     EXPECT_NE(at, std::string::npos) << key;
-    for (size_t end = at; at != std::string::npos && json[end] != ']';) {
-        size_t start = json.find('{', end);
-        end = json.find('}', start) + 1;
-        found.push_back(json.substr(start, end - start));
+    if (at == std::string::npos)
+        return found;
+    for (size_t next = at + key.size() + 4; json[next] == '{';) {
+        size_t end = json.find('}', next) + 1;
+        found.push_back(json.substr(next, end - next));
+        next = json[end] == ',' ? end + 1 : end;
     }
     return found;
 }
@@ -71,6 +73,7 @@ struct ReadDescription
     std::vector<std::string> paths;
     std::vector<int> ids;
     std::map<std::string, double> y;
+    std::map<std::string, std::string> icons;  // "name colour tint", "-" for what is not given
     std::vector<std::string> links;
 
     explicit ReadDescription(const std::string& json)
@@ -82,13 +85,17 @@ struct ReadDescription
             return names.at(std::stoi(base)) + (index == "-1" ? "" : "[" + index + "]");
         };
         std::vector<std::string> step = column(json, "idStep"), name = column(json, "name"), index = column(json, "index");
-        std::vector<std::string> ys = column(json, "y");
+        std::vector<std::string> ys = column(json, "y"), icon = column(json, "icon"), iconColour = column(json, "iconColour");
+        std::vector<std::string> iconTint = column(json, "iconTint");
+        auto namedOrNot = [&](const std::string& place) { return place == "-1" ? std::string("-") : names.at(std::stoi(place)); };
         int id = 0;
         for (size_t i = 0; i < step.size(); i++) {
             id += std::stoi(step[i]);
             ids.push_back(id);
             paths.push_back(network + "." + named(name.at(i), index.at(i)));
             y[paths.back()] = std::stod(ys.at(i));
+            icons[paths.back()] = namedOrNot(icon.at(i)) + " " + namedOrNot(iconColour.at(i)) + " " +
+                                  (iconTint.at(i) == "-1" ? "-" : iconTint[i]);
         }
         std::vector<std::string> from = column(json, "from"), to = column(json, "to");
         std::vector<std::string> line = column(json, "line"), lower = column(json, "lower"), lines = objects(json, "lines");
@@ -128,6 +135,38 @@ TEST_F(ServerData, NetworkHasEveryModuleAndOneLinePerConnectionWithItsLineAndLow
     };
     EXPECT_EQ(description.links, links);
     EXPECT_EQ(objects(json, "lines").size(), 3u) << "each line style once";
+    EXPECT_EQ(description.icons["Net.top"], "block/routing - -");
+    EXPECT_EQ(description.icons["Net.ae[1]"], "device/device - -");
+}
+
+// The "i" tag of a module's display string: its icon, tinted or not; a
+// module without one has none.
+TEST(NetworkDescription, ModulesCarryTheIconsTheirDisplayStringsName)
+{
+    omnetpp::testing::NedTestRun run(R"(
+module Plain {
+    connections allowunconnected:
+}
+module Tinted {
+    parameters:
+        @display("i=misc/thing,#ff8800,40");
+    connections allowunconnected:
+}
+network Net {
+    submodules:
+        plain: Plain;
+        tinted: Tinted;
+        coloured: Tinted {
+            @display("i=misc/other,red");
+        }
+}
+)",
+                                     "[General]\nnetwork = Net\n");
+    run.build();
+    ReadDescription description(describeNetwork(run.simulation().getSystemModule()));
+    EXPECT_EQ(description.icons["Net.plain"], "- - -");
+    EXPECT_EQ(description.icons["Net.tinted"], "misc/thing #ff8800 40");
+    EXPECT_EQ(description.icons["Net.coloured"], "misc/other red -");
 }
 
 // The rules, on modules of no model: a link's line comes from the gate it

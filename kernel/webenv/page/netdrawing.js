@@ -3,10 +3,12 @@
 // a frame. Only what lies in view is drawn, and with the level of detail
 // the zoom allows: entities (modules joined by nothing but one link that
 // hangs them under their node) fold into their node until their grid can
-// be told apart, modules too small to
-// be circles are squares, and labels (at a constant size on screen) appear
+// be told apart, modules too small to be circles are squares, those large
+// enough show their icon, and labels (at a constant size on screen) appear
 // once there is room for them. Line widths and the smallest module size
 // are in screen pixels, so a zoomed-out network stays visible.
+import { iconPicture } from './icons.js';
+
 export const RADIUS = 12;
 const LABEL_SCALE = 0.55;
 // Entities sit this far apart in their node's grid (see layeredlayout.h);
@@ -14,6 +16,9 @@ const LABEL_SCALE = 0.55;
 const ENTITY_SPACING = 40;
 const ENTITY_PIXELS = 7;
 const CIRCLE_PIXELS = 2.5;
+// Modules with an icon are drawn as their icon from this radius on screen
+// (a failed module stays a red circle).
+const ICON_PIXELS = 6;
 // Links without a line style of their own, and what a line style leaves out.
 const PLAIN_LINE = { colour: '#99a', width: 1.4, style: 'solid' };
 const DASHES = { solid: [], dashed: [6, 4], dotted: [2, 3] };
@@ -66,10 +71,17 @@ function drawLinks(ctx, links, scale, inView, folded) {
 function drawModules(ctx, modules, scale, failed, inView, folded) {
   const r = Math.max(RADIUS, 1.6 / scale);
   const circles = r * scale >= CIRCLE_PIXELS;
+  const pictures = r * scale >= ICON_PIXELS;
   const byColour = new Map();
   for (const m of modules) {
     if ((folded && m.folds) || !inView.point(m)) continue;
-    const colour = failed.has(m.path) ? FAILED : m.colour;
+    const failedHere = failed.has(m.path);
+    const picture = pictures && !failedHere && m.icon ? iconPicture(m) : null;
+    if (picture) {
+      ctx.drawImage(picture, m.x - r, m.y - r, 2 * r, 2 * r);
+      continue;
+    }
+    const colour = failedHere ? FAILED : m.colour;
     if (!byColour.has(colour)) byColour.set(colour, []);
     byColour.get(colour).push(m);
   }

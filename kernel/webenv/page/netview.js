@@ -6,6 +6,7 @@
 // pan; redraws are gathered into one per frame. The run's records name
 // modules by path, and a module deeper down is shown by the submodule
 // that contains it.
+import { onIconReady } from './icons.js';
 import { RADIUS, drawNetwork, prepareModules } from './netdrawing.js';
 import { Viewport } from './viewport.js';
 
@@ -62,6 +63,7 @@ export class NetworkView {
     this.minimap = new Minimap(container.querySelector('#minimap'), this);
     this.enablePanAndZoom();
     new ResizeObserver(() => this.resize()).observe(container);
+    onIconReady(() => this.requestDraw());
   }
 
   show(network) {

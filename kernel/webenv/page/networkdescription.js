@@ -1,7 +1,7 @@
 // The network description as the server sends it (columns of numbers, each
 // name once in a table, see networkdescription.h) made into the module and
 // link objects the page draws: modules {id, name, path, className, x, y,
-// placed, submodules}, links {a, b (the modules it joins), line (its line
+// placed, submodules, icon, iconColour, iconTint (null for none)}, links {a, b (the modules it joins), line (its line
 // style, if any), lower (the module that hangs under the other, or null)}.
 const fullName = (base, index) => (index < 0 ? base : `${base}[${index}]`);
 
@@ -16,6 +16,7 @@ export function expandNetwork(description) {
     modules[i] = {
       id, name, path: `${description.network}.${name}`, className: names[m.className[i]],
       x: m.x[i], y: m.y[i], placed: m.placed[i] === 1, submodules: m.submodules[i],
+      icon: names[m.icon[i]] ?? null, iconColour: names[m.iconColour[i]] ?? null, iconTint: m.iconTint[i] < 0 ? null : m.iconTint[i],
     };
   }
   const links = new Array(l.from.length);

@@ -1,0 +1,49 @@
+// The module icons that display strings name ("i=block/routing"), drawn for
+// this page: each is a small SVG picture of our own, served beside the page
+// as icon-<name with "-" for "/">.svg. A display string may tint its icon
+// ("i=name,colour,percent"): the colour is laid over the picture's own
+// pixels at that share (30 % when it gives none). Icons of names not drawn
+// here are left out; the page draws such modules as circles.
+const DRAWN = ['block/routing', 'device/device', 'block/group'];
+const SIZE = 40;  // of the pictures' view box
+const DEFAULT_TINT = 30;
+
+const pictures = new Map();  // name -> loaded image
+const tinted = new Map();    // "name colour tint" -> canvas
+const listeners = [];
+
+for (const name of DRAWN) {
+  const image = new Image(SIZE, SIZE);
+  image.onload = () => {
+    pictures.set(name, image);
+    for (const listener of listeners) listener();
+  };
+  image.src = `icon-${name.replace('/', '-')}.svg`;
+}
+
+// Called when a picture has become ready to draw, so that the view redraws.
+export function onIconReady(listener) {
+  listeners.push(listener);
+}
+
+// The picture to draw for a module (its icon, colour and tint as the
+// network description gives them); none while it loads or when no picture
+// has that name.
+export function iconPicture(module) {
+  const picture = pictures.get(module.icon);
+  if (!picture || !module.iconColour) return picture || null;
+  const tint = module.iconTint === null ? DEFAULT_TINT : module.iconTint;
+  const key = `${module.icon} ${module.iconColour} ${tint}`;
+  if (!tinted.has(key)) {
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = SIZE * 2;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    ctx.globalCompositeOperation = 'source-atop';
+    ctx.globalAlpha = Math.min(Math.max(tint, 0), 100) / 100;
+    ctx.fillStyle = module.iconColour;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    tinted.set(key, canvas);
+  }
+  return tinted.get(key);
+}
