@@ -82,23 +82,24 @@ bool cMPICommunications::receive(bool blocking, int& source, std::vector<char>& 
     return true;
 }
 
-std::vector<std::vector<char>> cMPICommunications::gatherToFirst(const std::vector<char>& bytes)
+GatheredBytes cMPICommunications::gatherToFirst(const std::vector<char>& bytes)
 {
     int length = static_cast<int>(bytes.size());
     std::vector<int> lengths(procId == 0 ? numPartitions : 0);
     MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
+    GatheredBytes gathered;
     std::vector<int> offsets(lengths.size());
-    int total = 0;
+    size_t total = 0;
     for (size_t i = 0; i < lengths.size(); ++i) {
-        offsets[i] = total;
+        offsets[i] = static_cast<int>(total);
+        gathered.starts.push_back(total);
         total += lengths[i];
     }
-    std::vector<char> all(total);
-    MPI_Gatherv(bytes.data(), length, MPI_BYTE, all.data(), lengths.data(), offsets.data(), MPI_BYTE, 0, MPI_COMM_WORLD);
-    std::vector<std::vector<char>> parts;
-    for (size_t i = 0; i < lengths.size(); ++i)
-        parts.emplace_back(all.begin() + offsets[i], all.begin() + offsets[i] + lengths[i]);
-    return parts;
+    if (procId == 0)
+        gathered.starts.push_back(total);
+    gathered.bytes.resize(total);
+    MPI_Gatherv(bytes.data(), length, MPI_BYTE, gathered.bytes.data(), lengths.data(), offsets.data(), MPI_BYTE, 0, MPI_COMM_WORLD);
+    return gathered;
 }
 
 int cMPICommunications::firstFailed(bool failedHere)

@@ -34,7 +34,7 @@ class cMPICommunications : public cParsimCommunications
     int getProcId() const override { return procId; }
     void send(int destination, std::vector<char> frame) override;
     bool receive(bool blocking, int& source, std::vector<char>& frame) override;
-    std::vector<std::vector<char>> gatherToFirst(const std::vector<char>& bytes) override;
+    GatheredBytes gatherToFirst(const std::vector<char>& bytes) override;
     int firstFailed(bool failedHere) override;
 };
 

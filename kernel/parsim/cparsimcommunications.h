@@ -6,10 +6,23 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace omnetpp {
 namespace parsim {
+
+// The bytes of every partition, one after the other in partition order.
+struct GatheredBytes
+{
+    std::vector<char> bytes;
+    std::vector<size_t> starts;  // of each partition's, and the end
+    std::string_view part(size_t partition) const
+    {
+        return std::string_view(bytes.data() + starts[partition], starts[partition + 1] - starts[partition]);
+    }
+    size_t numParts() const { return starts.empty() ? 0 : starts.size() - 1; }
+};
 
 class cParsimCommunications
 {
@@ -22,9 +35,9 @@ class cParsimCommunications
     // The next frame from anyone, if one has arrived (or, blocking, once
     // one arrives); false when none has and not blocking.
     virtual bool receive(bool blocking, int& source, std::vector<char>& frame) = 0;
-    // Partition 0 gets every partition's bytes, in partition order; the
-    // others get nothing. Every partition must call it.
-    virtual std::vector<std::vector<char>> gatherToFirst(const std::vector<char>& bytes) = 0;
+    // Partition 0 gets every partition's bytes; the others get nothing.
+    // Every partition must call it.
+    virtual GatheredBytes gatherToFirst(const std::vector<char>& bytes) = 0;
     // The lowest partition that says it failed, -1 when none did. Every
     // partition must call it.
     virtual int firstFailed(bool failedHere) = 0;

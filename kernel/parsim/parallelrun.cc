@@ -81,7 +81,7 @@ void ParallelRun::agreeOnFinish(bool succeeded)
 
 void ParallelRun::mergeScalarFiles(const std::string& ownFile, const std::string& mergedFile, cModule *network)
 {
-    std::vector<std::vector<char>> parts = communications->gatherToFirst(readWholeFile(ownFile));
+    GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
     if (getProcId() == 0)
         writeMergedScalarFile(parts, mergedFile, network);
 }

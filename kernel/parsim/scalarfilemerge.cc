@@ -74,15 +74,15 @@ std::vector<char> readWholeFile(const std::string& path)
     return bytes;
 }
 
-void writeMergedScalarFile(const std::vector<std::vector<char>>& parts, const std::string& path, cModule *network)
+void writeMergedScalarFile(const GatheredBytes& parts, const std::string& path, cModule *network)
 {
     std::string header;
     bool haveHeader = false;
     std::vector<Result> results;
-    for (const std::vector<char>& part : parts) {
-        if (part.empty())
+    for (size_t k = 0; k < parts.numParts(); ++k) {
+        std::string_view rest = parts.part(k);
+        if (rest.empty())
             continue;
-        std::string_view rest(part.data(), part.size());
         bool inHeader = true;
         while (!rest.empty()) {
             size_t length = std::min(rest.find('\n'), rest.size() - 1) + 1;

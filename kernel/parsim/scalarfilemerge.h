@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "parsim/cparsimcommunications.h"
+
 namespace omnetpp {
 
 class cModule;
@@ -18,7 +20,7 @@ namespace parsim {
 // The file's bytes; none when there is no such file.
 std::vector<char> readWholeFile(const std::string& path);
 // Writes nothing when every part is empty (no process recorded a scalar).
-void writeMergedScalarFile(const std::vector<std::vector<char>>& parts, const std::string& path, cModule *network);
+void writeMergedScalarFile(const GatheredBytes& parts, const std::string& path, cModule *network);
 
 }  // namespace parsim
 }  // namespace omnetpp
