@@ -4,7 +4,9 @@
 # partition-id lines of bench/parsim_partitions.py), in express mode. For
 # each run: wall time of the whole program (mpirun included), the slowest
 # process's event loop, events of all processes and events per second of
-# wall time, and the peak resident memory of each process.
+# wall time, the speed-up of the wall time over the first line's, the peak
+# resident memory of each process, their sum, and the largest as a share
+# of the first line's.
 #   bench/parsim_scaling.sh [build-dir] [roots] [depth] [processes...]
 # 10 roots of depth 4 is Nodes100k (111,110 service nodes, 200,000
 # entities), of depth 5 Nodes1M; fanout 10 and two entities per leaf.
@@ -22,7 +24,8 @@ cd "$root/networks/scalable"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf "%-9s %9s %9s %11s %11s %s\n" processes wall_s loop_s events events/s "peak MiB per process"
+printf "%-9s %9s %9s %11s %11s %8s %10s %9s %s\n" processes wall_s loop_s events events/s speed-up total_MiB max_share "peak MiB per process"
+first_wall="" first_peak=""
 for n in "${counts[@]}"; do
     rm -rf "$work/results"
     common=(-n .. -c ParallelBase "--**.roots=$roots" "--**.depth=$depth" --cmdenv-redirect-output=true --result-dir="$work/results")
@@ -41,5 +44,10 @@ for n in "${counts[@]}"; do
     loop=$(cat "$work"/results/*.out | sed -n 's/.*Elapsed: \([0-9.]*\)s.*/\1/p' | sort -g | tail -1)
     rate=$(awk -v e="$events" -v t="$wall" 'BEGIN { printf "%.0f", e / t }')
     peaks=$(for f in "$work"/peak.*; do awk '/^PEAK/ { printf "%.0f ", $2 / 1024 }' "$f"; done)
-    printf "%-9s %9s %9s %11s %11s %s\n" "$n" "$wall" "$loop" "$events" "$rate" "$peaks"
+    total=$(echo $peaks | awk '{ for (i = 1; i <= NF; ++i) s += $i; print s }')
+    largest=$(echo $peaks | awk '{ m = 0; for (i = 1; i <= NF; ++i) if ($i > m) m = $i; print m }')
+    [ -n "$first_wall" ] || { first_wall=$wall; first_peak=$largest; }
+    speedup=$(awk -v a="$first_wall" -v b="$wall" 'BEGIN { printf "%.2f", a / b }')
+    share=$(awk -v a="$first_peak" -v b="$largest" 'BEGIN { printf "%.2f", b / a }')
+    printf "%-9s %9s %9s %11s %11s %8s %10s %9s %s\n" "$n" "$wall" "$loop" "$events" "$rate" "$speedup" "$total" "$share" "$peaks"
 done
