@@ -11,16 +11,16 @@
 namespace omnetpp {
 namespace results {
 
-BufferedFile::BufferedFile(std::string path, std::size_t bufferSize, Mode mode) : path_(std::move(path)), buffer_(bufferSize)
+BufferedFile::BufferedFile(std::string path, std::size_t bufferSize, Mode mode) : filePath(std::move(path)), buffer(bufferSize)
 {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC), 0666);
-    if (fd_ < 0)
+    fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0)
         fail("Cannot open file", errno);
 }
 
 BufferedFile::~BufferedFile()
 {
-    if (fd_ < 0)
+    if (fd < 0)
         return;
     try {
         close();
@@ -32,41 +32,41 @@ BufferedFile::~BufferedFile()
 
 void BufferedFile::write(std::string_view text)
 {
-    if (fd_ < 0)
+    if (fd < 0)
         refuseWrite();
-    offset_ += text.size();
-    if (text.size() > buffer_.size() - used_)
+    position += text.size();
+    if (text.size() > buffer.size() - used)
         flushBuffer();
-    if (text.size() >= buffer_.size()) {
+    if (text.size() >= buffer.size()) {
         writeOut(text.data(), text.size());
         return;
     }
-    std::memcpy(buffer_.data() + used_, text.data(), text.size());
-    used_ += text.size();
+    std::memcpy(buffer.data() + used, text.data(), text.size());
+    used += text.size();
 }
 
 void BufferedFile::close()
 {
-    if (fd_ < 0)
+    if (fd < 0)
         return;
     flushBuffer();
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
+    int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0)
         fail("Cannot close file", errno);
 }
 
 void BufferedFile::flushBuffer()
 {
-    std::size_t size = used_;
-    used_ = 0;
-    writeOut(buffer_.data(), size);
+    std::size_t size = used;
+    used = 0;
+    writeOut(buffer.data(), size);
 }
 
 void BufferedFile::writeOut(const char *data, std::size_t size)
 {
     while (size > 0) {
-        ssize_t written = ::write(fd_, data, size);
+        ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -79,19 +79,19 @@ void BufferedFile::writeOut(const char *data, std::size_t size)
 void BufferedFile::fail(const char *action, int error)
 {
     // A failed file stays failed: later writes must not append to a torn file.
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    used_ = 0;
-    failure_ = error;
-    throw ResultFileError(action, path_, std::error_code(error, std::generic_category()));
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    used = 0;
+    failure = error;
+    throw ResultFileError(action, filePath, std::error_code(error, std::generic_category()));
 }
 
 void BufferedFile::refuseWrite() const
 {
-    if (failure_ != 0)
-        throw ResultFileError("Cannot write file", path_, std::error_code(failure_, std::generic_category()));
-    throw ResultFileError("Cannot write closed file", path_, std::error_code(EBADF, std::generic_category()));
+    if (failure != 0)
+        throw ResultFileError("Cannot write file", filePath, std::error_code(failure, std::generic_category()));
+    throw ResultFileError("Cannot write closed file", filePath, std::error_code(EBADF, std::generic_category()));
 }
 
 }  // namespace results

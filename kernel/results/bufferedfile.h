@@ -28,11 +28,11 @@ class BufferedFile
 
     void write(std::string_view text);
     // Bytes written so far, buffered ones included.
-    std::uint64_t offset() const { return offset_; }
+    std::uint64_t offset() const { return position; }
     // Writes out the buffer and closes; a no-op on a closed file.
     void close();
-    bool isOpen() const { return fd_ >= 0; }
-    const std::string& path() const { return path_; }
+    bool isOpen() const { return fd >= 0; }
+    const std::string& path() const { return filePath; }
 
   private:
     void flushBuffer();
@@ -40,13 +40,13 @@ class BufferedFile
     [[noreturn]] void fail(const char *action, int error);
     [[noreturn]] void refuseWrite() const;
 
-    std::string path_;
-    int fd_ = -1;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
-    std::uint64_t offset_ = 0;
+    std::string filePath;
+    int fd = -1;
+    std::vector<char> buffer;
+    std::size_t used = 0;
+    std::uint64_t position = 0;
     // Why the file failed, repeated to whoever writes to it afterwards.
-    int failure_ = 0;
+    int failure = 0;
 };
 
 }  // namespace results

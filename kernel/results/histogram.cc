@@ -26,80 +26,80 @@ bool allIntegers(const std::vector<double>& values)
 
 }  // namespace
 
-Histogram::Histogram(std::size_t valuesBeforeSetup) : valuesBeforeSetup_(std::max<std::size_t>(valuesBeforeSetup, 1)) {}
+Histogram::Histogram(std::size_t setupAfter) : valuesBeforeSetup(std::max<std::size_t>(setupAfter, 1)) {}
 
 void Histogram::collect(double value)
 {
     if (std::isnan(value))
         return;
-    statistics_.collect(value);
+    summary.collect(value);
     if (std::isinf(value)) {
-        ++(value < 0 ? underflow_ : overflow_);
+        ++(value < 0 ? underflow : overflow);
         return;
     }
-    if (ranged_) {
+    if (ranged) {
         insert(value);
         return;
     }
-    firstValues_.push_back(value);
-    if (firstValues_.size() >= valuesBeforeSetup_)
+    firstValues.push_back(value);
+    if (firstValues.size() >= valuesBeforeSetup)
         chooseRange();
 }
 
 HistogramBins Histogram::bins() const
 {
-    if (!ranged_ && !firstValues_.empty()) {
-        Histogram ranged = *this;
-        ranged.chooseRange();
-        return ranged.bins();
+    if (!ranged && !firstValues.empty()) {
+        Histogram withRange = *this;
+        withRange.chooseRange();
+        return withRange.bins();
     }
     HistogramBins result;
-    result.underflow = underflow_;
-    result.overflow = overflow_;
-    result.counts = counts_;
-    if (!counts_.empty())
-        for (std::size_t i = 0; i <= counts_.size(); ++i)
-            result.edges.push_back(lowerEdge_ + static_cast<double>(i) * binWidth_);
+    result.underflow = underflow;
+    result.overflow = overflow;
+    result.counts = counts;
+    if (!counts.empty())
+        for (std::size_t i = 0; i <= counts.size(); ++i)
+            result.edges.push_back(lowerEdge + static_cast<double>(i) * binWidth);
     return result;
 }
 
 void Histogram::chooseRange()
 {
-    auto [minIt, maxIt] = std::minmax_element(firstValues_.begin(), firstValues_.end());
+    auto [minIt, maxIt] = std::minmax_element(firstValues.begin(), firstValues.end());
     // A single distinct value has no span; its magnitude stands in for one.
     double span = *maxIt > *minIt ? *maxIt - *minIt : std::max(std::fabs(*minIt), 1.0);
-    binWidth_ = niceWidthAtLeast(span / kTargetBinCount);
-    if (allIntegers(firstValues_))
-        binWidth_ = std::max(binWidth_, 1.0);
-    lowerEdge_ = std::floor(*minIt / binWidth_) * binWidth_;
-    counts_.assign(1, 0);
-    ranged_ = true;
-    for (double value : firstValues_)
+    binWidth = niceWidthAtLeast(span / kTargetBinCount);
+    if (allIntegers(firstValues))
+        binWidth = std::max(binWidth, 1.0);
+    lowerEdge = std::floor(*minIt / binWidth) * binWidth;
+    counts.assign(1, 0);
+    ranged = true;
+    for (double value : firstValues)
         insert(value);
-    firstValues_.clear();
-    firstValues_.shrink_to_fit();
+    firstValues.clear();
+    firstValues.shrink_to_fit();
 }
 
 void Histogram::insert(double value)
 {
     extendToCover(value);
-    auto bin = static_cast<std::size_t>(std::floor((value - lowerEdge_) / binWidth_));
+    auto bin = static_cast<std::size_t>(std::floor((value - lowerEdge) / binWidth));
     // Rounding of (value - lower) / width may land a value a hair below an
     // edge in the bin above; the last bin takes what would fall off its end.
-    ++counts_[std::min(bin, counts_.size() - 1)];
+    ++counts[std::min(bin, counts.size() - 1)];
 }
 
 void Histogram::extendToCover(double value)
 {
     for (;;) {
-        double below = value < lowerEdge_ ? std::ceil((lowerEdge_ - value) / binWidth_) : 0;
-        double above = value >= upperEdge() ? std::floor((value - upperEdge()) / binWidth_) + 1 : 0;
+        double below = value < lowerEdge ? std::ceil((lowerEdge - value) / binWidth) : 0;
+        double above = value >= upperEdge() ? std::floor((value - upperEdge()) / binWidth) + 1 : 0;
         if (below == 0 && above == 0)
             return;
-        if (static_cast<double>(counts_.size()) + below + above <= kMaxBinCount) {
-            counts_.insert(counts_.begin(), static_cast<std::size_t>(below), 0);
-            counts_.insert(counts_.end(), static_cast<std::size_t>(above), 0);
-            lowerEdge_ -= below * binWidth_;
+        if (static_cast<double>(counts.size()) + below + above <= kMaxBinCount) {
+            counts.insert(counts.begin(), static_cast<std::size_t>(below), 0);
+            counts.insert(counts.end(), static_cast<std::size_t>(above), 0);
+            lowerEdge -= below * binWidth;
             return;
         }
         mergeNeighbours();
@@ -108,15 +108,15 @@ void Histogram::extendToCover(double value)
 
 void Histogram::mergeNeighbours()
 {
-    if (counts_.size() % 2 != 0)
-        counts_.push_back(0);
-    for (std::size_t i = 0; i < counts_.size() / 2; ++i)
-        counts_[i] = counts_[2 * i] + counts_[2 * i + 1];
-    counts_.resize(counts_.size() / 2);
-    binWidth_ *= 2;
+    if (counts.size() % 2 != 0)
+        counts.push_back(0);
+    for (std::size_t i = 0; i < counts.size() / 2; ++i)
+        counts[i] = counts[2 * i] + counts[2 * i + 1];
+    counts.resize(counts.size() / 2);
+    binWidth *= 2;
 }
 
-double Histogram::upperEdge() const { return lowerEdge_ + static_cast<double>(counts_.size()) * binWidth_; }
+double Histogram::upperEdge() const { return lowerEdge + static_cast<double>(counts.size()) * binWidth; }
 
 }  // namespace results
 }  // namespace omnetpp

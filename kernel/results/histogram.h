@@ -39,11 +39,11 @@ class Histogram
     static constexpr std::size_t kTargetBinCount = 30;
     static constexpr std::size_t kMaxBinCount = 200;
 
-    explicit Histogram(std::size_t valuesBeforeSetup = kDefaultValuesBeforeSetup);
+    explicit Histogram(std::size_t setupAfter = kDefaultValuesBeforeSetup);
 
     void collect(double value);
 
-    const SummaryStatistics& statistics() const { return statistics_; }
+    const SummaryStatistics& statistics() const { return summary; }
     // The bins as they stand; before the range is chosen, the bins it would
     // get from the values collected so far.
     HistogramBins bins() const;
@@ -55,15 +55,15 @@ class Histogram
     void mergeNeighbours();
     double upperEdge() const;
 
-    std::size_t valuesBeforeSetup_;
-    SummaryStatistics statistics_;
-    std::vector<double> firstValues_;
-    bool ranged_ = false;
-    double lowerEdge_ = 0;
-    double binWidth_ = 1;
-    std::vector<std::int64_t> counts_;
-    std::int64_t underflow_ = 0;
-    std::int64_t overflow_ = 0;
+    std::size_t valuesBeforeSetup;
+    SummaryStatistics summary;
+    std::vector<double> firstValues;
+    bool ranged = false;
+    double lowerEdge = 0;
+    double binWidth = 1;
+    std::vector<std::int64_t> counts;
+    std::int64_t underflow = 0;
+    std::int64_t overflow = 0;
 };
 
 }  // namespace results

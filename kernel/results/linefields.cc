@@ -38,8 +38,8 @@ char namedEscape(char c)
 
 void LineFields::split(std::string_view line)
 {
-    fields_.clear();
-    unquotedUsed_ = 0;
+    fields.clear();
+    unquotedUsed = 0;
     const char *p = line.data();
     const char *end = p + line.size();
     std::size_t pos = 0;
@@ -50,22 +50,22 @@ void LineFields::split(std::string_view line)
         }
         if (*p == '"') {
             pos = static_cast<std::size_t>(p - line.data());
-            fields_.push_back(unquote(line, pos));
+            fields.push_back(unquote(line, pos));
             p = line.data() + pos;
             continue;
         }
         const char *start = p;
         while (p < end && !isBlank(*p))
             ++p;
-        fields_.emplace_back(start, static_cast<std::size_t>(p - start));
+        fields.emplace_back(start, static_cast<std::size_t>(p - start));
     }
 }
 
 std::string_view LineFields::unquote(std::string_view line, std::size_t& pos)
 {
-    if (unquotedUsed_ == unquoted_.size())
-        unquoted_.emplace_back();
-    std::string& out = unquoted_[unquotedUsed_++];
+    if (unquotedUsed == unquoted.size())
+        unquoted.emplace_back();
+    std::string& out = unquoted[unquotedUsed++];
     out.clear();
     for (++pos; pos < line.size();) {
         std::size_t special = pos;

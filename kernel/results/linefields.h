@@ -18,16 +18,16 @@ class LineFields
     // The fields are valid until the next split and while `line` lives.
     void split(std::string_view line);
 
-    std::size_t size() const { return fields_.size(); }
-    std::string_view operator[](std::size_t i) const { return fields_[i]; }
+    std::size_t size() const { return fields.size(); }
+    std::string_view operator[](std::size_t i) const { return fields[i]; }
 
   private:
     std::string_view unquote(std::string_view line, std::size_t& pos);
 
-    std::vector<std::string_view> fields_;
+    std::vector<std::string_view> fields;
     // Storage for unescaped fields; a deque keeps them in place as it grows.
-    std::deque<std::string> unquoted_;
-    std::size_t unquotedUsed_ = 0;
+    std::deque<std::string> unquoted;
+    std::size_t unquotedUsed = 0;
 };
 
 // Parses a whole field as a number ("12", "-1.5e-3", "inf", "nan").

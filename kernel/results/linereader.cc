@@ -11,41 +11,41 @@
 namespace omnetpp {
 namespace results {
 
-LineReader::LineReader(std::string path) : path_(std::move(path)), buffer_(kBufferSize)
+LineReader::LineReader(std::string path) : filePath(std::move(path)), buffer(kBufferSize)
 {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw ResultFormatError(path_, 0, std::string("cannot open: ") + std::strerror(errno));
+    fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ResultFormatError(filePath, 0, std::string("cannot open: ") + std::strerror(errno));
 }
 
 LineReader::~LineReader()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool LineReader::next(std::string_view& line)
 {
     for (;;) {
-        const char *start = buffer_.data() + begin_;
-        const char *newline = static_cast<const char *>(std::memchr(start, '\n', end_ - begin_));
+        const char *start = buffer.data() + begin;
+        const char *newline = static_cast<const char *>(std::memchr(start, '\n', end - begin));
         if (newline) {
             std::size_t length = static_cast<std::size_t>(newline - start);
-            begin_ += length + 1;
-            ++lineNumber_;
+            begin += length + 1;
+            ++currentLine;
             if (length > 0 && start[length - 1] == '\r')
                 --length;
             line = std::string_view(start, length);
             return true;
         }
-        if (atEnd_) {
-            if (begin_ == end_)
+        if (atEnd) {
+            if (begin == end)
                 return false;
-            ++lineNumber_;
+            ++currentLine;
             fail("truncated: the last line ends without a line break");
         }
         if (!refill())
-            atEnd_ = true;
+            atEnd = true;
     }
 }
 
@@ -53,25 +53,25 @@ bool LineReader::next(std::string_view& line)
 // than the buffer grows it.
 bool LineReader::refill()
 {
-    std::size_t pending = end_ - begin_;
-    std::memmove(buffer_.data(), buffer_.data() + begin_, pending);
-    begin_ = 0;
-    end_ = pending;
-    if (end_ == buffer_.size())
-        buffer_.resize(buffer_.size() * 2);
+    std::size_t pending = end - begin;
+    std::memmove(buffer.data(), buffer.data() + begin, pending);
+    begin = 0;
+    end = pending;
+    if (end == buffer.size())
+        buffer.resize(buffer.size() * 2);
     for (;;) {
-        ssize_t count = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        ssize_t count = ::read(fd, buffer.data() + end, buffer.size() - end);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             fail(std::string("cannot read: ") + std::strerror(errno));
-        end_ += static_cast<std::size_t>(count);
-        bytesRead_ += static_cast<std::uint64_t>(count);
+        end += static_cast<std::size_t>(count);
+        byteCount += static_cast<std::uint64_t>(count);
         return count > 0;
     }
 }
 
-void LineReader::fail(const std::string& message) const { throw ResultFormatError(path_, lineNumber_, message); }
+void LineReader::fail(const std::string& message) const { throw ResultFormatError(filePath, currentLine, message); }
 
 }  // namespace results
 }  // namespace omnetpp

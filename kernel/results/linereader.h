@@ -27,23 +27,23 @@ class LineReader
     // The next line without its line break (nor a '\r' before it); valid
     // until the next call. False at the end of the file.
     bool next(std::string_view& line);
-    long lineNumber() const { return lineNumber_; }
-    const std::string& path() const { return path_; }
-    std::uint64_t bytesRead() const { return bytesRead_; }
+    long lineNumber() const { return currentLine; }
+    const std::string& path() const { return filePath; }
+    std::uint64_t bytesRead() const { return byteCount; }
     // Throws ResultFormatError at the current line.
     [[noreturn]] void fail(const std::string& message) const;
 
   private:
     bool refill();
 
-    std::string path_;
-    int fd_ = -1;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool atEnd_ = false;
-    long lineNumber_ = 0;
-    std::uint64_t bytesRead_ = 0;
+    std::string filePath;
+    int fd = -1;
+    std::vector<char> buffer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool atEnd = false;
+    long currentLine = 0;
+    std::uint64_t byteCount = 0;
 };
 
 }  // namespace results

@@ -5,7 +5,7 @@ namespace omnetpp {
 namespace results {
 
 ResultFileError::ResultFileError(const std::string& action, const std::string& path, std::error_code reason)
-    : std::runtime_error(action + " '" + path + "': " + reason.message()), path_(path), reason_(reason)
+    : std::runtime_error(action + " '" + path + "': " + reason.message()), filePath(path), cause(reason)
 {}
 
 }  // namespace results

@@ -18,12 +18,12 @@ class ResultFileError : public std::runtime_error
     // "Cannot write file 'results/General-0.vec': No space left on device".
     ResultFileError(const std::string& action, const std::string& path, std::error_code reason);
 
-    const std::string& path() const { return path_; }
-    std::error_code reason() const { return reason_; }
+    const std::string& path() const { return filePath; }
+    std::error_code reason() const { return cause; }
 
   private:
-    std::string path_;
-    std::error_code reason_;
+    std::string filePath;
+    std::error_code cause;
 };
 
 }  // namespace results

@@ -72,8 +72,8 @@ struct VectorAccumulator
 class Parser
 {
   public:
-    Parser(const std::string& path, FileKind kind, ResultConsumer& consumer, const std::string& shownPath)
-        : lines(path), kind(kind), consumer(consumer), shownPath(shownPath)
+    Parser(const std::string& path, FileKind fileKind, ResultConsumer& resultConsumer, const std::string& pathToShow)
+        : lines(path), kind(fileKind), consumer(resultConsumer), shownPath(pathToShow)
     {}
 
     ReadStatistics read();

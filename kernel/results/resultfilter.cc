@@ -65,7 +65,7 @@ bool isWordChar(char c) { return !std::isspace(static_cast<unsigned char>(c)) &&
 class Lexer
 {
   public:
-    explicit Lexer(std::string_view text) : text(text) {}
+    explicit Lexer(std::string_view source) : text(source) {}
 
     enum class Kind { End, Open, Close, Match, Word, Quoted };
     struct Token
@@ -265,14 +265,14 @@ class Parser
 ResultFilter::ResultFilter(std::string_view expression)
 {
     if (expression.find_first_not_of(" \t") != std::string_view::npos)
-        root_ = Parser(expression).parseAll();
+        root = Parser(expression).parseAll();
 }
 
 ResultFilter::~ResultFilter() = default;
 ResultFilter::ResultFilter(ResultFilter&&) noexcept = default;
 ResultFilter& ResultFilter::operator=(ResultFilter&&) noexcept = default;
 
-bool ResultFilter::matches(const ResultRun& run, const ResultItem& item) const { return !root_ || root_->evaluate(run, item); }
+bool ResultFilter::matches(const ResultRun& run, const ResultItem& item) const { return !root || root->evaluate(run, item); }
 
 std::string fieldValue(std::string_view field, const ResultRun& run, const ResultItem& item)
 {

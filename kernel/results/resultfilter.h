@@ -40,7 +40,7 @@ class ResultFilter
     struct Node;
 
   private:
-    std::unique_ptr<Node> root_;
+    std::unique_ptr<Node> root;
 };
 
 // The text a filter's field name reads for a run and result ("" when absent).

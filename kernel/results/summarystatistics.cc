@@ -16,30 +16,30 @@ void SummaryStatistics::collect(double value)
 {
     if (std::isnan(value))
         return;
-    min_ = count_ == 0 ? value : std::min(min_, value);
-    max_ = count_ == 0 ? value : std::max(max_, value);
-    ++count_;
-    sum_ += value;
-    sumOfSquares_ += value * value;
-    last_ = value;
-    double delta = value - runningMean_;
-    runningMean_ += delta / static_cast<double>(count_);
-    squaredDeviations_ += delta * (value - runningMean_);
+    minimum = valueCount == 0 ? value : std::min(minimum, value);
+    maximum = valueCount == 0 ? value : std::max(maximum, value);
+    ++valueCount;
+    valueSum += value;
+    squaredSum += value * value;
+    lastValue = value;
+    double delta = value - runningMean;
+    runningMean += delta / static_cast<double>(valueCount);
+    squaredDeviations += delta * (value - runningMean);
 }
 
-double SummaryStatistics::min() const { return count_ == 0 ? kNaN : min_; }
+double SummaryStatistics::min() const { return valueCount == 0 ? kNaN : minimum; }
 
-double SummaryStatistics::max() const { return count_ == 0 ? kNaN : max_; }
+double SummaryStatistics::max() const { return valueCount == 0 ? kNaN : maximum; }
 
-double SummaryStatistics::mean() const { return count_ == 0 ? kNaN : sum_ / static_cast<double>(count_); }
+double SummaryStatistics::mean() const { return valueCount == 0 ? kNaN : valueSum / static_cast<double>(valueCount); }
 
-double SummaryStatistics::last() const { return count_ == 0 ? kNaN : last_; }
+double SummaryStatistics::last() const { return valueCount == 0 ? kNaN : lastValue; }
 
 double SummaryStatistics::variance() const
 {
-    if (count_ < 2)
+    if (valueCount < 2)
         return kNaN;
-    double variance = squaredDeviations_ / static_cast<double>(count_ - 1);
+    double variance = squaredDeviations / static_cast<double>(valueCount - 1);
     // Rounding may dip below zero; NaN (after infinities) must stay NaN.
     return variance < 0 ? 0 : variance;
 }

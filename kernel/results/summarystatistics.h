@@ -16,9 +16,9 @@ class SummaryStatistics
   public:
     void collect(double value);
 
-    std::int64_t count() const { return count_; }
-    double sum() const { return sum_; }
-    double sumOfSquares() const { return sumOfSquares_; }
+    std::int64_t count() const { return valueCount; }
+    double sum() const { return valueSum; }
+    double sumOfSquares() const { return squaredSum; }
     // NaN while nothing is collected.
     double min() const;
     double max() const;
@@ -29,16 +29,16 @@ class SummaryStatistics
     double stddev() const;
 
   private:
-    std::int64_t count_ = 0;
-    double sum_ = 0;
-    double sumOfSquares_ = 0;
-    double min_ = 0;
-    double max_ = 0;
-    double last_ = 0;
+    std::int64_t valueCount = 0;
+    double valueSum = 0;
+    double squaredSum = 0;
+    double minimum = 0;
+    double maximum = 0;
+    double lastValue = 0;
     // Welford's running mean and squared deviations: the variance from sum
     // and sum of squares cancels catastrophically for large, close values.
-    double runningMean_ = 0;
-    double squaredDeviations_ = 0;
+    double runningMean = 0;
+    double squaredDeviations = 0;
 };
 
 }  // namespace results

@@ -11,10 +11,10 @@ namespace results {
 
 void TimeAverage::collect(std::int64_t rawTime, double value)
 {
-    integral_ = integralUntil(rawTime);
-    started_ = true;
-    lastTime_ = rawTime;
-    lastValue_ = value;
+    integral = integralUntil(rawTime);
+    started = true;
+    lastTime = rawTime;
+    lastValue = value;
 }
 
 double TimeAverage::average(std::int64_t rawEndTime) const
@@ -27,11 +27,11 @@ double TimeAverage::average(std::int64_t rawEndTime) const
 
 TimeAverage::Integral TimeAverage::integralUntil(std::int64_t rawTime) const
 {
-    Integral result = integral_;
-    if (!started_ || std::isnan(lastValue_))
+    Integral result = integral;
+    if (!started || std::isnan(lastValue))
         return result;
-    std::int64_t held = rawTime - lastTime_;
-    result.weightedSum += lastValue_ * (static_cast<double>(held) / kSimTimeUnitsPerSecond);
+    std::int64_t held = rawTime - lastTime;
+    result.weightedSum += lastValue * (static_cast<double>(held) / kSimTimeUnitsPerSecond);
     result.duration += held;
     return result;
 }

@@ -26,10 +26,10 @@ class TimeAverage
     };
     Integral integralUntil(std::int64_t rawTime) const;
 
-    Integral integral_;
-    bool started_ = false;
-    std::int64_t lastTime_ = 0;
-    double lastValue_ = 0;
+    Integral integral;
+    bool started = false;
+    std::int64_t lastTime = 0;
+    double lastValue = 0;
 };
 
 }  // namespace results

@@ -7,18 +7,18 @@
 namespace omnetpp {
 namespace results {
 
-VectorBuffer::VectorBuffer(int vectorId) : idPrefix_(std::to_string(vectorId) + "\t") {}
+VectorBuffer::VectorBuffer(int vectorId) : idPrefix(std::to_string(vectorId) + "\t") {}
 
 void VectorBuffer::add(std::int64_t eventNumber, std::int64_t rawTime, double value)
 {
-    if (count_ == 0) {
-        firstEvent_ = eventNumber;
-        firstTime_ = rawTime;
+    if (count == 0) {
+        firstEvent = eventNumber;
+        firstTime = rawTime;
     }
-    ++count_;
-    lastEvent_ = eventNumber;
-    lastTime_ = rawTime;
-    statistics_.collect(value);
+    ++count;
+    lastEvent = eventNumber;
+    lastTime = rawTime;
+    statistics.collect(value);
 
     char line[3 * kMaxNumberLength + kMaxSimTimeLength + 4];
     char *end = formatInteger(line, eventNumber);
@@ -27,24 +27,24 @@ void VectorBuffer::add(std::int64_t eventNumber, std::int64_t rawTime, double va
     *end++ = '\t';
     end = formatNumber(end, value);
     *end++ = '\n';
-    text_ += idPrefix_;
-    text_.append(line, end);
+    lines += idPrefix;
+    lines.append(line, end);
 }
 
 std::string VectorBuffer::indexLine(std::uint64_t offset) const
 {
-    std::string line = idPrefix_;
-    line += std::to_string(offset) + '\t' + std::to_string(text_.size()) + '\t';
-    appendInteger(line, firstEvent_);
+    std::string line = idPrefix;
+    line += std::to_string(offset) + '\t' + std::to_string(lines.size()) + '\t';
+    appendInteger(line, firstEvent);
     line += '\t';
-    appendInteger(line, lastEvent_);
+    appendInteger(line, lastEvent);
     line += '\t';
-    appendSimTime(line, firstTime_);
+    appendSimTime(line, firstTime);
     line += '\t';
-    appendSimTime(line, lastTime_);
+    appendSimTime(line, lastTime);
     line += '\t';
-    appendInteger(line, count_);
-    for (double value : {statistics_.min(), statistics_.max(), statistics_.sum(), statistics_.sumOfSquares()}) {
+    appendInteger(line, count);
+    for (double value : {statistics.min(), statistics.max(), statistics.sum(), statistics.sumOfSquares()}) {
         line += '\t';
         appendNumber(line, value);
     }
@@ -56,9 +56,9 @@ void VectorBuffer::clear()
 {
     // Give the memory back: a flushed buffer must not keep a block's worth
     // for each of thousands of vectors.
-    text_ = std::string();
-    count_ = 0;
-    statistics_ = SummaryStatistics();
+    lines = std::string();
+    count = 0;
+    statistics = SummaryStatistics();
 }
 
 }  // namespace results

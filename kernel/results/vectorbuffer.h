@@ -21,8 +21,8 @@ class VectorBuffer
     // Appends "<id>\t<eventNumber>\t<time>\t<value>\n".
     void add(std::int64_t eventNumber, std::int64_t rawTime, double value);
 
-    bool empty() const { return count_ == 0; }
-    const std::string& text() const { return text_; }
+    bool empty() const { return count == 0; }
+    const std::string& text() const { return lines; }
     // The index line for this block written at byte `offset` of the vector
     // file: id, offset, length, first and last event number, first and last
     // time, count, min, max, sum, sqrsum, separated by tabs.
@@ -30,16 +30,16 @@ class VectorBuffer
     void clear();
 
   private:
-    std::string idPrefix_;
-    std::string text_;
-    std::int64_t count_ = 0;
-    std::int64_t firstEvent_ = 0;
-    std::int64_t lastEvent_ = 0;
-    std::int64_t firstTime_ = 0;
-    std::int64_t lastTime_ = 0;
-    // Over the non-NaN values; count_ counts every line, NaN ones included,
+    std::string idPrefix;
+    std::string lines;
+    std::int64_t count = 0;
+    std::int64_t firstEvent = 0;
+    std::int64_t lastEvent = 0;
+    std::int64_t firstTime = 0;
+    std::int64_t lastTime = 0;
+    // Over the non-NaN values; count counts every line, NaN ones included,
     // because readers use it to size the block.
-    SummaryStatistics statistics_;
+    SummaryStatistics statistics;
 };
 
 }  // namespace results

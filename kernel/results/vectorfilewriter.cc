@@ -36,12 +36,12 @@ std::string fileLine(const std::string& path)
 
 }  // namespace
 
-VectorFileWriter::VectorFileWriter(const std::string& path, const RunHeader& header, VectorFileOptions options)
-    : options_(options), file_(openOutputFile(path)), indexPath_(vectorIndexPath(path)), headerText_(header.format())
+VectorFileWriter::VectorFileWriter(const std::string& path, const RunHeader& header, VectorFileOptions fileOptions)
+    : options(fileOptions), file(openOutputFile(path)), indexFilePath(vectorIndexPath(path)), headerText(header.format())
 {
-    prepareOutputFile(indexPath_);
-    file_.write("version 2\n");
-    file_.write(headerText_);
+    prepareOutputFile(indexFilePath);
+    file.write("version 2\n");
+    file.write(headerText);
 }
 
 VectorFileWriter::~VectorFileWriter()
@@ -56,40 +56,40 @@ VectorFileWriter::~VectorFileWriter()
 
 int VectorFileWriter::registerVector(const std::string& module, const std::string& name, const Attributes& attributes)
 {
-    int id = static_cast<int>(vectors_.size());
-    vectors_.push_back(Vector{declarationText(id, module, name, attributes), VectorBuffer(id)});
+    int id = static_cast<int>(vectors.size());
+    vectors.push_back(Vector{declarationText(id, module, name, attributes), VectorBuffer(id)});
     return id;
 }
 
 void VectorFileWriter::record(int vectorId, std::int64_t eventNumber, std::int64_t rawTime, double value)
 {
-    Vector& vector = vectors_.at(static_cast<std::size_t>(vectorId));
+    Vector& vector = vectors.at(static_cast<std::size_t>(vectorId));
     if (!vector.declared) {
-        file_.write(vector.declaration);
+        file.write(vector.declaration);
         vector.declared = true;
     }
     std::size_t before = vector.buffer.text().size();
     vector.buffer.add(eventNumber, rawTime, value);
-    bufferedBytes_ += vector.buffer.text().size() - before;
-    if (vector.buffer.text().size() >= options_.blockBytes)
+    bufferedBytes += vector.buffer.text().size() - before;
+    if (vector.buffer.text().size() >= options.blockBytes)
         writeBlock(vector);
-    else if (bufferedBytes_ >= options_.bufferedBytesLimit)
+    else if (bufferedBytes >= options.bufferedBytesLimit)
         flush();
 }
 
 void VectorFileWriter::flush()
 {
-    for (Vector& vector : vectors_)
+    for (Vector& vector : vectors)
         writeBlock(vector);
 }
 
 void VectorFileWriter::close()
 {
-    if (closed_)
+    if (closed)
         return;
-    closed_ = true;
+    closed = true;
     flush();
-    file_.close();
+    file.close();
     writeIndex();
 }
 
@@ -98,22 +98,22 @@ void VectorFileWriter::writeBlock(Vector& vector)
     if (vector.buffer.empty())
         return;
     if (!vector.declaredInIndex) {
-        indexBody_ += vector.declaration;
+        indexBody += vector.declaration;
         vector.declaredInIndex = true;
     }
-    indexBody_ += vector.buffer.indexLine(file_.offset());
-    file_.write(vector.buffer.text());
-    bufferedBytes_ -= vector.buffer.text().size();
+    indexBody += vector.buffer.indexLine(file.offset());
+    file.write(vector.buffer.text());
+    bufferedBytes -= vector.buffer.text().size();
     vector.buffer.clear();
 }
 
 void VectorFileWriter::writeIndex()
 {
-    BufferedFile index(indexPath_);
-    index.write(fileLine(file_.path()));
+    BufferedFile index(indexFilePath);
+    index.write(fileLine(file.path()));
     index.write("version 2\n");
-    index.write(headerText_);
-    index.write(indexBody_);
+    index.write(headerText);
+    index.write(indexBody);
     index.close();
 }
 

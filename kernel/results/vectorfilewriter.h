@@ -41,7 +41,7 @@ class VectorFileWriter
   public:
     // Creates the folder, replaces old files of the names and writes the
     // vector file's header. Throws ResultFileError.
-    VectorFileWriter(const std::string& path, const RunHeader& header, VectorFileOptions options = {});
+    VectorFileWriter(const std::string& path, const RunHeader& header, VectorFileOptions fileOptions = {});
     // Closes if still open, swallowing errors; call close() to learn about them.
     ~VectorFileWriter();
 
@@ -54,8 +54,8 @@ class VectorFileWriter
     // Flushes, closes the vector file and writes the index; a no-op when closed.
     void close();
 
-    const std::string& path() const { return file_.path(); }
-    const std::string& indexPath() const { return indexPath_; }
+    const std::string& path() const { return file.path(); }
+    const std::string& indexPath() const { return indexFilePath; }
 
   private:
     struct Vector
@@ -69,15 +69,15 @@ class VectorFileWriter
     void writeBlock(Vector& vector);
     void writeIndex();
 
-    VectorFileOptions options_;
-    BufferedFile file_;
-    std::string indexPath_;
-    std::string headerText_;
-    std::vector<Vector> vectors_;
-    std::size_t bufferedBytes_ = 0;
+    VectorFileOptions options;
+    BufferedFile file;
+    std::string indexFilePath;
+    std::string headerText;
+    std::vector<Vector> vectors;
+    std::size_t bufferedBytes = 0;
     // The index after its "file" line, built as blocks are written.
-    std::string indexBody_;
-    bool closed_ = false;
+    std::string indexBody;
+    bool closed = false;
 };
 
 }  // namespace results
