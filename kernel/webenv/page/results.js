@@ -1,0 +1,277 @@
+// The results view: the result files of the run's results folder (this
+// run's, once it has written them, and earlier runs'), the results a
+// filter selects as a table, a chart of one result (over the modules, its
+// spread over them, or against an iteration variable with one line per
+// value of another; a histogram's bins) and the selection as CSV. It opens
+// from the button it adds to the view bar. The charts are drawn with uPlot,
+// embedded with the page when the program was built.
+import { get } from './api.js';
+
+const SHOWN_ROWS = 1000;  // rows of the table; the chart takes every result sent
+const HISTOGRAM_BINS = 20;
+const COLOURS = ['#1f77b4', '#d62728', '#2ca02c', '#ff7f0e', '#9467bd', '#8c564b', '#e377c2', '#7f7f7f', '#bcbd22', '#17becf'];
+const MARKUP = `
+<header><b>Results</b> in <code class="results-folder"></code>
+  <button class="results-reload" title="Read the folder again">Reload</button>
+  <button class="results-close" title="Back to the network (Esc)">Close</button></header>
+<div class="results-body">
+  <div class="results-files"><h4>Files</h4><ul></ul></div>
+  <div class="results-main">
+    <form class="results-query">
+      <label>filter <input class="results-filter" size="50" placeholder='module =~ "**.cse[*]" AND name =~ "queries*"'></label>
+      <button type="submit">Show</button>
+      <a class="results-csv" download="results.csv" title="The selected results as CSV">CSV</a>
+    </form>
+    <p class="results-summary"></p>
+    <div class="results-plot-bar">
+      <label>result <select class="results-name"></select></label>
+      <label>plot <select class="results-kind"></select></label>
+      <label class="results-axes">x <select class="results-x"></select> lines <select class="results-series"></select></label>
+    </div>
+    <div class="results-chart"></div>
+    <table class="results-table"><thead><tr><th>run</th><th>module</th><th>name</th><th>value</th><th>count</th><th>mean</th><th>min</th><th>max</th></tr></thead><tbody></tbody></table>
+  </div>
+</div>`;
+
+let chartLibrary = null;
+function loadChartLibrary() {
+  chartLibrary ??= import('./uPlot.esm.js').then((module) => module.default, () => null);
+  return chartLibrary;
+}
+
+function option(select, value, text = value) {
+  const o = document.createElement('option');
+  o.value = value;
+  o.textContent = text;
+  select.appendChild(o);
+}
+
+function fillSelect(select, values, keep) {
+  const wanted = keep ?? select.value;
+  select.replaceChildren();
+  for (const v of values) Array.isArray(v) ? option(select, v[0], v[1]) : option(select, v);
+  if ([...select.options].some((o) => o.value === wanted)) select.value = wanted;
+}
+
+function numberText(v) { return v === null || v === undefined ? '' : String(Number(v.toPrecision(6))); }
+
+function runLabel(run) {
+  const variables = Object.entries(run.itervars).filter(([k]) => k !== 'repetition').map(([k, v]) => `${k}=${v}`).join(', ');
+  return `${run.attributes.configname ?? ''} #${run.attributes.runnumber ?? '?'}` + (variables ? ` (${variables})` : '');
+}
+
+const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+
+// A chart's data, as uPlot takes it, and how to label it.
+function overModules(results, runs) {
+  const modules = [...new Set(results.map((r) => r.module))];
+  const byRun = new Map();
+  for (const r of results) {
+    if (!byRun.has(r.run)) byRun.set(r.run, new Array(modules.length).fill(null));
+    byRun.get(r.run)[modules.indexOf(r.module)] = r.value;
+  }
+  return {
+    x: modules.map((_, i) => i), xLabel: 'module', xNames: modules, bars: true,
+    series: [...byRun].map(([run, values]) => ({ label: runLabel(runs[run]), values })),
+  };
+}
+
+function spread(results) {
+  const values = results.map((r) => r.value).filter((v) => v !== null);
+  const low = Math.min(...values), high = Math.max(...values);
+  const width = high > low ? (high - low) / HISTOGRAM_BINS : 1;
+  const counts = new Array(high > low ? HISTOGRAM_BINS : 1).fill(0);
+  for (const v of values) counts[Math.min(counts.length - 1, Math.floor((v - low) / width))]++;
+  return {
+    x: counts.map((_, i) => low + width * (i + 0.5)), xLabel: 'value', bars: true,
+    yLabel: 'modules', series: [{ label: 'modules', values: counts }],
+  };
+}
+
+// The mean over repetitions of the sum over modules, per value of `x`, one line per value of `series`.
+function againstVariable(results, runs, x, series) {
+  const sums = new Map();  // run -> sum
+  for (const r of results) if (r.value !== null) sums.set(r.run, (sums.get(r.run) ?? 0) + r.value);
+  const points = new Map();  // series value -> x value -> [sums]
+  for (const [run, sum] of sums) {
+    const v = runs[run].itervars;
+    if (v[x] === undefined) continue;
+    const line = series ? v[series] ?? '' : '';
+    if (!points.has(line)) points.set(line, new Map());
+    const at = points.get(line);
+    if (!at.has(v[x])) at.set(v[x], []);
+    at.get(v[x]).push(sum);
+  }
+  const xs = [...new Set([...points.values()].flatMap((at) => [...at.keys()]))].sort((a, b) => Number(a) - Number(b));
+  return {
+    x: xs.map(Number), xLabel: x, bars: false,
+    series: [...points].sort(([a], [b]) => Number(a) - Number(b) || a.localeCompare(b)).map(([line, at]) => ({
+      label: series ? `${series}=${line}` : 'sum over modules',
+      values: xs.map((value) => (at.has(value) ? mean(at.get(value)) : null)),
+    })),
+  };
+}
+
+function bins(result) {
+  const edges = result.bins.map(([edge]) => edge);  // the first is -inf, which comes as null
+  const finite = edges.filter((e) => e !== null);
+  if (!finite.length) finite.push(0);
+  const step = finite.length > 1 ? finite[1] - finite[0] : 1;
+  // The bins below the first finite edge and above the last are drawn a step wide at the ends.
+  const lower = edges.map((e) => (e === null ? finite[0] - step : e));
+  const upper = lower.map((l, i) => lower[i + 1] ?? l + step);
+  return {
+    x: lower.map((l, i) => (l + upper[i]) / 2), xLabel: 'value', yLabel: 'count', bars: true,
+    series: [{ label: 'count', values: result.bins.map(([, count]) => count) }],
+  };
+}
+
+export class ResultsView {
+  constructor(dialog) {
+    this.dialog = dialog;
+    dialog.innerHTML = MARKUP;
+    this.$ = (name) => dialog.querySelector('.results-' + name);
+    this.reply = null;
+    this.chart = null;
+    this.drawings = 0;
+    this.queries = 0;
+    this.$('close').onclick = () => dialog.close();
+    this.$('reload').onclick = () => this.open();
+    this.$('query').onsubmit = (event) => { event.preventDefault(); this.query(); };
+    for (const name of ['name', 'kind', 'x', 'series']) this.$(name).onchange = () => this.plot();
+    addEventListener('resize', () => { if (dialog.open) this.plot(); });
+  }
+
+  async open() {
+    if (!this.dialog.open) this.dialog.showModal();
+    const { ok, data } = await get('api/results/files');
+    if (!ok) return this.problem(data.error);
+    this.$('folder').textContent = data.folder;
+    const list = this.dialog.querySelector('.results-files ul');
+    const chosen = new Set([...list.querySelectorAll('input:checked')].map((c) => c.value));
+    list.replaceChildren();
+    for (const file of data.files) {
+      const item = document.createElement('li');
+      const label = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.value = file.name;
+      box.checked = chosen.size === 0 ? file.name.endsWith('.sca') : chosen.has(file.name);
+      label.append(box, ' ' + file.name);
+      label.title = `${file.size} bytes, written ${new Date(file.modified * 1000).toLocaleString()}`;
+      item.appendChild(label);
+      list.appendChild(item);
+    }
+    if (data.files.length === 0) this.problem(`No result files in ${data.folder} yet: a run writes its scalars when it ends.`);
+    else this.query();
+  }
+
+  parameters() {
+    const p = new URLSearchParams();
+    for (const box of this.dialog.querySelectorAll('.results-files input:checked')) p.append('file', box.value);
+    p.set('filter', this.$('filter').value);
+    return p;
+  }
+
+  async query() {
+    const p = this.parameters();
+    if (!p.has('file')) return this.problem('Choose one or more files.');
+    this.$('csv').href = 'api/results/csv?' + p;
+    this.$('summary').textContent = 'reading…';
+    const asked = ++this.queries;
+    const { ok, data } = await get('api/results/query?' + p);
+    if (asked !== this.queries) return;  // a later query's answer is the one to show
+    if (!ok) return this.problem(data.error);
+    this.reply = data;
+    const sent = data.results.length;
+    this.$('summary').textContent = `${data.matched} results of ${data.runs.length} runs` +
+      (sent < data.matched ? `; the first ${sent} are shown` : '') + (data.notes.length ? '. ' + data.notes.join(' ') : '');
+    this.$('summary').classList.remove('problem');
+    this.showTable();
+    const names = [...new Set(data.results.filter((r) => r.type !== 'vector').map((r) => r.name))];
+    fillSelect(this.$('name'), names);
+    const variables = [...new Set(data.runs.flatMap((r) => Object.keys(r.itervars)).filter((v) => v !== 'repetition'))];
+    fillSelect(this.$('x'), variables);
+    fillSelect(this.$('series'), [['', 'none'], ...variables], variables[1] ?? '');
+    this.plot();
+  }
+
+  showTable() {
+    const body = this.dialog.querySelector('.results-table tbody');
+    body.replaceChildren();
+    for (const r of this.reply.results.slice(0, SHOWN_ROWS)) {
+      const row = body.insertRow();
+      for (const text of [runLabel(this.reply.runs[r.run]), r.module, r.name, numberText(r.value), numberText(r.count), numberText(r.mean), numberText(r.min), numberText(r.max)])
+        row.insertCell().textContent = text;
+      row.onclick = () => { this.$('name').value = r.name; this.plot(r); };
+    }
+  }
+
+  // The chosen result's chart; `row`, a histogram clicked in the table, draws that histogram's bins.
+  async plot(row) {
+    const name = this.$('name').value;
+    const selected = this.reply ? this.reply.results.filter((r) => r.name === name && r.type !== 'vector') : [];
+    const histogram = row?.bins ? row : selected.length === 1 && selected[0].bins ? selected[0] : null;
+    const kinds = histogram ? [['bins', 'its bins']] : [['modules', 'over modules'], ['spread', 'spread over modules']];
+    if (!histogram && this.$('x').options.length) kinds.push(['variable', 'against a variable']);
+    fillSelect(this.$('kind'), kinds, row ? kinds[0][0] : undefined);
+    const kind = this.$('kind').value;
+    this.$('axes').hidden = kind !== 'variable';
+    const place = this.$('chart');
+    this.chart?.destroy();
+    this.chart = null;
+    place.replaceChildren();
+    if (!selected.length && !histogram) return;
+    const drawing = ++this.drawings;
+    const uPlot = await loadChartLibrary();
+    if (drawing !== this.drawings) return;  // a later call draws the chart
+    if (!uPlot) {
+      place.textContent = 'The charts need the chart library (uPlot), which was not installed when this program was built: ' +
+        'run npm ci in kernel/webenv/pagelibs, then build again.';
+      return;
+    }
+    const runs = this.reply.runs;
+    const chart = kind === 'bins' ? bins(histogram)
+      : kind === 'spread' ? spread(selected)
+        : kind === 'variable' ? againstVariable(selected, runs, this.$('x').value, this.$('series').value)
+          : overModules(selected, runs);
+    this.draw(uPlot, name, chart, place);
+  }
+
+  draw(uPlot, name, chart, place) {
+    const bars = chart.bars ? uPlot.paths.bars({ size: [0.8, 60] }) : undefined;
+    const options = {
+      title: name, width: Math.max(320, place.clientWidth), height: 280,
+      scales: { x: { time: false, ...(chart.xNames ? { range: [-0.5, chart.x.length - 0.5] } : {}) } },
+      axes: [
+        { label: chart.xLabel, ...(chart.xNames ? { splits: () => chart.x, values: (u, ticks) => ticks.map((t) => chart.xNames[t] ?? '') } : {}) },
+        { label: chart.yLabel ?? name },
+      ],
+      series: [{ label: chart.xLabel }, ...chart.series.map((s, i) => ({
+        label: s.label, stroke: COLOURS[i % COLOURS.length], width: 2, paths: bars,
+        fill: chart.bars ? COLOURS[i % COLOURS.length] + '99' : undefined, points: { show: !chart.bars },
+      }))],
+    };
+    this.chart = new uPlot(options, [chart.x, ...chart.series.map((s) => s.values)], place);
+    // uPlot draws the axes on its canvas; their labels are said in words too.
+    place.setAttribute('aria-label', `${options.axes[1].label} against ${chart.xLabel}`);
+  }
+
+  problem(message) {
+    this.$('summary').textContent = message;
+    this.$('summary').classList.add('problem');
+  }
+}
+
+// The view and its button, added to the page that imports this module.
+const dialog = document.createElement('dialog');
+dialog.id = 'results-view';
+document.body.appendChild(dialog);
+const view = new ResultsView(dialog);
+const button = document.createElement('button');
+button.id = 'results-toggle';
+button.textContent = 'Results';
+button.title = 'The result files of this run and earlier runs: tables, charts, CSV';
+button.onclick = () => view.open();
+const bar = document.getElementById('view-bar') ?? document.getElementById('toolbar');
+bar.insertBefore(button, bar.querySelector('#quit'));

@@ -1,0 +1,161 @@
+// The page's results view in a real browser. A results folder holds the
+// shipped study's runs (run with -j beforehand) and a hand-written file
+// with a histogram; the demonstration network runs in the browser with
+// that folder as its result-dir. The view lists the folder's scalar files,
+// selects with a filter, charts a result against an iteration variable
+// (one line per value of another), over the modules and as a histogram's
+// bins, checked for their titles, axes and series; its CSV download is
+// what quibrix-results exports for the same files and filter; once the
+// run has ended its own file is there too. The results routes refuse
+// requests without the token, from another site and for files outside the
+// folder, and the page logs no error to its console.
+// Usage: node results_browser_test.mjs <program> <quibrix-results> <networks folder> <screenshot.png>
+// Exits 77 (skipped) when no Chromium is found (CHROMIUM, or chromium on PATH).
+import { execFileSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { endPrograms, findChromium, launchOptions, startWebenv } from './webenvdriver.mjs';
+
+const [program, resultsTool, networks, screenshot] = process.argv.slice(2);
+const STUDY_FILTER = 'module =~ "**.ae[17]" AND name =~ "resourcesFound:last"';
+const DEMO_FILTER = 'module =~ "Demo.cse[*]" AND name =~ "queriesReceived:count"';
+const HISTOGRAM = `version 2
+run Hand-0-x
+attr configname Hand
+attr runnumber 0
+
+statistic Net.ae[0] answerDelay:histogram
+field count 6
+field mean 0.5
+field stddev 0.2
+field min 0.1
+field max 0.9
+bin -inf 0
+bin 0 2
+bin 0.5 3
+bin 1 1
+`;
+
+const consoleErrors = [];
+
+// The chart's title, axes (as its label says them: uPlot draws them on its
+// canvas) and series names, once it is drawn.
+async function chart(page) {
+  await page.waitForSelector('#results-view .results-chart .u-title');
+  return page.evaluate(() => {
+    const place = document.querySelector('#results-view .results-chart');
+    const texts = (selector) => [...place.querySelectorAll(selector)].map((e) => e.textContent.trim());
+    return { title: texts('.u-title')[0], axes: place.getAttribute('aria-label'), series: texts('.u-legend .u-series .u-label') };
+  });
+}
+
+async function show(page, filter) {
+  await page.fill('#results-view .results-filter', filter);
+  const before = await page.textContent('#results-view .results-summary');
+  await page.click('#results-view .results-query button[type=submit]');
+  await page.waitForFunction((b) => { const s = document.querySelector('#results-view .results-summary').textContent; return s !== b && s !== 'reading…'; }, before);
+}
+
+async function checkRefusals(url, folder) {
+  const { origin, pathname } = new URL(url);
+  const cases = [
+    { name: 'no token', target: origin + '/api/results/files', headers: {}, status: 403 },
+    { name: 'another site', target: url + 'api/results/files', headers: { Origin: 'http://attacker.example' }, status: 403 },
+    { name: 'a file outside the folder', target: url + 'api/results/csv?file=' + encodeURIComponent('../' + path.basename(folder) + '/x.sca'), headers: {}, status: 404 },
+    { name: 'a path for a name', target: url + 'api/results/query?file=' + encodeURIComponent(path.join(folder, 'hand.sca')), headers: {}, status: 404 },
+  ];
+  for (const c of cases) {
+    const response = await fetch(c.target, { headers: c.headers });
+    assert.equal(response.status, c.status, c.name);
+  }
+  assert.equal((await fetch(origin + pathname + 'api/results/files')).status, 200, 'with the token');
+}
+
+async function main() {
+  const executablePath = findChromium();
+  if (!executablePath) {
+    console.log('no Chromium found: skipped');
+    process.exit(77);
+  }
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'webenv-results-'));
+  const browser = await chromium.launch(launchOptions(executablePath));
+  try {
+    execFileSync(program, ['-n', '..', '-c', 'Reach', '-j', '-s', '--result-dir=' + folder], { cwd: path.join(networks, 'studies'), stdio: 'ignore' });
+    writeFileSync(path.join(folder, 'hand.sca'), HISTOGRAM);
+    const studyFiles = readdirSync(folder).filter((f) => f.endsWith('.sca')).sort();
+
+    const webenv = startWebenv({ program, cwd: path.join(networks, 'demo'), args: ['-n', '..', '--result-dir=' + folder] });
+    const url = await webenv.url;
+    await checkRefusals(url, folder);
+    const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+    page.setDefaultTimeout(30000);
+    page.on('pageerror', (e) => { throw e; });
+    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    await page.goto(url);
+
+    // The folder's scalar files, all chosen; the filter selects the querying entity's count in every run.
+    await page.click('#results-toggle');
+    await page.waitForFunction(() => document.querySelectorAll('#results-view .results-files li').length > 0);
+    const listed = await page.$$eval('#results-view .results-files input', (boxes) => boxes.map((b) => [b.value, b.checked]));
+    assert.deepEqual(listed, studyFiles.map((f) => [f, true]), 'the folder\'s scalar files, all chosen');
+    await page.click('#results-view .results-files input[value="hand.sca"]');
+    await show(page, STUDY_FILTER);
+    assert.equal(await page.textContent('#results-view .results-summary'), '30 results of 30 runs');
+    assert.equal(await page.locator('#results-view .results-table tbody tr').count(), 30);
+
+    // Against maxHops, one line per notification depth.
+    await page.selectOption('#results-view .results-kind', 'variable');
+    await page.selectOption('#results-view .results-x', 'maxHops');
+    await page.selectOption('#results-view .results-series', 'notification_depth');
+    const lines = await chart(page);
+    assert.equal(lines.title, 'resourcesFound:last');
+    assert.equal(lines.axes, 'resourcesFound:last against maxHops');
+    assert.deepEqual(lines.series, ['maxHops', ...[0, 1, 2, 3, 4].map((d) => 'notification_depth=' + d)]);
+    await page.locator('#results-view').screenshot({ path: screenshot });
+
+    // The CSV download is the results tool's export of the same files and filter.
+    const chosen = studyFiles.filter((f) => f !== 'hand.sca').map((f) => path.join(folder, f));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#results-view .results-csv')]);
+    const downloaded = readFileSync(await download.path(), 'utf8');
+    const exported = execFileSync(resultsTool, ['export', '-F', 'csv', '-f', STUDY_FILTER, ...chosen], { encoding: 'utf8' });
+    assert.equal(downloaded, exported, 'the download is the tool\'s export');
+    assert.equal(downloaded.trim().split('\n').length, 31, 'a header and 30 rows');
+
+    // A histogram's bins, from a click on its row.
+    await page.click('#results-view .results-files input[value="hand.sca"]');
+    await show(page, 'type =~ histogram');
+    await page.click('#results-view .results-table tbody tr');
+    assert.equal(await page.inputValue('#results-view .results-kind'), 'bins');
+    assert.deepEqual(await chart(page), { title: 'answerDelay:histogram', axes: 'count against value', series: ['value', 'count'] });
+
+    // Once the run has ended, its own scalar file is in the folder, and its nodes' counts chart over the modules.
+    await page.click('#results-view .results-close');
+    await page.click('#express');
+    await page.waitForFunction(() => document.getElementById('run-state').textContent.startsWith('finished'), null, { timeout: 120000 });
+    await page.click('#results-toggle');
+    await page.waitForSelector('#results-view .results-files input[value="General-#0.sca"]');
+    const checked = page.locator('#results-view .results-files input:checked');
+    while (await checked.count() > 0) await checked.first().click();
+    await page.click('#results-view .results-files input[value="General-#0.sca"]');
+    await show(page, DEMO_FILTER);
+    const nodes = Number((await page.textContent('#results-view .results-summary')).split(' ')[0]);
+    assert.equal(nodes, 13, 'every service node of the demonstration');
+    await page.selectOption('#results-view .results-kind', 'modules');
+    assert.deepEqual(await chart(page), { title: 'queriesReceived:count', axes: 'queriesReceived:count against module', series: ['module', 'General #0'] });
+
+    await page.click('#results-view .results-close');
+    await page.click('#quit');
+    assert.equal(await webenv.exited, 0, 'the program ends cleanly after quit');
+    assert.deepEqual(consoleErrors, [], 'the page logged no error');
+  } finally {
+    await browser.close();
+    endPrograms();
+    rmSync(folder, { recursive: true, force: true });
+  }
+  console.log('results browser test passed');
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
