@@ -33,7 +33,7 @@ void evaluateParams(const std::vector<ParamDecl>& params)
         tryEvaluation([&] {
             Value value = evaluate(*param.value, context);
             if (param.isDeclaration())
-                convertParameterValue(param, value, param.value->location(), param.name);
+                convertParameterValue(param, value, param.value->location());
         });
     }
 }
