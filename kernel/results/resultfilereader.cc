@@ -52,6 +52,7 @@ struct VectorAccumulator
     ResultItem item;
     std::string columns;
     std::size_t valueColumn = 0;
+    std::size_t timeColumn = 0;  // 0: none
     double count = 0, sum = 0, sqrsum = 0;
     double min = INFINITY, max = -INFINITY;
 
@@ -72,8 +73,9 @@ struct VectorAccumulator
 class Parser
 {
   public:
-    Parser(const std::string& path, FileKind fileKind, ResultConsumer& resultConsumer, const std::string& pathToShow)
-        : lines(path), kind(fileKind), consumer(resultConsumer), shownPath(pathToShow)
+    Parser(const std::string& path, FileKind fileKind, ResultConsumer& resultConsumer, const std::string& pathToShow,
+           bool handsOnValues = false)
+        : lines(path), kind(fileKind), consumer(resultConsumer), shownPath(pathToShow), valuesWanted(handsOnValues)
     {}
 
     ReadStatistics read();
@@ -107,6 +109,7 @@ class Parser
     FileKind kind;
     ResultConsumer& consumer;
     std::string shownPath;
+    bool valuesWanted;
     LineFields fields;
     ResultRun run;
     bool inRun = false;
@@ -315,6 +318,8 @@ void Parser::vector()
     if (valuePosition == std::string::npos || vector.columns.find_first_not_of("ETV") != std::string::npos)
         lines.fail("vector columns '" + vector.columns + "' must be of E, T and V, V included");
     vector.valueColumn = valuePosition + 1;
+    std::size_t timePosition = vector.columns.find('T');
+    vector.timeColumn = timePosition == std::string::npos ? 0 : timePosition + 1;
     vectorIndex[id] = vectors.size();
     vectors.push_back(std::move(vector));
     pendingVector = &vectors.back();
@@ -342,6 +347,8 @@ void Parser::values()
         lines.fail("vector " + std::string(fields[0]) + " has columns " + vector.columns + ", so its lines have " +
                    std::to_string(vector.columns.size() + 1) + " fields");
     double value = number(vector.valueColumn, "vector value");
+    if (valuesWanted)
+        consumer.vectorValue(run, vector.item, vector.timeColumn ? number(vector.timeColumn, "vector time") : vector.count, value);
     vector.count += 1;
     vector.sum += value;
     vector.sqrsum += value * value;
@@ -421,23 +428,31 @@ std::uintmax_t recordedVectorFileSize(const std::string& indexPath)
     return static_cast<std::uintmax_t>(recorded);
 }
 
-// A vector file is read through its index when the index is there and
-// records the file's present size; an index that records another size means
-// the file was cut off or changed after its run.
-ReadStatistics readVectors(const std::string& vectorPath, ResultConsumer& consumer)
+// Whether a vector file's index stands for it: it is there and records the
+// file's present size. An index that records another size means the file
+// was cut off or changed after its run.
+bool hasCurrentIndex(const std::string& vectorPath, ResultConsumer& consumer)
 {
     std::string indexPath = vectorIndexPath(vectorPath);
     std::uintmax_t size = fileSize(vectorPath);
     if (!fs::exists(indexPath)) {
         consumer.note(vectorPath + ": no index " + indexPath + ", so the run that wrote it may not have ended; read in full");
-        return Parser(vectorPath, FileKind::Vectors, consumer, vectorPath).read();
+        return false;
     }
     std::uintmax_t recorded = recordedVectorFileSize(indexPath);
     if (recorded != size)
         throw ResultFormatError(vectorPath, 0,
                                 "does not match its index " + indexPath + " (" + std::to_string(recorded) + " bytes recorded, " +
                                     std::to_string(size) + " found): truncated or changed after its run");
-    ReadStatistics read = Parser(indexPath, FileKind::VectorIndex, consumer, vectorPath).read();
+    return true;
+}
+
+ReadStatistics readVectors(const std::string& vectorPath, ResultConsumer& consumer)
+{
+    if (!hasCurrentIndex(vectorPath, consumer))
+        return Parser(vectorPath, FileKind::Vectors, consumer, vectorPath).read();
+    std::uintmax_t size = fileSize(vectorPath);
+    ReadStatistics read = Parser(vectorIndexPath(vectorPath), FileKind::VectorIndex, consumer, vectorPath).read();
     read.bytes = size;
     return read;
 }
@@ -451,6 +466,12 @@ ReadStatistics readResultFile(const std::string& path, ResultConsumer& consumer)
     if (hasExtension(path, ".vec"))
         return readVectors(path, consumer);
     return Parser(path, FileKind::Scalars, consumer, path).read();
+}
+
+ReadStatistics readVectorValues(const std::string& vectorPath, ResultConsumer& consumer)
+{
+    hasCurrentIndex(vectorPath, consumer);
+    return Parser(vectorPath, FileKind::Vectors, consumer, vectorPath, true).read();
 }
 
 }  // namespace results

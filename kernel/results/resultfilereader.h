@@ -66,6 +66,13 @@ class ResultConsumer
     virtual void result(const ResultRun& run, const ResultItem& item) = 0;
     // Something the reader could read but the user should know.
     virtual void note(const std::string& message) = 0;
+    // readVectorValues only: each value of a vector as it is read, with its
+    // time (its position in the vector when the file has no time column);
+    // `vector` holds the vector's module, name and attributes.
+    virtual void vectorValue(const ResultRun& run, const ResultItem& vector, double time, double value)
+    {
+        (void)run, (void)vector, (void)time, (void)value;
+    }
 };
 
 struct ReadStatistics
@@ -77,6 +84,9 @@ struct ReadStatistics
 // Reads a .sca file, or a .vec file (through its index when current); a
 // .vci stands for its .vec. Throws ResultFormatError.
 ReadStatistics readResultFile(const std::string& path, ResultConsumer& consumer);
+// Reads a .vec file in full, handing on each value before the vectors'
+// results; its index, when there, must match it as for readResultFile.
+ReadStatistics readVectorValues(const std::string& vectorPath, ResultConsumer& consumer);
 
 }  // namespace results
 }  // namespace omnetpp

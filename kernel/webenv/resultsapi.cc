@@ -29,6 +29,7 @@ using results::ResultType;
 
 // More than a table or a chart can show; the reply says how many matched.
 constexpr std::size_t RESULTS_SENT = 20000;
+constexpr std::size_t VECTOR_VALUES_SENT = 200000;
 
 // A reply that is refused, with the reason as the page shows it.
 struct Refusal
@@ -50,6 +51,15 @@ void sendRefusal(httplib::Response& response, const Refusal& refusal)
     sendJson(response, refusal.status, out.str());
 }
 
+// The path of the file the folder lists under `name`.
+std::string listedPath(const ResultFolder& folder, const std::string& name)
+{
+    std::optional<std::string> path = folder.pathOf(name);
+    if (!path)
+        throw Refusal{404, "the results folder " + folder.location() + " holds no result file " + name};
+    return *path;
+}
+
 // The files the request names by `file` (every file of the folder when it
 // names none), each one a file the folder lists.
 std::vector<std::string> namedFiles(const httplib::Request& request, const ResultFolder& folder)
@@ -57,11 +67,7 @@ std::vector<std::string> namedFiles(const httplib::Request& request, const Resul
     std::vector<std::string> paths;
     std::size_t named = request.get_param_value_count("file");
     for (std::size_t i = 0; i < named; i++) {
-        std::string name = request.get_param_value("file", i);
-        std::optional<std::string> path = folder.pathOf(name);
-        if (!path)
-            throw Refusal{404, "the results folder " + folder.location() + " holds no result file " + name};
-        paths.push_back(*path);
+        paths.push_back(listedPath(folder, request.get_param_value("file", i)));
     }
     if (named == 0)
         for (const ResultFileEntry& file : folder.files())
@@ -224,6 +230,69 @@ std::string exportCsv(const httplib::Request& request, const ResultFolder& folde
     return out.text();
 }
 
+// The values of one vector of a vector file, as [time, value] pairs.
+class VectorValues : public results::ResultConsumer
+{
+  public:
+    VectorValues(std::string runId, std::string module, std::string name)
+        : runId(std::move(runId)), module(std::move(module)), name(std::move(name))
+    {
+        points.beginArray();
+    }
+
+    void run(const results::ResultRun&, const std::string&) override {}
+    void result(const results::ResultRun& run, const ResultItem& item) override
+    {
+        if (item.type == ResultType::Vector && isWanted(run, item))
+            found = true;
+    }
+    void note(const std::string&) override {}
+    void vectorValue(const results::ResultRun& run, const ResultItem& vector, double time, double value) override
+    {
+        if (!isWanted(run, vector) || count++ >= VECTOR_VALUES_SENT)
+            return;
+        points.beginArray().value(time).value(value).endArray();
+    }
+
+    std::string reply()
+    {
+        if (!found)
+            throw Refusal{404, "no vector " + name + " of " + module + " in run " + runId};
+        JsonWriter out;
+        out.beginObject().field("count", static_cast<int64_t>(count)).endObject();
+        std::string text = out.str();
+        text.insert(text.size() - 1, ",\"values\":" + points.endArray().str());
+        return text;
+    }
+
+  private:
+    bool isWanted(const results::ResultRun& run, const ResultItem& item) const
+    {
+        return item.name == name && item.module == module && run.runId == runId;
+    }
+
+    std::string runId, module, name;
+    JsonWriter points;
+    std::size_t count = 0;
+    bool found = false;
+};
+
+std::string describeVector(const httplib::Request& request, const ResultFolder& folder)
+{
+    std::string name = request.get_param_value("file");
+    std::string path = listedPath(folder, name);
+    if (std::filesystem::path(path).extension() != ".vec")
+        throw Refusal{400, name + " is no vector file"};
+    VectorValues values(request.get_param_value("run"), request.get_param_value("module"), request.get_param_value("name"));
+    try {
+        results::readVectorValues(path, values);
+    }
+    catch (const results::ResultFormatError& e) {
+        throw Refusal{422, e.what()};
+    }
+    return values.reply();
+}
+
 // Runs `answer`, sending what it returns, or its refusal.
 template<typename Answer>
 httplib::Server::Handler route(Answer answer)
@@ -249,6 +318,9 @@ void addResultRoutes(httplib::Server& server, const std::string& prefix, const R
                route([folder](const httplib::Request&, httplib::Response& response) { sendJson(response, 200, describeFiles(folder)); }));
     server.Get(prefix + "query", route([folder](const httplib::Request& request, httplib::Response& response) {
                    sendJson(response, 200, describeQuery(request, folder));
+               }));
+    server.Get(prefix + "vector", route([folder](const httplib::Request& request, httplib::Response& response) {
+                   sendJson(response, 200, describeVector(request, folder));
                }));
     server.Get(prefix + "csv", route([folder](const httplib::Request& request, httplib::Response& response) {
                    response.set_content(exportCsv(request, folder), "text/csv; charset=utf-8");

@@ -1,14 +1,15 @@
 // The page's results view in a real browser. A results folder holds the
-// shipped study's runs (run with -j beforehand) and a hand-written file
-// with a histogram; the demonstration network runs in the browser with
-// that folder as its result-dir. The view lists the folder's scalar files,
-// selects with a filter, charts a result against an iteration variable
-// (one line per value of another), over the modules and as a histogram's
-// bins, checked for their titles, axes and series; its CSV download is
-// what quibrix-results exports for the same files and filter; once the
-// run has ended its own file is there too. The results routes refuse
-// requests without the token, from another site and for files outside the
-// folder, and the page logs no error to its console.
+// shipped study's runs (run with -j beforehand) and hand-written files
+// with a histogram and a vector; the demonstration network runs in the
+// browser with that folder as its result-dir. The view lists the folder's
+// result files, selects with a filter, and charts a result against an
+// iteration variable (one line per value of another), over the modules,
+// as a histogram's bins and as a vector's values over time, checked for
+// their titles, axes and series; its CSV download is what quibrix-results
+// exports for the same files and filter; once the run has ended its own
+// file is there too. The results routes refuse requests without the
+// token, from another site and for files outside the folder, and the page
+// logs no error to its console.
 // Usage: node results_browser_test.mjs <program> <quibrix-results> <networks folder> <screenshot.png>
 // Exits 77 (skipped) when no Chromium is found (CHROMIUM, or chromium on PATH).
 import { execFileSync } from 'node:child_process';
@@ -39,6 +40,17 @@ bin 0.5 3
 bin 1 1
 `;
 
+const VECTOR = `version 2
+run Hand-0-x
+attr configname Hand
+attr runnumber 0
+
+vector 0 Net.ae[0] "answer delay:vector" TV
+0	2.5	0.25
+0	3	0.5
+0	4	0.125
+`;
+
 const consoleErrors = [];
 
 // The chart's title, axes (as its label says them: uPlot draws them on its
@@ -52,11 +64,14 @@ async function chart(page) {
   });
 }
 
+// Shows what the filter selects; a refusal fails the test.
 async function show(page, filter) {
   await page.fill('#results-view .results-filter', filter);
   const before = await page.textContent('#results-view .results-summary');
   await page.click('#results-view .results-query button[type=submit]');
   await page.waitForFunction((b) => { const s = document.querySelector('#results-view .results-summary').textContent; return s !== b && s !== 'reading…'; }, before);
+  const summary = page.locator('#results-view .results-summary');
+  assert.ok(!(await summary.getAttribute('class')).includes('problem'), await summary.textContent());
 }
 
 async function checkRefusals(url, folder) {
@@ -85,7 +100,8 @@ async function main() {
   try {
     execFileSync(program, ['-n', '..', '-c', 'Reach', '-j', '-s', '--result-dir=' + folder], { cwd: path.join(networks, 'studies'), stdio: 'ignore' });
     writeFileSync(path.join(folder, 'hand.sca'), HISTOGRAM);
-    const studyFiles = readdirSync(folder).filter((f) => f.endsWith('.sca')).sort();
+    writeFileSync(path.join(folder, 'hand.vec'), VECTOR);
+    const resultFiles = readdirSync(folder).filter((f) => f.endsWith('.sca') || f.endsWith('.vec')).sort();
 
     const webenv = startWebenv({ program, cwd: path.join(networks, 'demo'), args: ['-n', '..', '--result-dir=' + folder] });
     const url = await webenv.url;
@@ -96,11 +112,11 @@ async function main() {
     page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
     await page.goto(url);
 
-    // The folder's scalar files, all chosen; the filter selects the querying entity's count in every run.
+    // The folder's result files, the scalar files chosen; the filter selects the querying entity's count in every run.
     await page.click('#results-toggle');
     await page.waitForFunction(() => document.querySelectorAll('#results-view .results-files li').length > 0);
     const listed = await page.$$eval('#results-view .results-files input', (boxes) => boxes.map((b) => [b.value, b.checked]));
-    assert.deepEqual(listed, studyFiles.map((f) => [f, true]), 'the folder\'s scalar files, all chosen');
+    assert.deepEqual(listed, resultFiles.map((f) => [f, f.endsWith('.sca')]), 'the folder\'s result files, the scalar files chosen');
     await page.click('#results-view .results-files input[value="hand.sca"]');
     await show(page, STUDY_FILTER);
     assert.equal(await page.textContent('#results-view .results-summary'), '30 results of 30 runs');
@@ -117,7 +133,7 @@ async function main() {
     await page.locator('#results-view').screenshot({ path: screenshot });
 
     // The CSV download is the results tool's export of the same files and filter.
-    const chosen = studyFiles.filter((f) => f !== 'hand.sca').map((f) => path.join(folder, f));
+    const chosen = resultFiles.filter((f) => f.startsWith('Reach') && f.endsWith('.sca')).map((f) => path.join(folder, f));
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#results-view .results-csv')]);
     const downloaded = readFileSync(await download.path(), 'utf8');
     const exported = execFileSync(resultsTool, ['export', '-F', 'csv', '-f', STUDY_FILTER, ...chosen], { encoding: 'utf8' });
@@ -130,6 +146,13 @@ async function main() {
     await page.click('#results-view .results-table tbody tr');
     assert.equal(await page.inputValue('#results-view .results-kind'), 'bins');
     assert.deepEqual(await chart(page), { title: 'answerDelay:histogram', axes: 'count against value', series: ['value', 'count'] });
+
+    // A vector's values over time, from a click on its row.
+    await page.click('#results-view .results-files input[value="hand.vec"]');
+    await show(page, 'type =~ vector');
+    await page.click('#results-view .results-table tbody tr');
+    assert.equal(await page.inputValue('#results-view .results-kind'), 'values');
+    assert.deepEqual(await chart(page), { title: 'answer delay:vector', axes: 'answer delay:vector against time (s)', series: ['time (s)', 'Net.ae[0], Hand #0'] });
 
     // Once the run has ended, its own scalar file is in the folder, and its nodes' counts chart over the modules.
     await page.click('#results-view .results-close');

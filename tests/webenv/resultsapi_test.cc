@@ -53,6 +53,17 @@ scalar Net.ae[3] resourcesFound:last 5
 scalar "Net.cse[0]" "queries, forwarded" 2
 )";
 
+const char *const DELAYS = R"(version 2
+run Sweep-0-x
+attr configname Sweep
+
+vector 0 Net.ae[3] "answer delay:vector" ETV
+0	12	2.001	0.001
+vector 1 Net.ae[4] "answer delay:vector" ETV
+1	13	2.002	0.5
+0	15	2.003	0.003
+)";
+
 const char *const SECRET = "version 2\nrun Secret-0-x\n\nscalar Net.vault secret 42\n";
 
 // A results folder (with a sub-folder, a link leading out of it, an index
@@ -80,6 +91,7 @@ class ResultRoutes : public ::testing::Test
         write(folder / "Sweep.sca", SWEEP);
         write(folder / "truncated.sca", "version 2\nrun Sweep-9-x\n\nscalar Net.ae[3] resourcesFound:last 3\nscalar Net.cse[0] queries");
         write(folder / "Sweep.vci", "");
+        write(folder / "delays.vec", DELAYS);
         write(folder / "notes.txt", SECRET);
         write(folder / "sub" / "inner.sca", SECRET);
         write(root / "secret.sca", SECRET);
@@ -151,7 +163,7 @@ TEST_F(ResultRoutes, RefusesEveryFileItDidNotList)
         "",
     };
     for (const std::string& name : names) {
-        for (const char *route : {"query", "csv"}) {
+        for (const char *route : {"query", "csv", "vector"}) {
             auto answer = get(prefix + route + "?file=" + name);
             ASSERT_TRUE(answer) << name;
             EXPECT_EQ(answer->status, 404) << route << " " << name << ": " << answer->body;
@@ -188,13 +200,15 @@ TEST_F(ResultRoutes, KeepThePageAccessRules)
         {"CrossSiteFetch", true, {{"Sec-Fetch-Site", "cross-site"}}, 403},
     };
     for (const AccessCase& c : cases) {
-        for (const char *route : {"files", "query?file=Sweep.sca", "csv?file=Sweep.sca"}) {
+        for (const char *route : {"files", "query?file=Sweep.sca", "csv?file=Sweep.sca",
+                                  "vector?file=delays.vec&run=Sweep-0-x&module=Net.ae%5B3%5D&name=answer%20delay%3Avector"}) {
             std::string path = c.withToken ? prefix + route : "/api/results/" + std::string(route);
             auto answer = get(path, c.headers);
             ASSERT_TRUE(answer) << c.name;
             EXPECT_EQ(answer->status, c.status) << c.name << " " << route << ": " << answer->body;
             if (c.status != 200) {
-                EXPECT_EQ(answer->body.find("Sweep"), std::string::npos) << c.name << " " << route << ": " << answer->body;
+                EXPECT_EQ(answer->body.find(c.withToken ? "Sweep" : "2.001"), std::string::npos)
+                    << c.name << " " << route << ": " << answer->body;
             }
         }
     }
@@ -252,6 +266,35 @@ TEST_F(ResultRoutes, ExportsTheSelectionAsTheResultsToolsCsv)
     EXPECT_EQ(answer->body, "run,configname,runnumber,repetition,iterationvars,type,module,name,value,count,mean,stddev,min,max\n"
                             "Sweep-0-x,Sweep,0,,,scalar,Net.cse[0],queriesForwarded:count,1,,,,,\n"
                             "Sweep-1-x,Sweep,1,,,scalar,Net.cse[0],\"queries, forwarded\",2,,,,,\n");
+}
+
+// One vector's values, as [time, value] pairs in the order written, read
+// from the vector file itself.
+TEST_F(ResultRoutes, VectorGivesTheValuesOfOneVector)
+{
+    std::string vector = "vector?file=delays.vec&run=Sweep-0-x&module=Net.ae%5B3%5D&name=answer%20delay%3Avector";
+    auto answer = get(prefix + vector);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "{\"count\":2,\"values\":[[2.0009999999999999,0.001],[2.0030000000000001,0.0030000000000000001]]}");
+
+    const struct
+    {
+        const char *arguments;
+        int status;
+        const char *message;
+    } refused[] = {
+        {"file=delays.vec&run=Sweep-0-x&module=Net.ae%5B9%5D&name=answer%20delay%3Avector", 404,
+         "no vector answer delay:vector of Net.ae[9]"},
+        {"file=delays.vec&run=Sweep-1-x&module=Net.ae%5B3%5D&name=answer%20delay%3Avector", 404, "in run Sweep-1-x"},
+        {"file=Sweep.sca&run=Sweep-0-x&module=Net.ae%5B3%5D&name=resourcesFound%3Alast", 400, "Sweep.sca is no vector file"},
+    };
+    for (const auto& r : refused) {
+        auto refusal = get(prefix + "vector?" + r.arguments);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->status, r.status) << r.arguments;
+        EXPECT_NE(refusal->body.find(r.message), std::string::npos) << r.arguments << ": " << refusal->body;
+    }
 }
 
 TEST_F(ResultRoutes, SaysWhenTheFolderHoldsNoResultsYet)

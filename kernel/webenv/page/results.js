@@ -2,7 +2,8 @@
 // run's, once it has written them, and earlier runs'), the results a
 // filter selects as a table, a chart of one result (over the modules, its
 // spread over them, or against an iteration variable with one line per
-// value of another; a histogram's bins) and the selection as CSV. It opens
+// value of another; a histogram's bins; a vector's values over time) and
+// the selection as CSV. It opens
 // from the button it adds to the view bar. The charts are drawn with uPlot,
 // embedded with the page when the program was built.
 import { get } from './api.js';
@@ -203,12 +204,16 @@ export class ResultsView {
       const row = body.insertRow();
       for (const text of [runLabel(this.reply.runs[r.run]), r.module, r.name, numberText(r.value), numberText(r.count), numberText(r.mean), numberText(r.min), numberText(r.max)])
         row.insertCell().textContent = text;
-      row.onclick = () => { this.$('name').value = r.name; this.plot(r); };
+      row.onclick = () => {
+        if (r.type !== 'vector') this.$('name').value = r.name;
+        this.plot(r);
+      };
     }
   }
 
-  // The chosen result's chart; `row`, a histogram clicked in the table, draws that histogram's bins.
+  // The chosen result's chart; `row`, a histogram or vector clicked in the table, draws that one's bins or values.
   async plot(row) {
+    if (row?.type === 'vector') return this.plotVector(row);
     const name = this.$('name').value;
     const selected = this.reply ? this.reply.results.filter((r) => r.name === name && r.type !== 'vector') : [];
     const histogram = row?.bins ? row : selected.length === 1 && selected[0].bins ? selected[0] : null;
@@ -217,25 +222,51 @@ export class ResultsView {
     fillSelect(this.$('kind'), kinds, row ? kinds[0][0] : undefined);
     const kind = this.$('kind').value;
     this.$('axes').hidden = kind !== 'variable';
-    const place = this.$('chart');
-    this.chart?.destroy();
-    this.chart = null;
-    place.replaceChildren();
+    const place = this.clearChart();
     if (!selected.length && !histogram) return;
     const drawing = ++this.drawings;
     const uPlot = await loadChartLibrary();
     if (drawing !== this.drawings) return;  // a later call draws the chart
-    if (!uPlot) {
-      place.textContent = 'The charts need the chart library (uPlot), which was not installed when this program was built: ' +
-        'run npm ci in kernel/webenv/pagelibs, then build again.';
-      return;
-    }
+    if (!uPlot) return this.withoutLibrary(place);
     const runs = this.reply.runs;
     const chart = kind === 'bins' ? bins(histogram)
       : kind === 'spread' ? spread(selected)
         : kind === 'variable' ? againstVariable(selected, runs, this.$('x').value, this.$('series').value)
           : overModules(selected, runs);
     this.draw(uPlot, name, chart, place);
+  }
+
+  // A vector's values against time, read from its run's vector file.
+  async plotVector(row) {
+    const run = this.reply.runs[row.run];
+    fillSelect(this.$('kind'), [['values', 'its values']]);
+    this.$('axes').hidden = true;
+    const place = this.clearChart();
+    const drawing = ++this.drawings;
+    const p = new URLSearchParams({ file: run.files.find((f) => f.endsWith('.vec')) ?? '', run: run.id, module: row.module, name: row.name });
+    const [{ ok, data }, uPlot] = await Promise.all([get('api/results/vector?' + p), loadChartLibrary()]);
+    if (drawing !== this.drawings) return;
+    if (!ok) return this.problem(data.error);
+    if (!uPlot) return this.withoutLibrary(place);
+    if (data.count > data.values.length) place.title = `the first ${data.values.length} of ${data.count} values`;
+    this.draw(uPlot, row.name, {
+      x: data.values.map(([time]) => time), xLabel: 'time (s)', yLabel: row.name, bars: false,
+      series: [{ label: `${row.module}, ${runLabel(run)}`, values: data.values.map(([, value]) => value) }],
+    }, place);
+  }
+
+  clearChart() {
+    const place = this.$('chart');
+    this.chart?.destroy();
+    this.chart = null;
+    place.replaceChildren();
+    place.removeAttribute('title');
+    return place;
+  }
+
+  withoutLibrary(place) {
+    place.textContent = 'The charts need the chart library (uPlot), which was not installed when this program was built: ' +
+      'run npm ci in kernel/webenv/pagelibs, then build again.';
   }
 
   draw(uPlot, name, chart, place) {
@@ -249,7 +280,7 @@ export class ResultsView {
       ],
       series: [{ label: chart.xLabel }, ...chart.series.map((s, i) => ({
         label: s.label, stroke: COLOURS[i % COLOURS.length], width: 2, paths: bars,
-        fill: chart.bars ? COLOURS[i % COLOURS.length] + '99' : undefined, points: { show: !chart.bars },
+        fill: chart.bars ? COLOURS[i % COLOURS.length] + '99' : undefined, points: { show: !chart.bars && chart.x.length <= 200 },
       }))],
     };
     this.chart = new uPlot(options, [chart.x, ...chart.series.map((s) => s.values)], place);

@@ -39,6 +39,17 @@ struct Collected : ResultConsumer
         items.push_back(item);
     }
     void note(const std::string& message) override { notes.push_back(message); }
+    void vectorValue(const ResultRun& run, const ResultItem& vector, double time, double value) override
+    {
+        values.push_back({run.runId + " " + vector.module + " " + vector.name, time, value});
+    }
+
+    struct Value
+    {
+        std::string vector;  // "<run id> <module> <name>"
+        double time, value;
+    };
+    std::vector<Value> values;
 
     const ResultItem& named(const std::string& name) const
     {
@@ -145,6 +156,55 @@ TEST(ResultFileReader, VectorsReadTheSameThroughTheIndexAndWithout)
         EXPECT_EQ(hops.statistics.count, 10);
         EXPECT_EQ(hops.statistics.sum, 45);
     }
+}
+
+// Each value with its time, in the order written, from a file our writer
+// wrote (read in full, its index checked) and from a hand-written one
+// without a time column, whose values count as their positions.
+TEST(ResultFileReader, VectorValuesComeAsWritten)
+{
+    TempFolder folder;
+    std::string path = folder.path("run.vec");
+    {
+        VectorFileWriter writer(path, sampleRunHeader(), VectorFileOptions{64, 1024});
+        int delay = writer.registerVector("Net.ae[17]", "answer delay:vector");
+        int hops = writer.registerVector("Net.cse[1]", "hops:vector");
+        for (int i = 0; i < 100; ++i) {
+            writer.record(delay, i, i * 1000, 0.5 * i);
+            if (i % 10 == 0)
+                writer.record(hops, i, i * 1000, i / 10);
+        }
+        writer.close();
+    }
+    Collected written;
+    readVectorValues(path, written);
+    EXPECT_TRUE(written.notes.empty());
+    ASSERT_EQ(written.values.size(), 110u);
+    std::string runId = written.runs.at(0).runId;
+    double delays = 0;
+    for (const auto& v : written.values) {
+        if (v.vector != runId + " Net.ae[17] answer delay:vector")
+            continue;
+        EXPECT_DOUBLE_EQ(v.value, 0.5 * delays) << "in order";
+        EXPECT_DOUBLE_EQ(v.time, delays * 1e-9) << "recorded at i * 1000 ps";
+        delays++;
+    }
+    EXPECT_EQ(delays, 100);
+    EXPECT_EQ(written.named("hops:vector").statistics.count, 10) << "the vectors' results follow";
+
+    std::string handWritten = folder.path("hand.vec");
+    writeText(handWritten, "version 2\nrun R-0\n\nvector 3 Net.a \"queue length\" EV\n3\t10\t7\n3\t12\t9\n");
+    Collected hand;
+    readVectorValues(handWritten, hand);
+    ASSERT_EQ(hand.values.size(), 2u);
+    EXPECT_EQ(hand.values[1].vector, "R-0 Net.a queue length");
+    EXPECT_EQ(hand.values[1].time, 1);
+    EXPECT_EQ(hand.values[1].value, 9);
+    EXPECT_EQ(hand.notes.size(), 1u) << "no index";
+
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
+    Collected cut;
+    EXPECT_THROW(readVectorValues(path, cut), ResultFormatError) << "a vector file cut short of its index";
 }
 
 // As the framework writes them: a vector without the event column, a
