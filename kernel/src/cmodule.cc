@@ -191,11 +191,17 @@ cChannel *cModule::takeChannelOf(const cGate *gate)
     return channel;
 }
 
+// Models look gates up by name on every message they send; names of one
+// module mostly differ in their length or first letter, which rules a
+// declaration out before the whole name is compared.
 int cModule::findGateDesc(std::string_view baseName) const
 {
-    for (int i = 0; i < numGateDescs; ++i)
-        if (gateDescs[i].names->name == baseName)
+    size_t length = baseName.size();
+    for (int i = 0; i < numGateDescs; ++i) {
+        const std::string& name = gateDescs[i].names->name;
+        if (name.size() == length && (length == 0 || name[0] == baseName[0]) && std::memcmp(name.data(), baseName.data(), length) == 0)
             return i;
+    }
     return -1;
 }
 
