@@ -11,31 +11,31 @@
 namespace omnetpp {
 namespace envir {
 
-EventLogRecorder::EventLogRecorder(const config::RunConfiguration& run, const std::string& path) : runId_(run.runId()), writer_(path)
+EventLogRecorder::EventLogRecorder(const config::RunConfiguration& run, const std::string& path) : runId(run.runId()), writer(path)
 {
     std::optional<std::string> pattern = run.getString("eventlog-message-detail-pattern");
     if (!pattern || pattern->empty())
         return;
-    detail_ = std::make_unique<MessageDetailPattern>(*pattern);
-    writer_.setMessageDetail([this](const eventlog::MessageRecord&) { return detail_->fieldsOf(detailSubject_); });
+    detail = std::make_unique<MessageDetailPattern>(*pattern);
+    writer.setMessageDetail([this](const eventlog::MessageRecord&) { return detail->fieldsOf(detailSubject); });
 }
 
 cSimulation& EventLogRecorder::simulation() { return *cSimulation::getActiveSimulation(); }
 
-void EventLogRecorder::simulationBegin() { writer_.simulationBegin(runId_); }
+void EventLogRecorder::simulationBegin() { writer.simulationBegin(runId); }
 
 void EventLogRecorder::simulationEnd(bool isError, const std::string& message)
 {
     endMethodCall();
-    writer_.simulationEnd(isError, isError ? 1 : 0, message);
+    writer.simulationEnd(isError, isError ? 1 : 0, message);
 }
 
 void EventLogRecorder::componentInitBegin(cComponent *component, int stage)
 {
     cModule *network = simulation().getSystemModule();
-    if (!initializationStarted_) {
-        writer_.event(0, 0, network->getId(), -1, -1);
-        initializationStarted_ = true;
+    if (!initializationStarted) {
+        writer.event(0, 0, network->getId(), -1, -1);
+        initializationStarted = true;
     }
     endMethodCall();
     // Initialisation is a call from the parent module into the submodule:
@@ -43,15 +43,15 @@ void EventLogRecorder::componentInitBegin(cComponent *component, int stage)
     cModule *parent = component->isModule() ? static_cast<cModule *>(component)->getParentModule() : nullptr;
     if (!parent)
         return;
-    writer_.moduleMethodBegin(parent->getId(), component->getId(), "initialize(" + std::to_string(stage) + ")");
-    inMethodCall_ = true;
+    writer.moduleMethodBegin(parent->getId(), component->getId(), "initialize(" + std::to_string(stage) + ")");
+    inMethodCall = true;
 }
 
 void EventLogRecorder::endMethodCall()
 {
-    if (inMethodCall_)
-        writer_.moduleMethodEnd();
-    inMethodCall_ = false;
+    if (inMethodCall)
+        writer.moduleMethodEnd();
+    inMethodCall = false;
 }
 
 void EventLogRecorder::simulationEvent(cEvent *event)
@@ -62,9 +62,9 @@ void EventLogRecorder::simulationEvent(cEvent *event)
     if (!event->isMessage())
         return;
     const cMessage *msg = static_cast<const cMessage *>(event);
-    auto cause = lastSentIn_.find(msg->getId());
-    writer_.event(simulation().getEventNumber(), simulation().getSimTime().raw(), msg->getArrivalModuleId(),
-                  cause != lastSentIn_.end() ? cause->second : -1, msg->getId());
+    auto cause = lastSentIn.find(msg->getId());
+    writer.event(simulation().getEventNumber(), simulation().getSimTime().raw(), msg->getArrivalModuleId(),
+                 cause != lastSentIn.end() ? cause->second : -1, msg->getId());
 }
 
 eventlog::MessageRecord EventLogRecorder::recordOf(const cMessage *msg) const
@@ -74,13 +74,13 @@ eventlog::MessageRecord EventLogRecorder::recordOf(const cMessage *msg) const
     record.treeId = msg->getTreeId();
     record.encapsulationId = record.id;
     record.encapsulationTreeId = record.treeId;
-    auto known = classNames_.find(record.id);
-    record.className = known != classNames_.end() ? known->second : msg->getClassName();
+    auto known = classNames.find(record.id);
+    record.className = known != classNames.end() ? known->second : msg->getClassName();
     record.name = msg->getName();
     record.kind = msg->getKind();
     record.priority = msg->getSchedulingPriority();
-    auto sent = lastSentIn_.find(record.id);
-    if (sent != lastSentIn_.end())
+    auto sent = lastSentIn.find(record.id);
+    if (sent != lastSentIn.end())
         record.previousEventNumber = sent->second;
     return record;
 }
@@ -88,19 +88,19 @@ eventlog::MessageRecord EventLogRecorder::recordOf(const cMessage *msg) const
 template<typename Write>
 void EventLogRecorder::writeMessage(const cMessage *msg, Write write)
 {
-    detailSubject_ = msg;
+    detailSubject = msg;
     write(recordOf(msg));
-    detailSubject_ = nullptr;
+    detailSubject = nullptr;
 }
 
-void EventLogRecorder::markSentNow(const cMessage *msg) { lastSentIn_[msg->getId()] = simulation().getEventNumber(); }
+void EventLogRecorder::markSentNow(const cMessage *msg) { lastSentIn[msg->getId()] = simulation().getEventNumber(); }
 
 void EventLogRecorder::announce(const cMessage *msg)
 {
-    if (!unannounced_.erase(msg))
+    if (!unannounced.erase(msg))
         return;
-    classNames_[msg->getId()] = msg->getClassName();
-    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.createMessage(record); });
+    classNames[msg->getId()] = msg->getClassName();
+    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer.createMessage(record); });
 }
 
 void EventLogRecorder::messageScheduled(cMessage *msg)
@@ -111,64 +111,64 @@ void EventLogRecorder::messageScheduled(cMessage *msg)
     // time, which only now is known.
     if (msg->isSelfMessage()) {
         markSentNow(msg);
-        writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.beginSend(record); });
+        writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer.beginSend(record); });
     }
-    writer_.endSend(msg->getArrivalTime().raw(), false);
+    writer.endSend(msg->getArrivalTime().raw(), false);
 }
 
 void EventLogRecorder::messageCancelled(cMessage *msg)
 {
     announce(msg);
-    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.cancelEvent(record); });
+    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer.cancelEvent(record); });
 }
 
 void EventLogRecorder::beginSend(cMessage *msg)
 {
     announce(msg);
     markSentNow(msg);
-    hopDelays_ = SimTime();
-    discarded_ = false;
-    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.beginSend(record); });
+    hopDelays = SimTime();
+    discarded = false;
+    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer.beginSend(record); });
 }
 
 void EventLogRecorder::messageSendHop(cMessage *, cGate *gate, SimTime propagationDelay, bool discard)
 {
-    writer_.sendHop(gate->getOwnerModule()->getId(), gate->getId(), propagationDelay.raw(), 0);
-    hopDelays_ = hopDelays_ + propagationDelay;
-    discarded_ = discard;
+    writer.sendHop(gate->getOwnerModule()->getId(), gate->getId(), propagationDelay.raw(), 0);
+    hopDelays = hopDelays + propagationDelay;
+    discarded = discard;
 }
 
 void EventLogRecorder::endSend(cMessage *msg)
 {
-    if (discarded_)
-        writer_.endSend((msg->getSendingTime() + hopDelays_).raw(), false);
+    if (discarded)
+        writer.endSend((msg->getSendingTime() + hopDelays).raw(), false);
 }
 
-void EventLogRecorder::messageCreated(cMessage *msg) { unannounced_.insert(msg); }
+void EventLogRecorder::messageCreated(cMessage *msg) { unannounced.insert(msg); }
 
 void EventLogRecorder::messageCloned(const cMessage *original, cMessage *clone)
 {
     announce(original);
-    classNames_[clone->getId()] = original->getClassName();
-    writeMessage(original, [this, clone](const eventlog::MessageRecord& record) { writer_.cloneMessage(record, clone->getId()); });
+    classNames[clone->getId()] = original->getClassName();
+    writeMessage(original, [this, clone](const eventlog::MessageRecord& record) { writer.cloneMessage(record, clone->getId()); });
 }
 
 void EventLogRecorder::messageDeleted(cMessage *msg)
 {
     announce(msg);
-    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer_.deleteMessage(record); });
-    lastSentIn_.erase(msg->getId());
-    classNames_.erase(msg->getId());
+    writeMessage(msg, [this](const eventlog::MessageRecord& record) { writer.deleteMessage(record); });
+    lastSentIn.erase(msg->getId());
+    classNames.erase(msg->getId());
 }
 
 void EventLogRecorder::moduleCreated(cModule *module)
 {
     cModule *parent = module->getParentModule();
-    writer_.moduleCreated(module->getId(), module->getClassName(), module->getNedTypeName(), parent ? parent->getId() : -1,
-                          module->getFullName(), !module->isSimple());
+    writer.moduleCreated(module->getId(), module->getClassName(), module->getNedTypeName(), parent ? parent->getId() : -1,
+                         module->getFullName(), !module->isSimple());
     // Every module's display string follows its creation, empty ones too, so
     // that a reader knows each module's look from the start
-    writer_.moduleDisplayStringChanged(module->getId(), module->hasDisplayString() ? module->getDisplayString().str() : "");
+    writer.moduleDisplayStringChanged(module->getId(), module->hasDisplayString() ? module->getDisplayString().str() : "");
 }
 
 void EventLogRecorder::announceGate(const cGate *gate)
@@ -176,10 +176,10 @@ void EventLogRecorder::announceGate(const cGate *gate)
     const cModule *owner = gate->getOwnerModule();
     // Gate ids are unique within a module only.
     std::int64_t key = (static_cast<std::int64_t>(owner->getId()) << 32) | static_cast<std::uint32_t>(gate->getId());
-    if (!announcedGates_.insert(key).second)
+    if (!announcedGates.insert(key).second)
         return;
-    writer_.gateCreated(owner->getId(), gate->getId(), gate->getName(), gate->isVector() ? gate->getIndex() : -1,
-                        gate->getType() == cGate::OUTPUT);
+    writer.gateCreated(owner->getId(), gate->getId(), gate->getName(), gate->isVector() ? gate->getIndex() : -1,
+                       gate->getType() == cGate::OUTPUT);
 }
 
 void EventLogRecorder::connectionCreated(cGate *gate)
@@ -187,18 +187,18 @@ void EventLogRecorder::connectionCreated(cGate *gate)
     const cGate *next = gate->getNextGate();
     announceGate(gate);
     announceGate(next);
-    writer_.connectionCreated(gate->getOwnerModule()->getId(), gate->getId(), next->getOwnerModule()->getId(), next->getId());
+    writer.connectionCreated(gate->getOwnerModule()->getId(), gate->getId(), next->getOwnerModule()->getId(), next->getId());
     // A connection's look is its channel's display string; channels have
     // none of their own yet, so it is empty
     if (gate->getChannel())
-        writer_.connectionDisplayStringChanged(gate->getOwnerModule()->getId(), gate->getId(), "");
+        writer.connectionDisplayStringChanged(gate->getOwnerModule()->getId(), gate->getId(), "");
 }
 
-void EventLogRecorder::bubble(cComponent *component, const char *text) { writer_.bubble(component->getId(), text); }
+void EventLogRecorder::bubble(cComponent *component, const char *text) { writer.bubble(component->getId(), text); }
 
-void EventLogRecorder::log(cLogEntry *entry) { writer_.logLine(std::string_view(entry->text, entry->textLength)); }
+void EventLogRecorder::log(cLogEntry *entry) { writer.logLine(std::string_view(entry->text, entry->textLength)); }
 
-void EventLogRecorder::close() { writer_.close(); }
+void EventLogRecorder::close() { writer.close(); }
 
 }  // namespace envir
 }  // namespace omnetpp

@@ -58,7 +58,7 @@ class EventLogRecorder
     void log(cLogEntry *entry);
     void close();
 
-    const std::string& path() const { return writer_.path(); }
+    const std::string& path() const { return writer.path(); }
 
   private:
     eventlog::MessageRecord recordOf(const cMessage *msg) const;
@@ -70,28 +70,28 @@ class EventLogRecorder
     void announceGate(const cGate *gate);
     static cSimulation& simulation();
 
-    std::string runId_;
-    eventlog::EventLogWriter writer_;
-    std::unique_ptr<MessageDetailPattern> detail_;
+    std::string runId;
+    eventlog::EventLogWriter writer;
+    std::unique_ptr<MessageDetailPattern> detail;
     // The message whose record the writer is composing, for the detail hook.
-    const cMessage *detailSubject_ = nullptr;
+    const cMessage *detailSubject = nullptr;
     // Messages are reported created from the message base class's
     // constructor, before the class the model made them of exists; their
     // creation is written when they are first used, and the class found
     // then is kept for the record of their deletion (reported from the
     // base class's destructor, when the model's class is gone again).
-    std::unordered_set<const cMessage *> unannounced_;
-    std::unordered_map<std::int64_t, const char *> classNames_;
+    std::unordered_set<const cMessage *> unannounced;
+    std::unordered_map<std::int64_t, const char *> classNames;
     // The event each live message was last sent or scheduled in: the cause
     // of the event its arrival becomes.
-    std::unordered_map<std::int64_t, std::int64_t> lastSentIn_;
+    std::unordered_map<std::int64_t, std::int64_t> lastSentIn;
     // The send a discarding hop ended, with the delays up to there, since no
     // arrival will tell its end time.
-    SimTime hopDelays_;
-    bool discarded_ = false;
-    std::unordered_set<std::int64_t> announcedGates_;
-    bool initializationStarted_ = false;
-    bool inMethodCall_ = false;
+    SimTime hopDelays;
+    bool discarded = false;
+    std::unordered_set<std::int64_t> announcedGates;
+    bool initializationStarted = false;
+    bool inMethodCall = false;
 };
 
 }  // namespace envir

@@ -57,7 +57,7 @@ std::string withoutNamespace(const std::string& className)
 MessageDetailPattern::MessageDetailPattern(const std::string& text)
 {
     for (const std::string& alternative : splitString(text, '|'))
-        alternatives_.push_back(parseAlternative(config::trim(alternative)));
+        alternatives.push_back(parseAlternative(config::trim(alternative)));
 }
 
 MessageDetailPattern::Alternative MessageDetailPattern::parseAlternative(const std::string& text)
@@ -90,7 +90,7 @@ MessageDetailPattern::ClassSelection MessageDetailPattern::select(const cMessage
     ClassSelection selection;
     const std::string className = message->getClassName();
     const std::string shortName = withoutNamespace(className);
-    for (const Alternative& alternative : alternatives_) {
+    for (const Alternative& alternative : alternatives) {
         if (!alternative.classPattern.matches(className) && !alternative.classPattern.matches(shortName))
             continue;
         selection.descriptor = cClassDescriptor::getDescriptorFor(message);
@@ -108,9 +108,9 @@ MessageDetailPattern::ClassSelection MessageDetailPattern::select(const cMessage
 const MessageDetailPattern::ClassSelection& MessageDetailPattern::selectionFor(const cMessage *message) const
 {
     const std::type_index type(typeid(*message));
-    auto found = selections_.find(type);
-    if (found == selections_.end())
-        found = selections_.emplace(type, select(message)).first;
+    auto found = selections.find(type);
+    if (found == selections.end())
+        found = selections.emplace(type, select(message)).first;
     return found->second;
 }
 

@@ -54,9 +54,9 @@ class MessageDetailPattern
     ClassSelection select(const cMessage *message) const;
     static bool selectsField(const Alternative& alternative, const char *name, bool isKernelField);
 
-    std::vector<Alternative> alternatives_;
+    std::vector<Alternative> alternatives;
     // Fields chosen per class, since every message record asks again.
-    mutable std::unordered_map<std::type_index, ClassSelection> selections_;
+    mutable std::unordered_map<std::type_index, ClassSelection> selections;
 };
 
 }  // namespace envir

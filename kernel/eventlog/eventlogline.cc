@@ -10,49 +10,49 @@ namespace eventlog {
 
 EventLogLine& EventLogLine::begin(std::string_view recordType)
 {
-    line_.assign(recordType);
+    line.assign(recordType);
     return *this;
 }
 
 EventLogLine& EventLogLine::integer(std::string_view key, std::int64_t value)
 {
     appendKey(key);
-    results::appendInteger(line_, value);
+    results::appendInteger(line, value);
     return *this;
 }
 
 EventLogLine& EventLogLine::text(std::string_view key, std::string_view value)
 {
     appendKey(key);
-    results::appendField(line_, value);
+    results::appendField(line, value);
     return *this;
 }
 
 EventLogLine& EventLogLine::time(std::string_view key, std::int64_t rawTime)
 {
     appendKey(key);
-    results::appendSimTime(line_, rawTime);
+    results::appendSimTime(line, rawTime);
     return *this;
 }
 
 EventLogLine& EventLogLine::flag(std::string_view key, bool value)
 {
     appendKey(key);
-    line_ += value ? '1' : '0';
+    line += value ? '1' : '0';
     return *this;
 }
 
 std::string_view EventLogLine::finish()
 {
-    line_ += '\n';
-    return line_;
+    line += '\n';
+    return line;
 }
 
 void EventLogLine::appendKey(std::string_view key)
 {
-    line_ += ' ';
-    line_ += key;
-    line_ += ' ';
+    line += ' ';
+    line += key;
+    line += ' ';
 }
 
 }  // namespace eventlog

@@ -26,7 +26,7 @@ class EventLogLine
   private:
     void appendKey(std::string_view key);
 
-    std::string line_;
+    std::string line;
 };
 
 }  // namespace eventlog

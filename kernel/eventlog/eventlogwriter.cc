@@ -9,25 +9,25 @@
 namespace omnetpp {
 namespace eventlog {
 
-EventLogWriter::EventLogWriter(const std::string& path) : file_(results::openOutputFile(path)) {}
+EventLogWriter::EventLogWriter(const std::string& path) : file(results::openOutputFile(path)) {}
 
 void EventLogWriter::simulationBegin(const std::string& runId)
 {
-    write(line_.begin("SB").integer("v", kFormatVersion).text("rid", runId).integer("b", kKeyframeBlockSize));
+    write(line.begin("SB").integer("v", kFormatVersion).text("rid", runId).integer("b", kKeyframeBlockSize));
     // No keyframe chain yet and no state to restore from one: both empty.
-    write(line_.begin("KF").integer("p", -1).text("c", "").text("s", ""));
+    write(line.begin("KF").integer("p", -1).text("c", "").text("s", ""));
 }
 
 void EventLogWriter::simulationEnd(bool isError, int resultCode, const std::string& message)
 {
-    write(line_.begin("SE").flag("e", isError).integer("c", resultCode).text("m", message));
+    write(line.begin("SE").flag("e", isError).integer("c", resultCode).text("m", message));
 }
 
 void EventLogWriter::event(std::int64_t eventNumber, std::int64_t rawTime, int moduleId, std::int64_t causeEventNumber,
                            std::int64_t messageId)
 {
-    file_.write("\n");
-    write(line_.begin("E")
+    file.write("\n");
+    write(line.begin("E")
               .integer("#", eventNumber)
               .time("t", rawTime)
               .integer("m", moduleId)
@@ -40,9 +40,9 @@ void EventLogWriter::logLine(std::string_view text)
     // A record is one line: a text's own line breaks start new "- " records.
     for (;;) {
         std::size_t end = text.find('\n');
-        file_.write("- ");
-        file_.write(text.substr(0, end));
-        file_.write("\n");
+        file.write("- ");
+        file.write(text.substr(0, end));
+        file.write("\n");
         if (end == std::string_view::npos || end + 1 == text.size())
             return;
         text.remove_prefix(end + 1);
@@ -52,54 +52,53 @@ void EventLogWriter::logLine(std::string_view text)
 void EventLogWriter::moduleCreated(int moduleId, const std::string& className, const std::string& nedTypeName, int parentId,
                                    const std::string& fullName, bool isCompound)
 {
-    line_.begin("MC").integer("id", moduleId).text("c", className).text("t", nedTypeName);
+    line.begin("MC").integer("id", moduleId).text("c", className).text("t", nedTypeName);
     if (parentId != -1)
-        line_.integer("pid", parentId);
-    line_.text("n", fullName);
+        line.integer("pid", parentId);
+    line.text("n", fullName);
     if (isCompound)
-        line_.flag("cm", true);
-    write(line_);
+        line.flag("cm", true);
+    write(line);
 }
 
-void EventLogWriter::moduleDeleted(int moduleId) { write(line_.begin("MD").integer("id", moduleId)); }
+void EventLogWriter::moduleDeleted(int moduleId) { write(line.begin("MD").integer("id", moduleId)); }
 
 void EventLogWriter::gateCreated(int moduleId, int gateId, const std::string& name, int index, bool isOutput)
 {
-    line_.begin("GC").integer("m", moduleId).integer("g", gateId).text("n", name);
+    line.begin("GC").integer("m", moduleId).integer("g", gateId).text("n", name);
     if (index != -1)
-        line_.integer("i", index);
-    write(line_.flag("o", isOutput));
+        line.integer("i", index);
+    write(line.flag("o", isOutput));
 }
 
-void EventLogWriter::gateDeleted(int moduleId, int gateId) { write(line_.begin("GD").integer("m", moduleId).integer("g", gateId)); }
+void EventLogWriter::gateDeleted(int moduleId, int gateId) { write(line.begin("GD").integer("m", moduleId).integer("g", gateId)); }
 
 void EventLogWriter::connectionCreated(int sourceModuleId, int sourceGateId, int destModuleId, int destGateId)
 {
-    write(
-        line_.begin("CC").integer("sm", sourceModuleId).integer("sg", sourceGateId).integer("dm", destModuleId).integer("dg", destGateId));
+    write(line.begin("CC").integer("sm", sourceModuleId).integer("sg", sourceGateId).integer("dm", destModuleId).integer("dg", destGateId));
 }
 
 void EventLogWriter::connectionDeleted(int sourceModuleId, int sourceGateId)
 {
-    write(line_.begin("CD").integer("sm", sourceModuleId).integer("sg", sourceGateId));
+    write(line.begin("CD").integer("sm", sourceModuleId).integer("sg", sourceGateId));
 }
 
 void EventLogWriter::moduleDisplayStringChanged(int moduleId, const std::string& displayString)
 {
-    write(line_.begin("MS").integer("id", moduleId).text("d", displayString));
+    write(line.begin("MS").integer("id", moduleId).text("d", displayString));
 }
 
 void EventLogWriter::connectionDisplayStringChanged(int sourceModuleId, int sourceGateId, const std::string& displayString)
 {
-    write(line_.begin("CS").integer("sm", sourceModuleId).integer("sg", sourceGateId).text("d", displayString));
+    write(line.begin("CS").integer("sm", sourceModuleId).integer("sg", sourceGateId).text("d", displayString));
 }
 
 void EventLogWriter::moduleMethodBegin(int fromModuleId, int toModuleId, const std::string& method)
 {
-    write(line_.begin("MB").integer("sm", fromModuleId).integer("tm", toModuleId).text("m", method));
+    write(line.begin("MB").integer("sm", fromModuleId).integer("tm", toModuleId).text("m", method));
 }
 
-void EventLogWriter::moduleMethodEnd() { write(line_.begin("ME")); }
+void EventLogWriter::moduleMethodEnd() { write(line.begin("ME")); }
 
 void EventLogWriter::createMessage(const MessageRecord& message) { write(messageRecord("CM", message)); }
 
@@ -116,32 +115,32 @@ void EventLogWriter::beginSend(const MessageRecord& message) { write(messageReco
 
 void EventLogWriter::sendHop(int senderModuleId, int senderGateId, std::int64_t rawPropagationDelay, std::int64_t rawTransmissionDelay)
 {
-    line_.begin("SH").integer("sm", senderModuleId).integer("sg", senderGateId);
+    line.begin("SH").integer("sm", senderModuleId).integer("sg", senderGateId);
     appendDelays(rawPropagationDelay, rawTransmissionDelay);
-    write(line_);
+    write(line);
 }
 
 void EventLogWriter::sendDirect(int senderModuleId, int destModuleId, int destGateId, std::int64_t rawPropagationDelay,
                                 std::int64_t rawTransmissionDelay)
 {
-    line_.begin("SD").integer("sm", senderModuleId).integer("dm", destModuleId).integer("dg", destGateId);
+    line.begin("SD").integer("sm", senderModuleId).integer("dm", destModuleId).integer("dg", destGateId);
     appendDelays(rawPropagationDelay, rawTransmissionDelay);
-    write(line_);
+    write(line);
 }
 
 void EventLogWriter::endSend(std::int64_t rawArrivalTime, bool isReceptionStart)
 {
-    line_.begin("ES").time("t", rawArrivalTime);
+    line.begin("ES").time("t", rawArrivalTime);
     if (isReceptionStart)
-        line_.flag("is", true);
-    write(line_);
+        line.flag("is", true);
+    write(line);
 }
 
-void EventLogWriter::bubble(int moduleId, const std::string& text) { write(line_.begin("BU").integer("id", moduleId).text("txt", text)); }
+void EventLogWriter::bubble(int moduleId, const std::string& text) { write(line.begin("BU").integer("id", moduleId).text("txt", text)); }
 
 EventLogLine& EventLogWriter::messageRecord(std::string_view recordType, const MessageRecord& message)
 {
-    line_.begin(recordType)
+    line.begin(recordType)
         .integer("id", message.id)
         .integer("tid", message.treeId)
         .integer("eid", message.encapsulationId)
@@ -149,32 +148,32 @@ EventLogLine& EventLogWriter::messageRecord(std::string_view recordType, const M
         .text("c", message.className)
         .text("n", message.name);
     if (message.kind != 0)
-        line_.integer("k", message.kind);
+        line.integer("k", message.kind);
     if (message.priority != 0)
-        line_.integer("p", message.priority);
+        line.integer("p", message.priority);
     if (message.bitLength >= 0)
-        line_.integer("l", message.bitLength);
+        line.integer("l", message.bitLength);
     if (message.hasBitError)
-        line_.flag("er", true);
-    line_.integer("pe", message.previousEventNumber);
+        line.flag("er", true);
+    line.integer("pe", message.previousEventNumber);
     appendDetail(message);
-    return line_;
+    return line;
 }
 
 void EventLogWriter::appendDetail(const MessageRecord& message)
 {
-    if (!messageDetail_)
+    if (!messageDetail)
         return;
-    for (const auto& [key, value] : messageDetail_(message))
-        line_.text(key, value);
+    for (const auto& [key, value] : messageDetail(message))
+        line.text(key, value);
 }
 
 void EventLogWriter::appendDelays(std::int64_t rawPropagationDelay, std::int64_t rawTransmissionDelay)
 {
     if (rawPropagationDelay != 0)
-        line_.time("pd", rawPropagationDelay);
+        line.time("pd", rawPropagationDelay);
     if (rawTransmissionDelay != 0)
-        line_.time("td", rawTransmissionDelay);
+        line.time("td", rawTransmissionDelay);
 }
 
 }  // namespace eventlog

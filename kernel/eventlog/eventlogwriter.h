@@ -39,7 +39,7 @@ class EventLogWriter
     // Creates the folder and replaces an old file. Throws ResultFileError.
     explicit EventLogWriter(const std::string& path);
 
-    void setMessageDetail(MessageDetail detail) { messageDetail_ = std::move(detail); }
+    void setMessageDetail(MessageDetail detail) { messageDetail = std::move(detail); }
 
     // "SB v 1286 rid <runId> b 1000", then the opening keyframe "KF p -1 c \"\" s \"\"".
     void simulationBegin(const std::string& runId);
@@ -85,18 +85,18 @@ class EventLogWriter
     // "BU id <moduleId> txt <text>"
     void bubble(int moduleId, const std::string& text);
 
-    void close() { file_.close(); }
-    const std::string& path() const { return file_.path(); }
+    void close() { file.close(); }
+    const std::string& path() const { return file.path(); }
 
   private:
     EventLogLine& messageRecord(std::string_view recordType, const MessageRecord& message);
     void appendDetail(const MessageRecord& message);
     void appendDelays(std::int64_t rawPropagationDelay, std::int64_t rawTransmissionDelay);
-    void write(EventLogLine& line) { file_.write(line.finish()); }
+    void write(EventLogLine& record) { file.write(record.finish()); }
 
-    results::BufferedFile file_;
-    EventLogLine line_;
-    MessageDetail messageDetail_;
+    results::BufferedFile file;
+    EventLogLine line;
+    MessageDetail messageDetail;
 };
 
 }  // namespace eventlog
