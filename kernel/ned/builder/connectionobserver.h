@@ -1,8 +1,8 @@
 // Told of each connection the builder makes, once its channel has its
 // parameters: a parallel run checks here that links between processes
 // have a delay, while the line that made the connection is still known.
-#ifndef OMNETPP_NED_CONNECTIONOBSERVER_H
-#define OMNETPP_NED_CONNECTIONOBSERVER_H
+#ifndef OMNETPP_NED_BUILDER_CONNECTIONOBSERVER_H
+#define OMNETPP_NED_BUILDER_CONNECTIONOBSERVER_H
 
 #include "ned/sourceloc.h"
 

@@ -2,8 +2,8 @@
 // are parameters of the context module, `this.` and `index` refer to the
 // module being set up, `sub.p` to a submodule's parameter. Used while the
 // network is built and, for volatile parameters, during the run.
-#ifndef OMNETPP_NED_NEDEVALCONTEXT_H
-#define OMNETPP_NED_NEDEVALCONTEXT_H
+#ifndef OMNETPP_NED_BUILDER_NEDEVALCONTEXT_H
+#define OMNETPP_NED_BUILDER_NEDEVALCONTEXT_H
 
 #include "ned/evalcontext.h"
 

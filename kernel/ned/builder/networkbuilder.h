@@ -5,8 +5,8 @@
 // insides of its compound submodules). Every fault of the description is a
 // NedError located at the line that caused it and naming the module, gate or
 // parameter concerned.
-#ifndef OMNETPP_NED_NETWORKBUILDER_H
-#define OMNETPP_NED_NETWORKBUILDER_H
+#ifndef OMNETPP_NED_BUILDER_NETWORKBUILDER_H
+#define OMNETPP_NED_BUILDER_NETWORKBUILDER_H
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // the shared parameter declarations, the component types, the evaluators of
 // volatile parameters and, for result recording, each component's type.
 // The simulation keeps it until the network is deleted.
-#ifndef OMNETPP_NED_NETWORKRESOURCES_H
-#define OMNETPP_NED_NETWORKRESOURCES_H
+#ifndef OMNETPP_NED_BUILDER_NETWORKRESOURCES_H
+#define OMNETPP_NED_BUILDER_NETWORKRESOURCES_H
 
 #include <deque>
 #include <memory>

@@ -4,8 +4,8 @@
 // naming the parameter. Values are evaluated lazily so that parameters may
 // refer to each other; literal values are converted once and reused, since a
 // large network has millions of parameters but few distinct values.
-#ifndef OMNETPP_NED_PARAMETERSETTER_H
-#define OMNETPP_NED_PARAMETERSETTER_H
+#ifndef OMNETPP_NED_BUILDER_PARAMETERSETTER_H
+#define OMNETPP_NED_BUILDER_PARAMETERSETTER_H
 
 #include <map>
 #include <memory>

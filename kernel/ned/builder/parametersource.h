@@ -1,8 +1,8 @@
 // Where the values that a network description leaves open come from: the
 // configuration. The builder asks for every parameter without a fixed value
 // and for the random stream mapping of every module.
-#ifndef OMNETPP_NED_PARAMETERSOURCE_H
-#define OMNETPP_NED_PARAMETERSOURCE_H
+#ifndef OMNETPP_NED_BUILDER_PARAMETERSOURCE_H
+#define OMNETPP_NED_BUILDER_PARAMETERSOURCE_H
 
 #include <string>
 #include <vector>
