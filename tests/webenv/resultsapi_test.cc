@@ -9,15 +9,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <httplib.h>
 
-#include "testing/nedtestrun.h"
-#include "servicelayer.h"
-#include "webenv/eventstream.h"
-#include "webenv/simulationcontroller.h"
-#include "webenv/webserver.h"
+#include "servedrun.h"
 
 using namespace omnetpp;
 using namespace omnetpp::webenv;
@@ -74,12 +69,7 @@ class ResultRoutes : public ::testing::Test
   protected:
     fs::path root = fs::temp_directory_path() / ("webenv-results-" + std::to_string(::getpid()));
     fs::path folder = root / "results";
-    omnetpp::testing::NedTestRun run{serviceLayerDescriptions(), serviceLayerIni()};
-    EventStream stream;
-    std::unique_ptr<SimulationController> controller;
-    std::unique_ptr<WebServer> server;
-    std::thread simulationThread;
-    int port = 0;
+    std::unique_ptr<ServedRun> served;
     std::string prefix;  // "/<token>/api/results/"
 
     static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -96,34 +86,18 @@ class ResultRoutes : public ::testing::Test
         write(folder / "sub" / "inner.sca", SECRET);
         write(root / "secret.sca", SECRET);
         fs::create_symlink(root / "secret.sca", folder / "link.sca");
-
-        run.build();
-        controller = std::make_unique<SimulationController>(run.run(), stream);
-        server = std::make_unique<WebServer>(*controller, stream);
-        server->showResultsOf(folder.string());
-        server->start(0);
-        simulationThread = std::thread([this] { controller->serve(); });
-        std::string url = server->url();  // http://127.0.0.1:<port>/<token>/
-        size_t colon = url.rfind(':'), slash = url.find('/', colon);
-        port = std::stoi(url.substr(colon + 1, slash - colon - 1));
-        prefix = url.substr(slash) + "api/results/";
+        served = std::make_unique<ServedRun>(folder.string());
+        prefix = served->prefix() + "api/results/";
     }
     void TearDown() override
     {
-        controller
-            ->post([this] {
-                controller->quit();
-                return Reply{};
-            })
-            .wait();
-        simulationThread.join();
-        server->stop();
+        served.reset();
         fs::remove_all(root);
     }
 
     httplib::Result get(const std::string& path, const httplib::Headers& headers = {})
     {
-        httplib::Client client("127.0.0.1", port);
+        httplib::Client client("127.0.0.1", served->port());
         client.set_read_timeout(10);
         return client.Get(path.c_str(), headers);
     }
@@ -190,6 +164,7 @@ struct AccessCase
 // server's own host name, no other site's page.
 TEST_F(ResultRoutes, KeepThePageAccessRules)
 {
+    int port = served->port();
     std::string host = "127.0.0.1:" + std::to_string(port);
     const AccessCase cases[] = {
         {"Allowed", true, {}, 200},

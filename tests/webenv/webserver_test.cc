@@ -15,11 +15,7 @@
 
 #include <httplib.h>
 
-#include "webenv/eventstream.h"
-#include "testing/nedtestrun.h"
-#include "servicelayer.h"
-#include "webenv/simulationcontroller.h"
-#include "webenv/webserver.h"
+#include "servedrun.h"
 
 using namespace omnetpp;
 using namespace omnetpp::webenv;
@@ -64,37 +60,10 @@ class RawConnection
 class Server : public ::testing::Test
 {
   protected:
-    omnetpp::testing::NedTestRun run{serviceLayerDescriptions(), serviceLayerIni()};
-    EventStream stream;
-    std::unique_ptr<SimulationController> controller;
-    std::unique_ptr<WebServer> server;
-    std::thread simulationThread;
-    int port = 0;
-    std::string prefix;  // "/<token>/"
+    ServedRun served;
+    int port = served.port();
+    std::string prefix = served.prefix();  // "/<token>/"
 
-    void SetUp() override
-    {
-        run.build();
-        controller = std::make_unique<SimulationController>(run.run(), stream);
-        server = std::make_unique<WebServer>(*controller, stream);
-        server->start(0);
-        simulationThread = std::thread([this] { controller->serve(); });
-        std::string url = server->url();  // http://127.0.0.1:<port>/<token>/
-        size_t colon = url.rfind(':'), slash = url.find('/', colon);
-        port = std::stoi(url.substr(colon + 1, slash - colon - 1));
-        prefix = url.substr(slash);
-    }
-    void TearDown() override
-    {
-        controller
-            ->post([this] {
-                controller->quit();
-                return Reply{};
-            })
-            .wait();
-        simulationThread.join();
-        server->stop();
-    }
     std::unique_ptr<httplib::Client> client()
     {
         auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -179,7 +148,7 @@ TEST_F(Server, FindsModulesByPathAndTheirView)
     auto exact = c->Get((prefix + "api/find?path=Net.leaf%5B1%5D").c_str());
     ASSERT_TRUE(exact);
     EXPECT_EQ(exact->status, 200);
-    EXPECT_NE(exact->body.find("\"path\":\"Net.leaf[1]\",\"view\":" + std::to_string(run.simulation().getSystemModule()->getId())),
+    EXPECT_NE(exact->body.find("\"path\":\"Net.leaf[1]\",\"view\":" + std::to_string(served.simulation().getSystemModule()->getId())),
               std::string::npos)
         << exact->body;
     auto part = c->Get((prefix + "api/find?path=ae%5B").c_str());

@@ -66,6 +66,24 @@ void writeText(const std::string& path, const std::string& text)
     out << text;
 }
 
+// Two vectors as our writer writes them, in blocks of a few values: answer
+// delays 0, 0.5, ... 49.5 at event i and i ns, and hop counts 0 to 9 at every
+// tenth of those events.
+std::string writeSampleVectors(const TempFolder& folder)
+{
+    std::string path = folder.path("run.vec");
+    VectorFileWriter writer(path, sampleRunHeader(), VectorFileOptions{64, 1024});
+    int delay = writer.registerVector("Net.ae[17]", "answer delay:vector", {{"unit", "s"}});
+    int hops = writer.registerVector("Net.cse[1]", "hops:vector");
+    for (int i = 0; i < 100; ++i) {
+        writer.record(delay, i, i * 1000, 0.5 * i);
+        if (i % 10 == 0)
+            writer.record(hops, i, i * 1000, i / 10);
+    }
+    writer.close();
+    return path;
+}
+
 Collected readBack(const std::string& path)
 {
     Collected collected;
@@ -122,18 +140,7 @@ TEST(ResultFileReader, ReadsTheScalarFileOurWriterWrites)
 TEST(ResultFileReader, VectorsReadTheSameThroughTheIndexAndWithout)
 {
     TempFolder folder;
-    std::string path = folder.path("run.vec");
-    {
-        VectorFileWriter writer(path, sampleRunHeader(), VectorFileOptions{64, 1024});
-        int delay = writer.registerVector("Net.ae[17]", "answer delay:vector", {{"unit", "s"}});
-        int hops = writer.registerVector("Net.cse[1]", "hops:vector");
-        for (int i = 0; i < 100; ++i) {
-            writer.record(delay, i, i * 1000, 0.5 * i);
-            if (i % 10 == 0)
-                writer.record(hops, i, i * 1000, i / 10);
-        }
-        writer.close();
-    }
+    std::string path = writeSampleVectors(folder);
     Collected indexed = readBack(path);
     Collected sameThroughIndex = readBack(path.substr(0, path.size() - 4) + ".vci");
     std::filesystem::remove(path.substr(0, path.size() - 4) + ".vci");
@@ -164,18 +171,7 @@ TEST(ResultFileReader, VectorsReadTheSameThroughTheIndexAndWithout)
 TEST(ResultFileReader, VectorValuesComeAsWritten)
 {
     TempFolder folder;
-    std::string path = folder.path("run.vec");
-    {
-        VectorFileWriter writer(path, sampleRunHeader(), VectorFileOptions{64, 1024});
-        int delay = writer.registerVector("Net.ae[17]", "answer delay:vector");
-        int hops = writer.registerVector("Net.cse[1]", "hops:vector");
-        for (int i = 0; i < 100; ++i) {
-            writer.record(delay, i, i * 1000, 0.5 * i);
-            if (i % 10 == 0)
-                writer.record(hops, i, i * 1000, i / 10);
-        }
-        writer.close();
-    }
+    std::string path = writeSampleVectors(folder);
     Collected written;
     readVectorValues(path, written);
     EXPECT_TRUE(written.notes.empty());
