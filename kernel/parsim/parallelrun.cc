@@ -8,6 +8,7 @@
 #include "config/runconfiguration.h"
 #include "parsim/cplaceholdermodule.h"
 #include "parsim/scalarfilemerge.h"
+#include "parsim/vectorfilemerge.h"
 
 namespace omnetpp {
 namespace parsim {
@@ -84,6 +85,14 @@ void ParallelRun::mergeScalarFiles(const std::string& ownFile, const std::string
     GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
     if (getProcId() == 0)
         writeMergedScalarFile(parts, mergedFile, network);
+}
+
+void ParallelRun::mergeVectorFiles(const std::string& ownFile, const std::string& mergedFile, const results::RunHeader& header,
+                                   cModule *network)
+{
+    GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
+    if (getProcId() == 0)
+        writeMergedVectorFile(parts, mergedFile, header, network);
 }
 
 }  // namespace parsim

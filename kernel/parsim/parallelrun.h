@@ -10,6 +10,7 @@
 #include "parsim/cnullmessageprotocol.h"
 #include "parsim/cparsimcommunications.h"
 #include "parsim/partitioning.h"
+#include "results/runheader.h"
 
 namespace omnetpp {
 
@@ -52,6 +53,8 @@ class ParallelRun
     // process 0 writes their merge, which is what one process would have
     // written for the whole network.
     void mergeScalarFiles(const std::string& ownFile, const std::string& mergedFile, cModule *network);
+    // The same for the vector files (and the merge's index).
+    void mergeVectorFiles(const std::string& ownFile, const std::string& mergedFile, const results::RunHeader& header, cModule *network);
 };
 
 }  // namespace parsim

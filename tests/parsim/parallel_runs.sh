@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Parallel runs under mpirun against the same configuration in one process:
-#   parallel_runs.sh CASE PROGRAM FIXTURE SOURCE_ROOT MPIRUN WORKDIR
+#   parallel_runs.sh CASE PROGRAM FIXTURE SOURCE_ROOT MPIRUN WORKDIR RESULTS_TOOL
 # The per-module log lines (grouped by event, the events ordered by time and
 # module), the lines written at the end and the merged scalar file must
-# equal those of the run in one process; the failure cases must stop every
+# equal those of the run in one process, and so must the merged vector
+# file in everything but event numbers; the failure cases must stop every
 # process with the error reported once.
 set -uo pipefail
-case_name=$1 program=$2 fixture=$3 root=$4 mpirun=$5 work=$6
+case_name=$1 program=$2 fixture=$3 root=$4 mpirun=$5 work=$6 results_tool=$7
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # Under the sanitizers, the processes mpirun starts check everything but
@@ -43,6 +44,16 @@ canonical() {
 # The scalar file without what tells runs apart: run id, date, process, folder.
 scalars() { grep -v -e '^run ' -e '^attr datetime ' -e '^attr processid ' -e '^attr resultdir ' -e '^config result-dir ' -e '^config parallel-simulation ' "$1"; }
 
+# A vector file as its values: one line per value with the vector's module,
+# name and attributes, time and value, without what only tells processes
+# apart (vector ids, event numbers). The values of a vector stay in order.
+vector_values() {
+  awk -F '\t' '
+    /^vector / { split($0, f, " "); decl[f[2]] = f[3] " " f[4]; last = f[2]; next }
+    /^attr / && last != "" { decl[last] = decl[last] " {" $0 "}"; next }
+    /^[0-9]/ { print decl[$1] "\t" ++n[$1] "\t" $3 "\t" $4 }' "$1" | LC_ALL=C sort
+}
+
 compare_with_sequential() {
   local np=$1 folder=$2 config=$3; shift 3
   (cd "$folder" && "$program" -c "$config" --cmdenv-express-mode=false --cmdenv-redirect-output=true \
@@ -61,6 +72,16 @@ compare_with_sequential() {
     [ -e "$merged" ] || fail "no merged scalar file $merged"
     diff <(scalars "$sca") <(scalars "$merged") || fail "the merged scalars differ"
     grep -q '^attr partition 1$' "${merged%.sca}-p1.sca" || fail "process 1's scalar file does not name its partition"
+  done
+  for vec in "$work"/seq/*.vec; do
+    [ -e "$vec" ] || continue
+    merged="$work/par/$(basename "$vec")"
+    [ -e "$merged" ] || fail "no merged vector file $merged"
+    [ "$(vector_values "$vec" | grep -c .)" -gt 0 ] || fail "the run in one process recorded no vector values"
+    diff <(vector_values "$vec") <(vector_values "$merged") > "$work/vectors.diff" ||
+      { head -20 "$work/vectors.diff"; fail "the merged vectors differ"; }
+    diff <("$results_tool" query "$vec" | cut -d' ' -f2- | LC_ALL=C sort) <("$results_tool" query "$merged" | cut -d' ' -f2- | LC_ALL=C sort) ||
+      fail "the results tool reads the merged vectors differently"
   done
 }
 
@@ -85,7 +106,7 @@ case "$case_name" in
               "--**.cse[$((12 + 4 * p))..$((15 + 4 * p))].partition-id=$p" "--**.ae[$((20 * p))..$((20 * p + 19))].partition-id=$p")
     done
     compare_with_sequential 4 "$root/networks/scalable" ParallelBase -n .. --**.roots=4 --**.fanout=2 --**.depth=2 \
-      --**.entitiesPerLeaf=5 --sim-time-limit=20s "${trees[@]}" ;;
+      --**.entitiesPerLeaf=5 --sim-time-limit=20s "--**.result-recording-modes=all" "${trees[@]}" ;;
   merged_scalars_np2)
     program=$fixture compare_with_sequential 2 "$root/tests/kernel/cmdenv" General -n . --parallel-simulation=true \
       --**.t[1].partition-id=1 --**.partition-id=0 ;;
