@@ -20,6 +20,22 @@ ResultRecorder::ResultRecorder(const config::RunConfiguration& run, int partitio
     : run(run), files(run, partition), warmupEnd(warmupEndOf(run)), recordingEntries(run)
 {}
 
+ResultRecorder::~ResultRecorder()
+{
+    forEachRecorder([](cModule *module, StatisticRecorder& recorder) { recorder.unsubscribeFrom(module); });
+}
+
+// Calls visit(module, recorder) for every recorder, module by module.
+template<class Visit>
+void ResultRecorder::forEachRecorder(Visit visit)
+{
+    for (std::size_t m = 0; m < recordedModules.size(); ++m) {
+        std::size_t end = m + 1 < recordedModules.size() ? recordedModules[m + 1].firstRecorder : statistics.size();
+        for (std::size_t i = recordedModules[m].firstRecorder; i < end; ++i)
+            visit(recordedModules[m].module, statistics[i]);
+    }
+}
+
 void ResultRecorder::attach(cModule *network, const ned::NetworkResources& resources)
 {
     this->network = network;
@@ -38,8 +54,12 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
                 continue;
             // A statistic with nothing to record costs nothing: no listener,
             // so its signal stays one nobody listens to.
-            if (const RecordingPlan *plan = planFor(modulePath, declarationOf(property, *type, modulePath)))
-                statistics.push_back(StatisticRecorder::create(*plan, module));
+            const RecordingPlan *plan = planFor(modulePath, declarationOf(property, *type, modulePath));
+            if (!plan)
+                continue;
+            if (recordedModules.empty() || recordedModules.back().module != module)
+                recordedModules.push_back({module, statistics.size()});
+            StatisticRecorder::create(*plan, module, statistics);
         }
     }
     for (int i = 0; i < module->getNumSubmodules(); ++i)
@@ -130,19 +150,20 @@ void ResultRecorder::finish()
     if (network && run.hasObjectEntries("param-record-as-scalar"))
         recordParameters(network);
     // A module's recorders are side by side: its path is made once for all.
-    // A recorder whose module went away no longer listens and has no path.
-    const cComponent *pathOf = nullptr;
+    const cModule *pathOf = nullptr;
     std::string modulePath;
-    for (const std::unique_ptr<StatisticRecorder>& statistic : statistics) {
-        if (statistic->recordingPlan().modes.recordsScalarFileResults() && statistic->getSubscribeCount() > 0) {
-            if (statistic->recordedModule() != pathOf) {
-                pathOf = statistic->recordedModule();
-                modulePath = pathOf->getFullPath();
+    forEachRecorder([&](cModule *module, StatisticRecorder& recorder) {
+        // A recorder whose module went away no longer listens, and has no
+        // module to name.
+        if (recorder.recordingPlan().modes.recordsScalarFileResults() && recorder.getSubscribeCount() > 0) {
+            if (module != pathOf) {
+                pathOf = module;
+                modulePath = module->getFullPath();
             }
-            statistic->writeScalarResults(files.scalars(), modulePath);
+            recorder.writeScalarResults(files.scalars(), modulePath);
         }
-        statistic->unsubscribe();
-    }
+        recorder.unsubscribeFrom(module);
+    });
     files.close();
 }
 

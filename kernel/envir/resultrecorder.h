@@ -16,6 +16,7 @@
 #include "envir/resultfiles.h"
 #include "config/runconfiguration.h"
 #include "envir/lazymodulepath.h"
+#include "envir/recorderlist.h"
 #include "envir/recordingentries.h"
 #include "envir/statisticrecorder.h"
 
@@ -34,6 +35,8 @@ class ResultRecorder
     explicit ResultRecorder(const config::RunConfiguration& run, int partition = -1);
     ResultRecorder(const ResultRecorder&) = delete;
     ResultRecorder& operator=(const ResultRecorder&) = delete;
+    // Unsubscribes the recorders from the modules still there.
+    ~ResultRecorder();
 
     // Subscribes a listener for every @statistic of every module's type
     // whose configuration leaves something to record. The object path of a
@@ -72,7 +75,17 @@ class ResultRecorder
     std::deque<RecordingPlan> plans;  // stable addresses: recorders point to them
     std::map<const StatisticDeclaration *, std::vector<const RecordingPlan *>> plansOf;
     std::map<std::pair<const StatisticDeclaration *, RecordingEntries::Choice>, const RecordingPlan *> planOfChoice;
-    std::vector<std::unique_ptr<StatisticRecorder>> statistics;  // after the plans: they refer to them
+    RecorderList statistics;  // after the plans: they refer to them
+    // The modules with recorders, each with the position of its first one:
+    // a module's recorders are side by side in the list.
+    struct RecordedModule
+    {
+        cModule *module;
+        std::size_t firstRecorder;
+    };
+    std::vector<RecordedModule> recordedModules;
+    template<class Visit>
+    void forEachRecorder(Visit visit);
 };
 
 }  // namespace envir

@@ -70,7 +70,7 @@ template<class Accumulator>
 class ScalarRecorder final : public StatisticRecorder
 {
   public:
-    ScalarRecorder(const RecordingPlan& plan, cComponent *component) : StatisticRecorder(plan, component) {}
+    explicit ScalarRecorder(const RecordingPlan& plan) : StatisticRecorder(plan) {}
 
     void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
     {
@@ -88,7 +88,7 @@ class FullRecorder final : public StatisticRecorder
 {
   public:
     FullRecorder(const RecordingPlan& plan, cComponent *component)
-        : StatisticRecorder(plan, component), summarizes(!plan.modes.scalars.empty() || plan.modes.stats)
+        : StatisticRecorder(plan), module(component), summarizes(!plan.modes.scalars.empty() || plan.modes.stats)
     {
         if (plan.modes.histogram)
             histogram = std::make_unique<results::Histogram>();
@@ -137,6 +137,7 @@ class FullRecorder final : public StatisticRecorder
         vectorFile->record(vectorId, plan.simulation.getEventNumber(), plan.simulation.getSimTime().raw(), value);
     }
 
+    cComponent *const module;  // lives as long as the network, which outlives the values
     bool summarizes;
     Summary summary;
     std::unique_ptr<results::Histogram> histogram;
@@ -153,32 +154,28 @@ bool onlyMode(const RecordingModes& modes)
 
 }  // namespace
 
-std::unique_ptr<StatisticRecorder> StatisticRecorder::create(const RecordingPlan& plan, cComponent *component)
+StatisticRecorder& StatisticRecorder::create(const RecordingPlan& plan, cComponent *component, RecorderList& list)
 {
     const RecordingModes& modes = plan.modes;
-    std::unique_ptr<StatisticRecorder> recorder;
+    StatisticRecorder *recorder;
     if (modes.stats || modes.histogram || modes.timeAverage || modes.vector)
-        recorder = std::make_unique<FullRecorder>(plan, component);
+        recorder = &list.add<FullRecorder>(plan, component);
     else if (onlyMode<results::ScalarRecordingMode::Count>(modes))
-        recorder = std::make_unique<ScalarRecorder<CountOnly>>(plan, component);
+        recorder = &list.add<ScalarRecorder<CountOnly>>(plan);
     else if (onlyMode<results::ScalarRecordingMode::Last>(modes))
-        recorder = std::make_unique<ScalarRecorder<LastOnly>>(plan, component);
+        recorder = &list.add<ScalarRecorder<LastOnly>>(plan);
     else
-        recorder = std::make_unique<ScalarRecorder<Summary>>(plan, component);
-    component->subscribe(plan.signal, recorder.get());
-    return recorder;
+        recorder = &list.add<ScalarRecorder<Summary>>(plan);
+    component->subscribe(plan.signal, recorder);
+    return *recorder;
 }
 
-StatisticRecorder::StatisticRecorder(const RecordingPlan& plan, cComponent *component) : plan(plan), module(component) {}
-
-StatisticRecorder::~StatisticRecorder() { unsubscribe(); }
-
-void StatisticRecorder::unsubscribe()
+void StatisticRecorder::unsubscribeFrom(cComponent *component)
 {
-    // A recorder listens to one signal of one module; once the module is
-    // gone, it no longer counts as subscribed and its pointer is not used.
+    // A recorder listens to one signal of one component; once that is gone,
+    // it no longer counts as subscribed and the pointer is not used.
     if (getSubscribeCount() > 0)
-        module->unsubscribe(plan.signal, this);
+        component->unsubscribe(plan.signal, this);
 }
 
 void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, bool value, cObject *) { receive(value ? 1 : 0); }

@@ -5,15 +5,15 @@
 //
 // A large network has millions of recorders, so each holds only what
 // differs between modules: its plan (shared by all modules with the same
-// statistic and modes), its module and what it has accumulated, in the
-// smallest form its modes allow. The module's path is asked for when the
-// results are written, not kept.
+// statistic and modes) and what it has accumulated, in the smallest form
+// its modes allow. Its owner knows the module, and asks for the module's
+// path when the results are written.
 #ifndef OMNETPP_ENVIR_STATISTICRECORDER_H
 #define OMNETPP_ENVIR_STATISTICRECORDER_H
 
-#include <memory>
 #include <string>
 
+#include "envir/recorderlist.h"
 #include "envir/recordingplan.h"
 #include "omnetpp/clistener.h"
 #include "results/scalarfilewriter.h"
@@ -27,14 +27,14 @@ namespace envir {
 class StatisticRecorder : public cListener
 {
   public:
-    // The recorder for `plan`'s modes in the smallest form they allow,
-    // subscribed to the plan's signal on `component`. `plan` must outlive it.
-    static std::unique_ptr<StatisticRecorder> create(const RecordingPlan& plan, cComponent *component);
-    // Unsubscribes from the component it still listens to.
-    ~StatisticRecorder() override;
+    // Adds to `list` the recorder for `plan`'s modes in the smallest form
+    // they allow, subscribed to the plan's signal on `component`. `plan`
+    // must outlive it. Its owner unsubscribes it before it goes.
+    static StatisticRecorder& create(const RecordingPlan& plan, cComponent *component, RecorderList& list);
 
-    void unsubscribe();
-    cComponent *recordedModule() const { return module; }
+    // `component` is the one the recorder was created for; a no-op when
+    // that went away.
+    void unsubscribeFrom(cComponent *component);
     const RecordingPlan& recordingPlan() const { return plan; }
 
     void receiveSignal(cComponent *source, simsignal_t signal, bool value, cObject *details) override;
@@ -45,17 +45,14 @@ class StatisticRecorder : public cListener
 
     // The scalars, statistic and histogram blocks of the modes, with the
     // time average taken up to the current simulation time. `modulePath`
-    // is the component's full path.
+    // is the full path of the recorder's component.
     virtual void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const = 0;
 
   protected:
-    StatisticRecorder(const RecordingPlan& plan, cComponent *component);
+    explicit StatisticRecorder(const RecordingPlan& plan) : plan(plan) {}
     virtual void collect(double value) = 0;
 
     const RecordingPlan& plan;
-    // The module listened to, which lives as long as the network: it is
-    // kept after the end of the run for the path of the results.
-    cComponent *const module;
 
   private:
     void receive(double value);

@@ -257,6 +257,10 @@ void cComponent::subscribe(simsignal_t signalID, cListener *listener)
         throw cRuntimeError(this, "listener is already subscribed to signal \"%s\"", getSignalName(signalID));
     if (!signalTable)
         signalTable = new std::vector<Subscription>();
+    // Grown by half instead of doubled: millions of components hold a few
+    // subscriptions each, and doubling leaves up to half of each list unused.
+    if (signalTable->size() == signalTable->capacity())
+        signalTable->reserve(signalTable->size() + signalTable->size() / 2 + 1);
     signalTable->push_back(Subscription{signalID, listener});
     ++listener->subscribeCount;
     ++listenerCounts()[signalID];
