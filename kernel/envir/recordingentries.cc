@@ -42,7 +42,8 @@ RecordingEntries::RecordingEntries(const config::RunConfiguration& run)
     for (std::size_t k = 0; k < kOptions.size(); ++k) {
         firstEntry[k] = entries.size();
         for (const config::PatternMatcher *pattern : run.objectPatterns(kOptions[k])) {
-            Entry entry{pattern};
+            Entry entry;
+            entry.whole = pattern;
             const std::string& text = pattern->pattern();
             std::size_t separator = nameSeparator(text);
             if (text == "**") {  // every object, as "**.**" would be

@@ -72,7 +72,10 @@ TEST(RecordingEntries, AnswerAsMatchingTheWholePathWould)
         "**.sub.**.statistic-recording = false\nNet.sub.leaf[{0..1}].queriesReceived.scalar-recording = false\n",
         "Net.statistic-recording = false\n**.Net.delay.statistic-recording = false\n",
     };
-    const envir::StatisticDeclaration statistics[] = {{"queriesReceived"}, {"answers"}, {"answersRelayed"}, {"delay"}};
+    envir::StatisticDeclaration statistics[4];
+    const char *names[] = {"queriesReceived", "answers", "answersRelayed", "delay"};
+    for (int k = 0; k < 4; ++k)
+        statistics[k].name = names[k];
     for (const char *entries : entrySets) {
         RecordedRun run(kNetwork, entries);
         run.setUp();
