@@ -33,7 +33,7 @@ void writeEvent(cSimulation& simulation, cMessage *message, JsonWriter& out)
 {
     const cModule *module = drawnModuleOf(simulation.getSystemModule(), message->getArrivalModule());
     out.beginObject().field("id", message->getId()).field("name", message->getName()).field("className", message->getClassName());
-    out.field("arrivalTime", message->getArrivalTime().str()).key("module");
+    out.field("sendTime", message->getSendingTime().str()).field("arrivalTime", message->getArrivalTime().str()).key("module");
     if (module)
         out.value(module->getId());
     else

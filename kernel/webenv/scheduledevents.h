@@ -15,8 +15,8 @@ class cSimulation;
 
 namespace webenv {
 
-// {count, events: [{id, name, className, arrivalTime, module, modulePath,
-// inFlight, fromPath, kind}]}, the first `limit` in the order they will
+// {count, events: [{id, name, className, sendTime, arrivalTime, module,
+// modulePath, inFlight, fromPath, kind}]}, the first `limit` in the order they will
 // happen; module is the drawn module the event happens in, inFlight tells
 // a message sent over a link (from fromPath) from a self-message or timer.
 std::string describeScheduledEvents(cSimulation& simulation, int limit);

@@ -64,8 +64,9 @@ std::string logRecord(const cModule *network, const cLogEntry& entry, int64_t ev
 std::string sendRecord(const cModule *network, cMessage *message)
 {
     const cModule *from = drawnModuleOf(network, message->getSenderModule());
-    // The kernel tells of a send before it schedules the arrival, so the
-    // destination is where the sending gate's path ends.
+    // The kernel tells of a send before it schedules the arrival (though
+    // with its time set), so the destination is where the sending gate's
+    // path ends.
     const cGate *gate = message->getSenderGate();
     const cGate *end = gate ? gate->getPathEndGate() : nullptr;
     const cModule *to = end ? drawnModuleOf(network, end->getOwnerModule()) : nullptr;
@@ -78,7 +79,7 @@ std::string sendRecord(const cModule *network, cMessage *message)
     const cModule *sender = message->getSenderModule();
     out.field("fromPath", sender ? sender->getFullPath() : "").field("toPath", end ? end->getOwnerModule()->getFullPath() : "");
     out.field("kind", static_cast<int>(message->getKind()));
-    out.field("sendTime", message->getSendingTime().str()).endObject();
+    out.field("sendTime", message->getSendingTime().str()).field("arrivalTime", message->getArrivalTime().str()).endObject();
     return out.str();
 }
 

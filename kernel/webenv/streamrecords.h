@@ -3,7 +3,8 @@
 //   event   an event begins: number, time, the module it happens in
 //   log     a log entry of a module, with its level
 //   send    a message leaves a module for another over a link (the drawn
-//           modules' ids, the two modules' own paths, its name and kind)
+//           modules' ids, the two modules' own paths, its name and kind,
+//           its sending and arrival times)
 //   bubble  a module shows a bubble
 //   status  state of the run, event number, time, events and simulated
 //           seconds per second, the next event's time and module

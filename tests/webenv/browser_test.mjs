@@ -146,7 +146,8 @@ function discoveryInFlight(page) { return page.locator('circle.message[data-clas
 
 async function checkMessageInspector(page) {
   await stepUntil(page, async () => (await discoveryInFlight(page).count()) > 0, 300);
-  await discoveryInFlight(page).first().click();
+  await page.click('#fit');  // the dot may be anywhere on its link
+  await discoveryInFlight(page).last().click();  // the one drawn on top
   const input = page.locator('tr[data-field="hopCount"] input');
   await input.waitFor();
   const hopCount = Number(await input.inputValue());
@@ -227,6 +228,35 @@ async function checkReloadDrawsMessagesInFlight(page, url) {
   assert.equal(await page.locator('circle.message').count(), expected, 'each message in flight has its dot');
   await page.reload();
   await page.waitForFunction((n) => document.querySelectorAll('circle.message').length === n, expected);
+}
+
+// A message on its way over a link with a delay is drawn at the share of
+// its way (from the rim of one module to the other's) that the simulation
+// time has covered of the delay: one sent at this moment at its start, one
+// that arrives at this moment (its event still to come) at its end.
+async function checkMessagesMoveWithSimulationTime(page, url, network) {
+  let now = 0, chosen = [];
+  const share = (e) => (now - Number(e.sendTime)) / (Number(e.arrivalTime) - Number(e.sendTime));
+  await stepUntil(page, async () => {
+    now = Number(await page.textContent('#sim-time'));
+    const { events } = await (await fetch(url + 'api/events')).json();
+    const travelling = events.filter((e) => e.inFlight && Number(e.arrivalTime) > Number(e.sendTime));
+    chosen = [travelling.find((e) => share(e) === 0), travelling.find((e) => share(e) === 1)];
+    return chosen.every((e) => e !== undefined);
+  }, 300);
+  for (const message of chosen) {
+    const [a, b] = [message.fromPath, message.modulePath].map((p) => network.modules.find((m) => m.path === p));
+    const rim = RADIUS / Math.hypot(b.x - a.x, b.y - a.y), along = rim + (1 - 2 * rim) * share(message);
+    const expected = { x: a.x + (b.x - a.x) * along, y: a.y + (b.y - a.y) * along };
+    const dot = page.locator(`circle.message[data-message-id="${message.id}"]`);
+    await page.waitForFunction(({ id, x, y }) => {
+      const d = document.querySelector(`circle.message[data-message-id="${id}"]`);
+      return d && Math.hypot(Number(d.getAttribute('cx')) - x, Number(d.getAttribute('cy')) - y) < 1;
+    }, { id: message.id, ...expected }, { timeout: 5000 }).catch(async () => {
+      assert.fail(`message ${message.id} at ${share(message)} of its way at t=${now} is drawn at (${await dot.getAttribute('cx')}, ` +
+        `${await dot.getAttribute('cy')}), not at (${expected.x.toFixed(1)}, ${expected.y.toFixed(1)})`);
+    });
+  }
 }
 
 // Pages of the same run share one stream, so that more of them than the
@@ -403,6 +433,7 @@ async function demonstrationNetwork(browser) {
   await checkModuleInspector(page, network);
   await checkMessageInspector(page);
   await checkReloadDrawsMessagesInFlight(page, url);
+  await checkMessagesMoveWithSimulationTime(page, url, network);
   await checkSeveralTabs(browser, page, url);
   await checkSmallWindow(browser, url);
   await page.click('#fit');

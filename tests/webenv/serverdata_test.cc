@@ -315,6 +315,11 @@ TEST_F(ServerData, StreamRecordsNameTheDrawnModules)
     std::string send = sendRecord(network, message);
     EXPECT_TRUE(contains(send, "\"from\":" + std::to_string(message->getSenderModuleId()) +
                                    ",\"to\":" + std::to_string(message->getArrivalModuleId())));
+    // The times the page draws the message between: the link's delay apart.
+    EXPECT_GT(message->getArrivalTime(), message->getSendingTime());
+    EXPECT_TRUE(contains(send, "\"sendTime\":\"" + message->getSendingTime().str() + "\",\"arrivalTime\":\"" +
+                                   message->getArrivalTime().str() + "\"}"))
+        << send;
     std::string bubble = bubbleRecord(network, run.module("Net.leaf[1]"), "Success");
     EXPECT_EQ(bubble, "{\"type\":\"bubble\",\"module\":" + std::to_string(idOf("Net.leaf[1]")) +
                           ",\"modulePath\":\"Net.leaf[1]\",\"text\":\"Success\"}");

@@ -68,6 +68,7 @@ function showStatus(s) {
   $('next-event').textContent = s.next ? `t=${s.next.t} ${s.next.modulePath}` : 'none';
   $('run-state').textContent = s.state;
   $('run-state').title = s.reason || '';
+  view.followTime(s, Number($('delay').value));
   enableControls();
   if (state === 'finished' && was !== 'finished') log.note('<!> ' + s.reason);
   if (!live || quitting) return;

@@ -8,6 +8,7 @@
 // that contains it.
 import { onIconReady } from './icons.js';
 import { RADIUS, drawNetwork, prepareModules } from './netdrawing.js';
+import { SimulationClock } from './simclock.js';
 import { Viewport } from './viewport.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -37,6 +38,16 @@ function element(name, attributes, parent) {
   return e;
 }
 
+// A message dot at the share f of its way from module a to module b, which
+// runs from rim to rim, so that a dot just sent leaves its module to click.
+function placeDot(dot, a, b, f) {
+  const length = Math.hypot(b.x - a.x, b.y - a.y);
+  const rim = length > 2 * RADIUS ? RADIUS / length : 0;
+  const along = rim + (1 - 2 * rim) * f;
+  dot.setAttribute('cx', a.x + (b.x - a.x) * along);
+  dot.setAttribute('cy', a.y + (b.y - a.y) * along);
+}
+
 export class NetworkView {
   constructor(container, handlers) {
     this.container = container;
@@ -51,6 +62,9 @@ export class NetworkView {
     this.modules = new Map();   // id -> module of the network description
     this.byPath = new Map();    // path -> module
     this.messages = new Map();  // message id -> element
+    this.travelling = new Map();  // message id -> {dot, a, b, sent, arrives} of messages on links with a delay
+    this.travellingMoves = false;
+    this.clock = new SimulationClock();
     this.bubbles = new Set();   // {element, module}
     this.failed = new Set();    // paths
     this.selectedMessage = null;
@@ -250,7 +264,10 @@ export class NetworkView {
     this.requestDraw();
   }
 
-  // The message travels the link and waits near its end until delivered.
+  // A message over a link with a delay is drawn where the simulation time
+  // has brought it (see simclock.js); one over a link without a delay
+  // travels it in `duration` ms of the page's own time. Either waits near
+  // the link's end until delivered.
   send(record, duration, animate) {
     const a = this.drawnOf(record.fromPath), b = this.drawnOf(record.toPath);
     if (!a || !b || a === b || this.messages.has(record.messageId)) return;
@@ -261,8 +278,14 @@ export class NetworkView {
     element('title', {}, dot).textContent = `(${record.className}) ${record.name}`;
     dot.addEventListener('click', () => this.handlers.onMessage(record.messageId));
     this.messages.set(record.messageId, dot);
+    const sent = Number(record.sendTime), arrives = Number(record.arrivalTime);
+    if (arrives > sent) {
+      this.travelling.set(record.messageId, { dot, a, b, sent, arrives });
+      this.moveTravelling();
+      return;
+    }
     const stopAt = 0.8;
-    const place = (f) => { dot.setAttribute('cx', a.x + (b.x - a.x) * f); dot.setAttribute('cy', a.y + (b.y - a.y) * f); };
+    const place = (f) => placeDot(dot, a, b, f);
     if (!animate || duration <= 0) { place(stopAt); return; }
     const start = performance.now();
     const frame = (now) => {
@@ -281,21 +304,46 @@ export class NetworkView {
     for (const e of events) {
       if (!e.inFlight) continue;
       inFlight.add(e.id);
-      this.send({ messageId: e.id, className: e.className, name: e.name, fromPath: e.fromPath, toPath: e.modulePath }, 0, false);
+      this.send({
+        messageId: e.id, className: e.className, name: e.name, fromPath: e.fromPath, toPath: e.modulePath,
+        sendTime: e.sendTime, arrivalTime: e.arrivalTime,
+      }, 0, false);
     }
     if (!complete) return;
     for (const id of [...this.messages.keys()]) if (!inFlight.has(id)) this.delivered(id);
+  }
+
+  // The run's time as a status gives it; the pause after a shown event.
+  followTime(status, pauseMs) {
+    this.clock.follow(status.state, Number(status.t), status.next ? Number(status.next.t) : null, pauseMs);
+    this.moveTravelling();
+  }
+
+  // Places the messages on links with a delay, frame by frame while the
+  // simulation time moves.
+  moveTravelling() {
+    if (this.travellingMoves) return;
+    this.travellingMoves = true;
+    const frame = () => {
+      const now = this.clock.now();
+      for (const t of this.travelling.values()) placeDot(t.dot, t.a, t.b, Math.min(Math.max((now - t.sent) / (t.arrives - t.sent), 0), 1));
+      if (this.clock.isMoving()) requestAnimationFrame(frame);
+      else this.travellingMoves = false;
+    };
+    requestAnimationFrame(frame);
   }
 
   delivered(messageId) {
     const dot = this.messages.get(messageId);
     if (dot) dot.remove();
     this.messages.delete(messageId);
+    this.travelling.delete(messageId);
   }
 
   clearMessages() {
     for (const dot of this.messages.values()) dot.remove();
     this.messages.clear();
+    this.travelling.clear();
   }
 
   // Bubbles keep their size on screen at any zoom, just above their module.
