@@ -98,11 +98,13 @@ bool RecordingEntries::matchesModule(std::size_t entry, LazyModulePath& modulePa
 
 RecordingEntries::Choice RecordingEntries::choiceFor(const StatisticDeclaration& statistic, LazyModulePath& modulePath)
 {
+    Choice choice;
+    choice.fill(-1);
+    if (entries.empty())
+        return choice;
     const std::vector<Verdict>& verdictOf = verdictsFor(statistic);
     std::string objectPath;  // made only for a pattern that needs the whole path
-    Choice choice;
     for (std::size_t k = 0; k < kOptions.size(); ++k) {
-        choice[k] = -1;
         for (std::size_t e = firstEntry[k]; e < firstEntry[k + 1]; ++e) {
             bool matches = false;
             switch (verdictOf[e]) {

@@ -66,34 +66,39 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
         attachModule(module->getSubmoduleAt(i), resources);
 }
 
-const StatisticDeclaration& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type,
-                                                          LazyModulePath& modulePath)
+ResultRecorder::DeclaredStatistic& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type,
+                                                                 LazyModulePath& modulePath)
 {
     auto found = declarations.find(&property);
     if (found == declarations.end())
-        found = declarations.emplace(&property, parseStatisticDeclaration(property, type, modulePath.text())).first;
+        found = declarations.emplace(&property, DeclaredStatistic{parseStatisticDeclaration(property, type, modulePath.text())}).first;
     return found->second;
 }
 
 // Null when the statistic records nothing in this module.
-const RecordingPlan *ResultRecorder::planFor(LazyModulePath& modulePath, const StatisticDeclaration& statistic)
+const RecordingPlan *ResultRecorder::planFor(LazyModulePath& modulePath, DeclaredStatistic& statistic)
 {
-    auto [known, isNew] = planOfChoice.try_emplace({&statistic, recordingEntries.choiceFor(statistic, modulePath)});
-    if (isNew)
-        known->second = planWith(statistic, configuredModes(modulePath.text() + "." + statistic.name, statistic));
-    return known->second;
+    // Few choices per statistic: mostly one, a handful with per-object entries.
+    RecordingEntries::Choice choice = recordingEntries.choiceFor(statistic.declaration, modulePath);
+    for (const auto& [known, plan] : statistic.planOfChoice)
+        if (known == choice)
+            return plan;
+    const std::string objectPath = modulePath.text() + "." + statistic.declaration.name;
+    const RecordingPlan *plan = planWith(statistic, configuredModes(objectPath, statistic.declaration));
+    statistic.planOfChoice.emplace_back(choice, plan);
+    return plan;
 }
 
-const RecordingPlan *ResultRecorder::planWith(const StatisticDeclaration& statistic, RecordingModes modes)
+const RecordingPlan *ResultRecorder::planWith(DeclaredStatistic& statistic, RecordingModes modes)
 {
     if (modes.empty())
         return nullptr;
-    std::vector<const RecordingPlan *>& known = plansOf[&statistic];
-    for (const RecordingPlan *plan : known)
+    for (const RecordingPlan *plan : statistic.distinctPlans)
         if (plan->modes == modes)
             return plan;
-    known.push_back(&plans.emplace_back(*network->getSimulation(), files, statistic, std::move(modes), warmupEnd));
-    return known.back();
+    statistic.distinctPlans.push_back(
+        &plans.emplace_back(*network->getSimulation(), files, statistic.declaration, std::move(modes), warmupEnd));
+    return statistic.distinctPlans.back();
 }
 
 RecordingModes ResultRecorder::configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const

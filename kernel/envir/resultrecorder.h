@@ -55,27 +55,31 @@ class ResultRecorder
     const std::string& vectorFilePath() const { return files.vectorPath(); }
 
   private:
+    // A type's statistic, parsed once for all its modules, with the plans
+    // its recorders share: one per distinct set of modes, and which one (or
+    // none) modules answered by the same recording entries get.
+    struct DeclaredStatistic
+    {
+        StatisticDeclaration declaration;
+        std::vector<const RecordingPlan *> distinctPlans;
+        std::vector<std::pair<RecordingEntries::Choice, const RecordingPlan *>> planOfChoice;
+    };
+
     void attachModule(cModule *module, const ned::NetworkResources& resources);
-    const RecordingPlan *planFor(LazyModulePath& modulePath, const StatisticDeclaration& statistic);
-    const RecordingPlan *planWith(const StatisticDeclaration& statistic, RecordingModes modes);
+    const RecordingPlan *planFor(LazyModulePath& modulePath, DeclaredStatistic& statistic);
+    const RecordingPlan *planWith(DeclaredStatistic& statistic, RecordingModes modes);
     RecordingModes configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const;
-    const StatisticDeclaration& declarationOf(const ned::Property& property, const ned::NedType& type, LazyModulePath& modulePath);
+    DeclaredStatistic& declarationOf(const ned::Property& property, const ned::NedType& type, LazyModulePath& modulePath);
     void recordParameters(cModule *module);
 
     const config::RunConfiguration& run;
     ResultFiles files;
     SimTime warmupEnd;  // statistics record what is emitted from then on
     cModule *network = nullptr;
-    // A type's statistics are parsed once, for all its modules. The
-    // recorders of one statistic with the same modes share a plan. Modules
-    // whose statistic is answered by the same recording entries get the
-    // same modes, so the plan (or none) found for the first of them.
-    std::map<const ned::Property *, StatisticDeclaration> declarations;
+    std::map<const ned::Property *, DeclaredStatistic> declarations;
     RecordingEntries recordingEntries;
     std::deque<RecordingPlan> plans;  // stable addresses: recorders point to them
-    std::map<const StatisticDeclaration *, std::vector<const RecordingPlan *>> plansOf;
-    std::map<std::pair<const StatisticDeclaration *, RecordingEntries::Choice>, const RecordingPlan *> planOfChoice;
-    RecorderList statistics;  // after the plans: they refer to them
+    RecorderList statistics;          // after the plans: they refer to them
     // The modules with recorders, each with the position of its first one:
     // a module's recorders are side by side in the list.
     struct RecordedModule
