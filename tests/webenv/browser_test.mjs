@@ -19,6 +19,8 @@
 // Usage: node browser_test.mjs <program> <earlier program> <networks folder> <screenshot.png>
 // Exits 77 (skipped) when no Chromium is found (CHROMIUM, or chromium on PATH).
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -513,6 +515,32 @@ async function earlierProgramQuitMidRun(browser) {
   assert.ok(await page.locator('#log').isVisible(), 'and keeps the log');
 }
 
+// A run that fails shows its error in a banner that names the module and
+// opens its inspector; the module is drawn as failed, the run cannot go on.
+// The network: an entity whose gate leads nowhere, so that its first send
+// fails as the network initialises.
+async function errorBanner(browser) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'webenv-broken-'));
+  writeFileSync(path.join(folder, 'Broken.ned'),
+    'import model.AE;\nnetwork Broken\n{\n    submodules:\n        lonely: AE;\n    connections allowunconnected:\n}\n');
+  writeFileSync(path.join(folder, 'omnetpp.ini'), '[General]\nnetwork = Broken\n');
+  const webenv = startWebenv({ program, cwd: folder, args: ['-n', networks, '-n', '.'] });
+  const { page, network } = await openPage(browser, await webenv.url);
+  const banner = page.locator('#error');
+  await banner.waitFor();
+  const text = await banner.textContent();
+  assert.ok(text.includes('send(): gate cse$o is not connected') && text.includes('(in Broken.lonely)'), `the banner tells the error: ${text}`);
+  await page.waitForFunction(() => document.getElementById('run-state').textContent === 'error');
+  assert.ok(await page.locator('#run').isDisabled() && await page.locator('#step').isDisabled(), 'a failed run cannot go on');
+  const lonely = network.modules.find((m) => m.path === 'Broken.lonely');
+  assert.deepEqual(await colourAt(page, lonely), [0xff, 0x66, 0x66], 'the module is drawn as failed');
+  await banner.click();
+  await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'Broken.lonely');
+  await page.click('#quit');
+  assert.equal(await webenv.exited, 1, 'the program ends with a failure after a failed run');
+  rmSync(folder, { recursive: true });
+}
+
 async function thousandNodes(browser) {
   const expected = expectedFinalLines(THOUSAND);
   const webenv = startWebenv(THOUSAND);
@@ -543,6 +571,7 @@ async function main() {
     await demonstrationNetwork(browser);
     await discoveryView(browser);
     await compoundModule(browser);
+    await errorBanner(browser);
     await earlierProgramQuitMidRun(browser);
     await thousandNodes(browser);
     await tenThousandNodes(browser);
