@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include "analysis/repetitionsummary.h"
 #include "analysis/resultexport.h"
 #include "analysis/resultinputs.h"
 #include "results/resultformaterror.h"
@@ -187,6 +188,36 @@ std::string describeQuery(const httplib::Request& request, const ResultFolder& f
     return text;
 }
 
+// One result (`name`) of the selected ones, summed over the modules of
+// each run and summarised over the repetitions of each measurement, as
+// quibrix-results summary --modules sum gives it.
+std::string describeSummary(const httplib::Request& request, const ResultFolder& folder)
+{
+    ResultFilter filter = filterOf(request);
+    std::string name = request.get_param_value("name");
+    ResultInputs inputs(namedFiles(request, folder), [](const std::string&) {});
+    quibrix::results::RepetitionSummary summary(quibrix::results::ModuleReduction::Sum);
+    readSelected(inputs, filter, [&](const RunRecord& run, const ResultItem& item) {
+        if (item.name == name && item.type != ResultType::Vector)
+            summary.add(run, item);
+    });
+    JsonWriter out;
+    out.beginObject().key("measurements").beginArray();
+    for (const quibrix::results::Measurement& m : summary.measurements()) {
+        out.beginObject().key("variables").beginObject();
+        for (const auto& [variable, value] : m.variables)
+            out.field(variable.c_str(), value);
+        out.endObject()
+            .field("count", static_cast<int64_t>(m.values.size()))
+            .field("mean", m.mean())
+            .field("stddev", m.stddev())
+            .field("confidence", m.confidenceHalfWidth())
+            .endObject();
+    }
+    out.endArray().endObject();
+    return out.str();
+}
+
 // A text written through a FILE, as the exports write theirs, into memory.
 class MemoryFile
 {
@@ -318,6 +349,9 @@ void addResultRoutes(httplib::Server& server, const std::string& prefix, const R
                route([folder](const httplib::Request&, httplib::Response& response) { sendJson(response, 200, describeFiles(folder)); }));
     server.Get(prefix + "query", route([folder](const httplib::Request& request, httplib::Response& response) {
                    sendJson(response, 200, describeQuery(request, folder));
+               }));
+    server.Get(prefix + "summary", route([folder](const httplib::Request& request, httplib::Response& response) {
+                   sendJson(response, 200, describeSummary(request, folder));
                }));
     server.Get(prefix + "vector", route([folder](const httplib::Request& request, httplib::Response& response) {
                    sendJson(response, 200, describeVector(request, folder));

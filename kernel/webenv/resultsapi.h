@@ -8,6 +8,10 @@
 //   GET api/results/query    the runs of the files named by `file` (any
 //                            number; none: every file) and the results
 //                            that `filter` selects, the first 20,000 of them
+//   GET api/results/summary  one result (`name`) of those selected, summed
+//                            over each run's modules, over the repetitions
+//                            of each measurement: count, mean, standard
+//                            deviation, 95 % confidence half width
 //   GET api/results/vector   the values of one vector (`file`, a .vec file,
 //                            `run`, `module`, `name`), the first 200,000
 //   GET api/results/csv      the selected results as CSV (quibrix-results

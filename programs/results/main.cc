@@ -9,7 +9,7 @@
 
 #include "webenv/jsonwriter.h"
 #include "plots.h"
-#include "repetitionsummary.h"
+#include "analysis/repetitionsummary.h"
 #include "analysis/resultexport.h"
 #include "results/resultformaterror.h"
 #include "analysis/resultinputs.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "repetitionsummary.h"
+#include "analysis/repetitionsummary.h"
 
 namespace quibrix {
 namespace results {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "plots.h"
-#include "repetitionsummary.h"
+#include "analysis/repetitionsummary.h"
 
 namespace quibrix {
 namespace results {

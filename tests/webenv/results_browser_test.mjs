@@ -3,7 +3,8 @@
 // with a histogram and a vector; the demonstration network runs in the
 // browser with that folder as its result-dir. The view lists the folder's
 // result files, selects with a filter, and charts a result against an
-// iteration variable (one line per value of another), over the modules,
+// iteration variable (one line per value of another, with confidence
+// intervals where there are repetitions), over the modules,
 // as a histogram's bins and as a vector's values over time, checked for
 // their titles, axes and series; its CSV download is what quibrix-results
 // exports for the same files and filter; once the run has ended its own
@@ -49,6 +50,31 @@ vector 0 Net.ae[0] "answer delay:vector" TV
 0	2.5	0.25
 0	3	0.5
 0	4	0.125
+`;
+
+// Two repetitions at maxHops 1, one at 2.
+const REPEATED = `version 2
+run Rep-0-x
+attr configname Rep
+attr runnumber 0
+itervar maxHops 1
+itervar repetition 0
+
+scalar Net.cse[0] queriesForwarded:count 1
+run Rep-1-x
+attr configname Rep
+attr runnumber 1
+itervar maxHops 1
+itervar repetition 1
+
+scalar Net.cse[0] queriesForwarded:count 3
+run Rep-2-x
+attr configname Rep
+attr runnumber 2
+itervar maxHops 2
+itervar repetition 0
+
+scalar Net.cse[0] queriesForwarded:count 4
 `;
 
 const consoleErrors = [];
@@ -101,6 +127,7 @@ async function main() {
     execFileSync(program, ['-n', '..', '-c', 'Reach', '-j', '-s', '--result-dir=' + folder], { cwd: path.join(networks, 'studies'), stdio: 'ignore' });
     writeFileSync(path.join(folder, 'hand.sca'), HISTOGRAM);
     writeFileSync(path.join(folder, 'hand.vec'), VECTOR);
+    writeFileSync(path.join(folder, 'repeated.sca'), REPEATED);
     const resultFiles = readdirSync(folder).filter((f) => f.endsWith('.sca') || f.endsWith('.vec')).sort();
 
     const webenv = startWebenv({ program, cwd: path.join(networks, 'demo'), args: ['-n', '..', '--result-dir=' + folder] });
@@ -117,7 +144,7 @@ async function main() {
     await page.waitForFunction(() => document.querySelectorAll('#results-view .results-files li').length > 0);
     const listed = await page.$$eval('#results-view .results-files input', (boxes) => boxes.map((b) => [b.value, b.checked]));
     assert.deepEqual(listed, resultFiles.map((f) => [f, f.endsWith('.sca')]), 'the folder\'s result files, the scalar files chosen');
-    await page.click('#results-view .results-files input[value="hand.sca"]');
+    for (const file of ['hand.sca', 'repeated.sca']) await page.click(`#results-view .results-files input[value="${file}"]`);
     await show(page, STUDY_FILTER);
     assert.equal(await page.textContent('#results-view .results-summary'), '30 results of 30 runs');
     assert.equal(await page.locator('#results-view .results-table tbody tr').count(), 30);
@@ -128,7 +155,7 @@ async function main() {
     await page.selectOption('#results-view .results-series', 'notification_depth');
     const lines = await chart(page);
     assert.equal(lines.title, 'resourcesFound:last');
-    assert.equal(lines.axes, 'resourcesFound:last against maxHops');
+    assert.equal(lines.axes, 'resourcesFound:last against maxHops', 'one repetition each: no confidence intervals');
     assert.deepEqual(lines.series, ['maxHops', ...[0, 1, 2, 3, 4].map((d) => 'notification_depth=' + d)]);
     await page.locator('#results-view').screenshot({ path: screenshot });
 
@@ -146,6 +173,16 @@ async function main() {
     await page.click('#results-view .results-table tbody tr');
     assert.equal(await page.inputValue('#results-view .results-kind'), 'bins');
     assert.deepEqual(await chart(page), { title: 'answerDelay:histogram', axes: 'count against value', series: ['value', 'count'] });
+
+    // Repetitions give the points their confidence intervals.
+    await page.click('#results-view .results-files input[value="repeated.sca"]');
+    await show(page, 'runattr:configname =~ Rep');
+    await page.selectOption('#results-view .results-kind', 'variable');
+    await page.selectOption('#results-view .results-series', '');
+    assert.deepEqual(await chart(page), {
+      title: 'queriesForwarded:count', axes: 'queriesForwarded:count against maxHops, with 95 % confidence intervals over repetitions',
+      series: ['maxHops', 'sum over modules'],
+    });
 
     // A vector's values over time, from a click on its row.
     await page.click('#results-view .results-files input[value="hand.vec"]');

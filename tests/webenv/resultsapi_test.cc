@@ -59,6 +59,31 @@ vector 1 Net.ae[4] "answer delay:vector" ETV
 0	15	2.003	0.003
 )";
 
+// Two repetitions of one measurement and one of another.
+const char *const REPEATED = R"(version 2
+run Rep-0-x
+attr configname Rep
+itervar maxHops 1
+itervar repetition 0
+
+scalar Net.cse[0] queriesForwarded:count 1
+scalar Net.cse[1] queriesForwarded:count 2
+run Rep-1-x
+attr configname Rep
+itervar maxHops 1
+itervar repetition 1
+
+scalar Net.cse[0] queriesForwarded:count 2
+scalar Net.cse[1] queriesForwarded:count 3
+run Rep-2-x
+attr configname Rep
+itervar maxHops 2
+itervar repetition 0
+
+scalar Net.cse[0] queriesForwarded:count 4
+scalar Net.ae[0] resourcesFound:last 7
+)";
+
 const char *const SECRET = "version 2\nrun Secret-0-x\n\nscalar Net.vault secret 42\n";
 
 // A results folder (with a sub-folder, a link leading out of it, an index
@@ -82,6 +107,7 @@ class ResultRoutes : public ::testing::Test
         write(folder / "truncated.sca", "version 2\nrun Sweep-9-x\n\nscalar Net.ae[3] resourcesFound:last 3\nscalar Net.cse[0] queries");
         write(folder / "Sweep.vci", "");
         write(folder / "delays.vec", DELAYS);
+        write(folder / "repeated.sca", REPEATED);
         write(folder / "notes.txt", SECRET);
         write(folder / "sub" / "inner.sca", SECRET);
         write(root / "secret.sca", SECRET);
@@ -270,6 +296,22 @@ TEST_F(ResultRoutes, VectorGivesTheValuesOfOneVector)
         EXPECT_EQ(refusal->status, r.status) << r.arguments;
         EXPECT_NE(refusal->body.find(r.message), std::string::npos) << r.arguments << ": " << refusal->body;
     }
+}
+
+// One result summed over the selected modules of each run, then over the
+// repetitions of each measurement: (1+2, 2+3) -> mean 4, standard deviation
+// 1.414..., confidence half width t(1) * 1.414... / sqrt(2) = 12.706; one
+// repetition alone has no spread.
+TEST_F(ResultRoutes, SummaryGivesTheMeansOverRepetitions)
+{
+    auto answer = get(prefix + "summary?file=repeated.sca&name=queriesForwarded%3Acount&filter=" +
+                      httplib::detail::encode_query_param("module =~ \"Net.cse[*]\""));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(answer->body, "{\"measurements\":["
+                            "{\"variables\":{\"maxHops\":\"1\"},\"count\":2,\"mean\":4,\"stddev\":1.4142135623730951,"
+                            "\"confidence\":12.706},"
+                            "{\"variables\":{\"maxHops\":\"2\"},\"count\":1,\"mean\":4,\"stddev\":0,\"confidence\":0}]}");
 }
 
 TEST_F(ResultRoutes, SaysWhenTheFolderHoldsNoResultsYet)

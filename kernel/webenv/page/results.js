@@ -1,9 +1,10 @@
 // The results view: the result files of the run's results folder (this
 // run's, once it has written them, and earlier runs'), the results a
 // filter selects as a table, a chart of one result (over the modules, its
-// spread over them, or against an iteration variable with one line per
-// value of another; a histogram's bins; a vector's values over time) and
-// the selection as CSV. It opens
+// spread over them, or summed over them against an iteration variable with
+// one line per value of another and the confidence intervals of the
+// repetitions, as quibrix-results summary gives them; a histogram's bins;
+// a vector's values over time) and the selection as CSV. It opens
 // from the button it adds to the view bar. The charts are drawn with uPlot,
 // embedded with the page when the program was built.
 import { get } from './api.js';
@@ -61,8 +62,6 @@ function runLabel(run) {
   return `${run.attributes.configname ?? ''} #${run.attributes.runnumber ?? '?'}` + (variables ? ` (${variables})` : '');
 }
 
-const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
-
 // A chart's data, as uPlot takes it, and how to label it.
 function overModules(results, runs) {
   const modules = [...new Set(results.map((r) => r.module))];
@@ -89,27 +88,55 @@ function spread(results) {
   };
 }
 
-// The mean over repetitions of the sum over modules, per value of `x`, one line per value of `series`.
-function againstVariable(results, runs, x, series) {
-  const sums = new Map();  // run -> sum
-  for (const r of results) if (r.value !== null) sums.set(r.run, (sums.get(r.run) ?? 0) + r.value);
-  const points = new Map();  // series value -> x value -> [sums]
-  for (const [run, sum] of sums) {
-    const v = runs[run].itervars;
-    if (v[x] === undefined) continue;
-    const line = series ? v[series] ?? '' : '';
-    if (!points.has(line)) points.set(line, new Map());
-    const at = points.get(line);
-    if (!at.has(v[x])) at.set(v[x], []);
-    at.get(v[x]).push(sum);
+// Measurements (the server's summary) at each value of `x`, one line per
+// value of `series`, with their confidence half widths; a problem when two
+// measurements meet at one point, which happens when the runs differ in a
+// variable that neither the axis nor the lines show.
+function againstVariable(measurements, x, series) {
+  const lines = new Map();  // series value -> x value -> measurement
+  for (const m of measurements) {
+    if (m.variables[x] === undefined) continue;
+    const line = series ? m.variables[series] ?? '' : '';
+    if (!lines.has(line)) lines.set(line, new Map());
+    if (lines.get(line).has(m.variables[x])) {
+      return { problem: `Several measurements at ${x}=${m.variables[x]}${series ? `, ${series}=${line}` : ''}: ` +
+        'the runs differ in another variable too; choose it for the lines or select fewer runs.' };
+    }
+    lines.get(line).set(m.variables[x], m);
   }
-  const xs = [...new Set([...points.values()].flatMap((at) => [...at.keys()]))].sort((a, b) => Number(a) - Number(b));
+  const xs = [...new Set([...lines.values()].flatMap((at) => [...at.keys()]))].sort((a, b) => Number(a) - Number(b));
+  const sorted = [...lines].sort(([a], [b]) => Number(a) - Number(b) || a.localeCompare(b));
+  const at = (points, value, field) => (points.has(value) ? points.get(value)[field] : null);
   return {
     x: xs.map(Number), xLabel: x, bars: false,
-    series: [...points].sort(([a], [b]) => Number(a) - Number(b) || a.localeCompare(b)).map(([line, at]) => ({
+    series: sorted.map(([line, points]) => ({
       label: series ? `${series}=${line}` : 'sum over modules',
-      values: xs.map((value) => (at.has(value) ? mean(at.get(value)) : null)),
+      values: xs.map((value) => at(points, value, 'mean')),
+      errors: xs.map((value) => at(points, value, 'confidence')),
     })),
+  };
+}
+
+// Vertical bars of each point's confidence interval, drawn over the chart.
+function confidenceBars(chart) {
+  return (u) => {
+    const ctx = u.ctx;
+    ctx.save();
+    ctx.lineWidth = 1.5 * devicePixelRatio;
+    chart.series.forEach((s, i) => {
+      ctx.strokeStyle = COLOURS[i % COLOURS.length];
+      s.errors.forEach((error, j) => {
+        if (!error || s.values[j] === null) return;
+        const x = u.valToPos(chart.x[j], 'x', true), cap = 4 * devicePixelRatio;
+        const low = u.valToPos(s.values[j] - error, 'y', true), high = u.valToPos(s.values[j] + error, 'y', true);
+        ctx.beginPath();
+        ctx.moveTo(x, low); ctx.lineTo(x, high);
+        ctx.moveTo(x - cap, low); ctx.lineTo(x + cap, low);
+        ctx.moveTo(x - cap, high); ctx.lineTo(x + cap, high);
+        ctx.stroke();
+      });
+    });
+    ctx.restore();
   };
 }
 
@@ -125,6 +152,18 @@ function bins(result) {
     x: lower.map((l, i) => (l + upper[i]) / 2), xLabel: 'value', yLabel: 'count', bars: true,
     series: [{ label: 'count', values: result.bins.map(([, count]) => count) }],
   };
+}
+
+function errorRange(chart, low, high) {
+  for (const s of chart.series) {
+    s.values.forEach((v, j) => {
+      if (v === null || !s.errors[j]) return;
+      low = Math.min(low, v - s.errors[j]);
+      high = Math.max(high, v + s.errors[j]);
+    });
+  }
+  const pad = (high - low) * 0.05 || 1;
+  return [low - pad, high + pad];
 }
 
 export class ResultsView {
@@ -228,11 +267,18 @@ export class ResultsView {
     const uPlot = await loadChartLibrary();
     if (drawing !== this.drawings) return;  // a later call draws the chart
     if (!uPlot) return this.withoutLibrary(place);
-    const runs = this.reply.runs;
-    const chart = kind === 'bins' ? bins(histogram)
-      : kind === 'spread' ? spread(selected)
-        : kind === 'variable' ? againstVariable(selected, runs, this.$('x').value, this.$('series').value)
-          : overModules(selected, runs);
+    let chart;
+    if (kind === 'variable') {
+      const p = this.parameters();
+      p.set('name', name);
+      const { ok, data } = await get('api/results/summary?' + p);
+      if (drawing !== this.drawings) return;
+      if (!ok) return this.problem(data.error);
+      chart = againstVariable(data.measurements, this.$('x').value, this.$('series').value);
+      if (chart.problem) return this.problem(chart.problem);
+    } else {
+      chart = kind === 'bins' ? bins(histogram) : kind === 'spread' ? spread(selected) : overModules(selected, this.reply.runs);
+    }
     this.draw(uPlot, name, chart, place);
   }
 
@@ -271,9 +317,15 @@ export class ResultsView {
 
   draw(uPlot, name, chart, place) {
     const bars = chart.bars ? uPlot.paths.bars({ size: [0.8, 60] }) : undefined;
+    const withErrors = chart.series.some((s) => s.errors?.some((e) => e > 0));
     const options = {
       title: name, width: Math.max(320, place.clientWidth), height: 280,
-      scales: { x: { time: false, ...(chart.xNames ? { range: [-0.5, chart.x.length - 0.5] } : {}) } },
+      scales: {
+        x: { time: false, ...(chart.xNames ? { range: [-0.5, chart.x.length - 0.5] } : {}) },
+        // The bars of the confidence intervals within the chart.
+        ...(withErrors ? { y: { range: (u, low, high) => errorRange(chart, low, high) } } : {}),
+      },
+      hooks: withErrors ? { draw: [confidenceBars(chart)] } : {},
       axes: [
         { label: chart.xLabel, ...(chart.xNames ? { splits: () => chart.x, values: (u, ticks) => ticks.map((t) => chart.xNames[t] ?? '') } : {}) },
         { label: chart.yLabel ?? name },
@@ -285,7 +337,8 @@ export class ResultsView {
     };
     this.chart = new uPlot(options, [chart.x, ...chart.series.map((s) => s.values)], place);
     // uPlot draws the axes on its canvas; their labels are said in words too.
-    place.setAttribute('aria-label', `${options.axes[1].label} against ${chart.xLabel}`);
+    place.setAttribute('aria-label', `${options.axes[1].label} against ${chart.xLabel}` +
+      (withErrors ? ', with 95 % confidence intervals over repetitions' : ''));
   }
 
   problem(message) {

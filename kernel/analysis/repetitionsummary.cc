@@ -1,5 +1,5 @@
 // Grouping and statistics.
-#include "repetitionsummary.h"
+#include "analysis/repetitionsummary.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // With `over modules` the values of all modules a run has for a name are
 // first reduced to one per run (their sum or mean), as for the number of
 // queries all service nodes together forwarded.
-#ifndef QUIBRIX_RESULTS_REPETITIONSUMMARY_H
-#define QUIBRIX_RESULTS_REPETITIONSUMMARY_H
+#ifndef OMNETPP_ANALYSIS_REPETITIONSUMMARY_H
+#define OMNETPP_ANALYSIS_REPETITIONSUMMARY_H
 
 #include <map>
 #include <string>
