@@ -12,6 +12,7 @@
 #include "omnetpp/crng.h"
 #include "omnetpp/csimulation.h"
 #include "omnetpp/distrib.h"
+#include "internal/subscriptionlist.h"
 
 namespace omnetpp {
 
@@ -26,12 +27,14 @@ cComponent::cComponent(const char *name) : cSoftOwner(name)
 cComponent::~cComponent()
 {
     if (signalTable) {
-        for (const Subscription& subscription : *signalTable) {
-            --subscription.listener->subscribeCount;
-            --listenerCounts()[subscription.signalID];
-            subscription.listener->unsubscribedFrom(this, subscription.signalID);
+        for (int i = 0; i < signalTable->size(); ++i) {
+            cListener *listener = signalTable->listenerAt(i);
+            simsignal_t signalID = signalTable->signalAt(i);
+            --listener->subscribeCount;
+            --listenerCounts()[signalID];
+            listener->unsubscribedFrom(this, signalID);
         }
-        delete signalTable;
+        internal::SubscriptionList::release(signalTable);
     }
     delete[] params;
 }
@@ -67,9 +70,8 @@ void cComponent::callFinish()
         return;
     cContextSwitcher context(this);
     finish();
-    if (signalTable)
-        for (const Subscription& subscription : *signalTable)
-            subscription.listener->finish(this, subscription.signalID);
+    for (int i = 0; signalTable && i < signalTable->size(); ++i)
+        signalTable->listenerAt(i)->finish(this, signalTable->signalAt(i));
 }
 
 void cComponent::allocateParams(int count)
@@ -211,8 +213,10 @@ void cComponent::checkSignal(simsignal_t signalID) const
 
 bool cComponent::hasLocalListeners(simsignal_t signalID) const
 {
-    return signalTable && std::any_of(signalTable->begin(), signalTable->end(),
-                                      [signalID](const Subscription& subscription) { return subscription.signalID == signalID; });
+    for (int i = 0; signalTable && i < signalTable->size(); ++i)
+        if (signalTable->signalAt(i) == signalID)
+            return true;
+    return false;
 }
 
 // Listeners of the component and of every module above it hear the signal.
@@ -224,17 +228,15 @@ void cComponent::fire(simsignal_t signalID, T value, cObject *details)
         return;
     }
     for (cComponent *c = this; c; c = c->getParentModule()) {
-        if (!c->signalTable)
-            continue;
-        // By index, without copying the list: a listener may unsubscribe
-        // itself, which shortens the list under the loop.
-        std::vector<Subscription>& subscriptions = *c->signalTable;
-        for (size_t i = 0; i < subscriptions.size(); ++i) {
-            if (subscriptions[i].signalID != signalID)
+        // By index, the list read again after every listener: a listener may
+        // unsubscribe itself, which shortens the list under the loop, or
+        // subscribe another, which may move it.
+        for (int i = 0; c->signalTable && i < c->signalTable->size(); ++i) {
+            if (c->signalTable->signalAt(i) != signalID)
                 continue;
-            cListener *listener = subscriptions[i].listener;
+            cListener *listener = c->signalTable->listenerAt(i);
             listener->receiveSignal(this, signalID, value, details);
-            if (i < subscriptions.size() && subscriptions[i].listener != listener)
+            if (i < c->signalTable->size() && c->signalTable->listenerAt(i) != listener)
                 --i;  // it removed itself; the next one moved into its place
         }
     }
@@ -255,25 +257,15 @@ void cComponent::subscribe(simsignal_t signalID, cListener *listener)
         throw cRuntimeError(this, "subscribe(): the listener is null");
     if (isSubscribed(signalID, listener))
         throw cRuntimeError(this, "listener is already subscribed to signal \"%s\"", getSignalName(signalID));
-    if (!signalTable)
-        signalTable = new std::vector<Subscription>();
-    // Grown by half instead of doubled: millions of components hold a few
-    // subscriptions each, and doubling leaves up to half of each list unused.
-    if (signalTable->size() == signalTable->capacity())
-        signalTable->reserve(signalTable->size() + signalTable->size() / 2 + 1);
-    signalTable->push_back(Subscription{signalID, listener});
+    signalTable = internal::SubscriptionList::append(signalTable, signalID, listener);
     ++listener->subscribeCount;
     ++listenerCounts()[signalID];
 }
 
 void cComponent::unsubscribe(simsignal_t signalID, cListener *listener)
 {
-    if (!signalTable)
-        return;
-    auto found = std::find_if(signalTable->begin(), signalTable->end(), [&](const Subscription& subscription) {
-        return subscription.signalID == signalID && subscription.listener == listener;
-    });
-    if (found == signalTable->end())
+    int found = signalTable ? signalTable->find(signalID, listener) : -1;
+    if (found < 0)
         return;
     signalTable->erase(found);
     --listener->subscribeCount;
@@ -283,9 +275,7 @@ void cComponent::unsubscribe(simsignal_t signalID, cListener *listener)
 
 bool cComponent::isSubscribed(simsignal_t signalID, cListener *listener) const
 {
-    return signalTable && std::any_of(signalTable->begin(), signalTable->end(), [&](const Subscription& subscription) {
-               return subscription.signalID == signalID && subscription.listener == listener;
-           });
+    return signalTable && signalTable->find(signalID, listener) >= 0;
 }
 
 bool cComponent::hasListeners(simsignal_t signalID) const
@@ -302,20 +292,18 @@ bool cComponent::hasListeners(simsignal_t signalID) const
 std::vector<cListener *> cComponent::getLocalSignalListeners(simsignal_t signalID) const
 {
     std::vector<cListener *> listeners;
-    if (signalTable)
-        for (const Subscription& subscription : *signalTable)
-            if (subscription.signalID == signalID)
-                listeners.push_back(subscription.listener);
+    for (int i = 0; signalTable && i < signalTable->size(); ++i)
+        if (signalTable->signalAt(i) == signalID)
+            listeners.push_back(signalTable->listenerAt(i));
     return listeners;
 }
 
 std::vector<simsignal_t> cComponent::getLocalListenedSignals() const
 {
     std::vector<simsignal_t> result;
-    if (signalTable)
-        for (const Subscription& subscription : *signalTable)
-            if (std::find(result.begin(), result.end(), subscription.signalID) == result.end())
-                result.push_back(subscription.signalID);
+    for (int i = 0; signalTable && i < signalTable->size(); ++i)
+        if (std::find(result.begin(), result.end(), signalTable->signalAt(i)) == result.end())
+            result.push_back(signalTable->signalAt(i));
     return result;
 }
 

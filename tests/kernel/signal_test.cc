@@ -82,6 +82,55 @@ TEST(Signals, UnsubscribingDuringEmitSkipsNoOtherListener)
     }
 }
 
+// Subscribes more listeners, to this signal and others, the first time it hears it
+class Recruiter : public Counter
+{
+  public:
+    cComponent *source = nullptr;
+    std::vector<std::unique_ptr<Counter>> recruits;
+    std::vector<simsignal_t> others;
+    void receiveSignal(cComponent *c, simsignal_t id, long l, cObject *details) override
+    {
+        Counter::receiveSignal(c, id, l, details);
+        if (!recruits.empty())
+            return;
+        for (int k = 0; k < 8; ++k) {
+            recruits.push_back(std::make_unique<Counter>());
+            source->subscribe(k % 2 ? id : others[k / 2 % others.size()], recruits.back().get());
+        }
+    }
+};
+
+// Listeners that subscribe others while they hear a signal make the
+// component's list grow under the emit: the emit goes on over the grown list.
+TEST(Signals, SubscribingDuringEmitReachesTheNewListenersOfThatSignal)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    simsignal_t signal = cComponent::registerSignal("recruiting");
+    Recruiter recruiter;
+    recruiter.source = s;
+    recruiter.others = {cComponent::registerSignal("recruitingOther"), cComponent::registerSignal("recruitingThird")};
+    Counter after;
+    s->subscribe(signal, &recruiter);
+    s->subscribe(signal, &after);
+    s->emit(signal, 1L);
+    s->emit(signal, 2L);
+    EXPECT_EQ(recruiter.values, (std::vector<long>{1, 2}));
+    EXPECT_EQ(after.values, (std::vector<long>{1, 2}));
+    for (size_t k = 0; k < recruiter.recruits.size(); ++k)
+        EXPECT_EQ(recruiter.recruits[k]->values, k % 2 ? (std::vector<long>{1, 2}) : std::vector<long>{}) << k;
+    s->emit(recruiter.others[0], 3L);
+    EXPECT_EQ(recruiter.recruits[0]->values, (std::vector<long>{3}));
+    EXPECT_EQ(recruiter.recruits[4]->values, (std::vector<long>{3}));
+    s->unsubscribe(signal, &recruiter);
+    s->unsubscribe(signal, &after);
+    for (size_t k = 0; k < recruiter.recruits.size(); ++k)
+        s->unsubscribe(k % 2 ? signal : recruiter.others[k / 2 % recruiter.others.size()], recruiter.recruits[k].get());
+    EXPECT_FALSE(s->hasListeners(signal));
+    EXPECT_FALSE(cComponent::mayHaveListeners(recruiter.others[0]));
+}
+
 // Writes down what it hears and when it is finished, under its name.
 class Witness : public cListener
 {

@@ -15,6 +15,10 @@
 
 namespace omnetpp {
 
+namespace internal {
+class SubscriptionList;
+}
+
 class cComponentType;
 class cModule;
 class cRNG;
@@ -28,22 +32,15 @@ class cComponent : public cSoftOwner
     friend class cPlaceholderModule;
 
   private:
-    // One listener of one signal. A component keeps all of its
-    // subscriptions in one list, in the order they were made: most
-    // components have a few, and a list per signal would cost an
-    // allocation each.
-    struct Subscription
-    {
-        simsignal_t signalID;
-        cListener *listener;
-    };
-
     // Ordered to leave no padding: networks have millions of components.
     int componentId = -1;
     cPar *params = nullptr;
     const cComponentType *componentType = nullptr;
     const int *rngMap = nullptr;  // local stream -> global generator; none means identity
-    std::vector<Subscription> *signalTable = nullptr;
+    // All of the component's subscriptions, in the order they were made:
+    // most components have a few, and a list per signal would cost an
+    // allocation each.
+    internal::SubscriptionList *signalTable = nullptr;
     int numParams = 0;
     int rngMapSize = 0;
     int8_t logLevel = LOGLEVEL_TRACE;
