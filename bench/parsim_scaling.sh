@@ -8,6 +8,9 @@
 # resident memory of each process, their sum, and the largest as a share
 # of the first line's.
 #   bench/parsim_scaling.sh [build-dir] [roots] [depth] [processes...]
+# Options for every run may come in PARSIM_BENCH_OPTIONS, e.g.
+# "--**.statistic-recording=false" to leave the recording and the merge of
+# the result files out.
 # 10 roots of depth 4 is Nodes100k (111,110 service nodes, 200,000
 # entities), of depth 5 Nodes1M; fanout 10 and two entities per leaf.
 set -euo pipefail
@@ -28,7 +31,8 @@ printf "%-9s %9s %9s %11s %11s %8s %10s %9s %s\n" processes wall_s loop_s events
 first_wall="" first_peak=""
 for n in "${counts[@]}"; do
     rm -rf "$work/results"
-    common=(-n .. -c ParallelBase "--**.roots=$roots" "--**.depth=$depth" --cmdenv-redirect-output=true --result-dir="$work/results")
+    common=(-n .. -c ParallelBase "--**.roots=$roots" "--**.depth=$depth" --cmdenv-redirect-output=true --result-dir="$work/results"
+            ${PARSIM_BENCH_OPTIONS:-})
     start=$(date +%s.%N)
     if [ "$n" -eq 1 ]; then
         /usr/bin/time -f "PEAK %M" -o "$work/peak.0" "$program" "${common[@]}" --parallel-simulation=false > /dev/null
