@@ -232,6 +232,34 @@ async function checkReloadDrawsMessagesInFlight(page, url) {
   await page.waitForFunction((n) => document.querySelectorAll('circle.message').length === n, expected);
 }
 
+// "Keep" leaves what the inspector shows open in a window of its own: with
+// two kept, three modules are seen at once; the windows stay as the main
+// inspector moves on, are read again after a step, and close.
+async function checkInspectorWindows(page) {
+  const windows = page.locator('.inspector-window');
+  const keep = async (path) => {
+    await page.fill('#find', path);
+    await page.press('#find', 'Enter');
+    await page.waitForFunction((p) => document.getElementById('inspector-title')?.textContent === p, path);
+    await page.click('#inspector .inspector-keep');
+  };
+  await keep('Demo.cse[1]');
+  await keep('Demo.cse[2]');
+  await page.fill('#find', 'Demo.cse[3]');
+  await page.press('#find', 'Enter');
+  await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'Demo.cse[3]');
+  await page.waitForFunction(() => document.querySelectorAll('.inspector-window .watches tr[data-watch="notif"]').length === 2);
+  assert.deepEqual(await windows.locator('.inspector-title').allTextContents(), ['Demo.cse[1]', 'Demo.cse[2]'], 'the kept modules stay shown');
+  const stepped = await page.textContent('#event-number');
+  await page.click('#step');
+  await page.waitForFunction((n) => document.getElementById('event-number').textContent !== n, stepped);
+  await page.waitForFunction(() => document.querySelectorAll('.inspector-window .watches tr[data-watch="notif"]').length === 2);
+  await windows.first().locator('.inspector-window-close').click();
+  assert.deepEqual(await windows.locator('.inspector-title').allTextContents(), ['Demo.cse[2]'], 'a closed window goes');
+  await windows.first().locator('.inspector-window-close').click();
+  assert.equal(await windows.count(), 0);
+}
+
 // A message on its way over a link with a delay is drawn at the share of
 // its way (from the rim of one module to the other's) that the simulation
 // time has covered of the delay: one sent at this moment at its start, one
@@ -433,6 +461,7 @@ async function demonstrationNetwork(browser) {
   await checkLogFollowsAcrossFilters(page);
   await checkLogSearchAndSave(page);
   await checkModuleInspector(page, network);
+  await checkInspectorWindows(page);
   await checkMessageInspector(page);
   await checkReloadDrawsMessagesInFlight(page, url);
   await checkMessagesMoveWithSimulationTime(page, url, network);

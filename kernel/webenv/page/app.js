@@ -3,6 +3,7 @@
 import { followStream, get, post } from './api.js';
 import { DiscoveryView } from './discovery.js';
 import { Inspector } from './inspector.js';
+import { InspectorWindows } from './inspectorwindows.js';
 import { LogPane } from './logpane.js';
 import { expandNetwork } from './networkdescription.js';
 import { NetworkView } from './netview.js';
@@ -13,10 +14,11 @@ const $ = (id) => document.getElementById(id);
 const REFRESH_MS = 1000;
 const RUNNING = ['running', 'fast', 'express', 'step'];
 
+const inspectorWindows = new InspectorWindows(document.body);
 const inspector = new Inspector($('inspector'), (shown) => {
   view.select(shown.kind === 'module' ? shown.path : null);
   view.selectMessage(shown.kind === 'message' ? shown.id : null);
-});
+}, { onKeep: (shown) => inspectorWindows.open(shown) });
 const view = new NetworkView($('network-view'), {
   onModule: (id) => inspector.module(id),
   onMessage: (id) => inspector.message(id),
@@ -50,7 +52,7 @@ async function refresh() {
   refreshing = true;
   lastRefresh = performance.now();
   try {
-    await Promise.all([refreshScheduled(), inspector.refresh()]);
+    await Promise.all([refreshScheduled(), inspector.refresh(), inspectorWindows.refresh()]);
   } finally {
     refreshing = false;
   }

@@ -1,5 +1,7 @@
-// The inspector panel: a module's parameters, gates and watches, or a
-// message's fields with the editable ones as inputs.
+// An inspector: a module's parameters, gates and watches, or a message's
+// fields with the editable ones as inputs. The side panel holds the main
+// one, whose parts carry ids; "Keep" opens what it shows in an inspector
+// window of its own (see inspectorwindows.js), so that several are seen at once.
 import { get, post } from './api.js';
 
 function cell(row, text, className) {
@@ -24,18 +26,35 @@ function table(panel, title, rows, columns) {
   return t;
 }
 
-function heading(panel, text) {
-  const h = document.createElement('h3');
-  h.id = 'inspector-title';
-  h.textContent = text;
-  panel.appendChild(h);
-}
-
 export class Inspector {
-  constructor(panel, onShown) {
+  // onKeep(shown), when given, is offered as the "Keep" button.
+  constructor(panel, onShown, { main = true, onKeep = null } = {}) {
     this.panel = panel;
     this.onShown = onShown;
+    this.main = main;
+    this.onKeep = onKeep;
     this.shown = null;
+  }
+
+  // A part of the inspector by class, and by id in the main one.
+  name(element, part) {
+    element.classList.add(part);
+    if (this.main) element.id = part;
+    return element;
+  }
+
+  heading(text) {
+    const h = this.name(document.createElement('h3'), 'inspector-title');
+    h.textContent = text;
+    this.panel.appendChild(h);
+    if (!this.onKeep) return;
+    const keep = document.createElement('button');
+    keep.className = 'inspector-keep';
+    keep.textContent = 'Keep';
+    keep.title = 'Keep this open in an inspector window of its own';
+    const shown = this.shown;
+    keep.addEventListener('click', () => this.onKeep(shown));
+    this.panel.appendChild(keep);
   }
 
   async module(id) {
@@ -44,12 +63,12 @@ export class Inspector {
     this.shown = { kind: 'module', id, path: data.path };
     const p = this.panel;
     p.replaceChildren();
-    heading(p, data.path);
+    this.heading(data.path);
     table(p, 'Module', [['class', data.className], ['id', data.id]], (tr, [k, v]) => { cell(tr, k); cell(tr, v, 'value'); });
     table(p, 'Parameters', data.parameters, (tr, par) => { cell(tr, par.name); cell(tr, par.value, 'value'); });
     table(p, 'Gates', data.gates, (tr, g) => { cell(tr, g.name); cell(tr, g.connectedTo === null ? 'not connected' : '\u2192 ' + g.connectedTo, 'value'); });
     const watches = table(p, 'Watches', data.watches, (tr, w) => { tr.dataset.watch = w.name; cell(tr, w.name); cell(tr, w.value, 'value'); });
-    watches.id = 'watches';
+    this.name(watches, 'watches');
     this.onShown(this.shown);
   }
 
@@ -64,9 +83,8 @@ export class Inspector {
     this.shown = { kind: 'message', id: data.id };
     const p = this.panel;
     p.replaceChildren();
-    heading(p, `(${data.className}) ${data.name}  id=${data.id}`);
-    const problem = document.createElement('div');
-    problem.id = 'field-error';
+    this.heading(`(${data.className}) ${data.name}  id=${data.id}`);
+    const problem = this.name(document.createElement('div'), 'field-error');
     problem.textContent = error;
     table(p, 'Fields', data.fields, (tr, f) => {
       tr.dataset.field = f.name;
@@ -96,8 +114,7 @@ export class Inspector {
   }
 
   problem(text) {
-    const p = document.createElement('p');
-    p.id = 'field-error';
+    const p = this.name(document.createElement('p'), 'field-error');
     p.textContent = text;
     this.panel.replaceChildren(p);
     this.shown = null;
