@@ -3,6 +3,7 @@
 // environment names after the text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "omnetpp.h"
@@ -33,6 +34,53 @@ TEST(RuntimeErrors, NameTheObjectTheyAreAboutUnlessItIsTheContextModule)
     }
     catch (const cRuntimeError& e) {
         EXPECT_STREQ(e.what(), "(kerneltest::Node)Net.a: no gate named \"nope\"");
+    }
+}
+
+// The kernel's own checks pass the module they are about; the text names
+// gates relative to it, and no path twice.
+TEST(RuntimeErrors, KernelChecksNameTheModuleTheyAreAbout)
+{
+    TestNetwork net;
+    auto a = net.add<Node>("a");
+    auto b = net.add<Node>("b");
+    auto c = net.add<Node>("c");
+    a->addGate("out", cGate::OUTPUT);
+    b->addGate("out", cGate::OUTPUT);
+    b->addGate("in", cGate::INPUT);
+    c->addGate("in", cGate::INPUT);
+    net.connect(a->gate("out"), b->gate("in"));
+    auto errorOf = [](const std::function<void()>& action) -> std::string {
+        try {
+            action();
+        }
+        catch (const cRuntimeError& e) {
+            return e.getFormattedMessage();
+        }
+        return "";
+    };
+    EXPECT_EQ(errorOf([&] { net.connect(a->gate("out"), c->gate("in")); }), "(kerneltest::Node)Net.a: gate out is already connected");
+    EXPECT_EQ(errorOf([&] { net.connect(b->gate("out"), b->gate("in")); }), "(kerneltest::Node)Net.b: gate in is already connected");
+}
+
+TEST(RuntimeErrors, APathEndingAtACompoundModuleNamesItAndTheSender)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    auto box = net.add<cModule>("box");
+    s->addGate("out", cGate::OUTPUT);
+    box->addGate("in", cGate::INPUT);
+    net.connect(s->gate("out"), box->gate("in"));
+    s->action = [](Sender *self) { self->send(new cMessage("lost"), "out"); };
+    try {
+        net.run();
+        FAIL() << "no error";
+    }
+    catch (const cRuntimeError& e) {
+        EXPECT_EQ(e.getFormattedMessage(),
+                  "(omnetpp::cModule)Net.box: send(): the path from gate Net.s.out ends at gate in of this compound "
+                  "module, which leads nowhere -- in module (kerneltest::Sender) Net.s (id=" +
+                      std::to_string(s->getId()) + ")");
     }
 }
 
