@@ -178,8 +178,8 @@ void SimulationRun::finish()
     }
     if (parallel) {
         parallel->agreeOnFinish(true);
-        parallel->mergeScalarFiles(results->scalarFilePath(), run.getString("output-scalar-file").value_or(""), sim->getSystemModule());
-        parallel->mergeVectorFiles(results->vectorFilePath(), run.getString("output-vector-file").value_or(""), runHeaderOf(run),
+        parallel->mergeResultFiles({results->scalarFilePath(), run.getString("output-scalar-file").value_or("")},
+                                   {results->vectorFilePath(), run.getString("output-vector-file").value_or("")}, runHeaderOf(run),
                                    sim->getSystemModule());
     }
     if (eventLog)

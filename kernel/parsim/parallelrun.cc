@@ -1,6 +1,8 @@
 // Setting a parallel run up from its options.
 #include "parsim/parallelrun.h"
 
+#include <exception>
+#include <functional>
 #include <stdexcept>
 
 #include "config/configerror.h"
@@ -80,19 +82,29 @@ void ParallelRun::agreeOnFinish(bool succeeded)
         throw cRemoteErrorException(failed);
 }
 
-void ParallelRun::mergeScalarFiles(const std::string& ownFile, const std::string& mergedFile, cModule *network)
-{
-    GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
-    if (getProcId() == 0)
-        writeMergedScalarFile(parts, mergedFile, network);
-}
-
-void ParallelRun::mergeVectorFiles(const std::string& ownFile, const std::string& mergedFile, const results::RunHeader& header,
+// Both gathers run in every process whatever process 0's writing does, so
+// that a merge process 0 cannot write leaves nobody waiting; then all agree
+// on how the run ended.
+void ParallelRun::mergeResultFiles(const ResultFileNames& scalars, const ResultFileNames& vectors, const results::RunHeader& header,
                                    cModule *network)
 {
-    GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
-    if (getProcId() == 0)
-        writeMergedVectorFile(parts, mergedFile, header, network);
+    std::exception_ptr failure;
+    auto writeAtFirst = [&](const std::string& ownFile, const std::function<void(const GatheredBytes&)>& write) {
+        GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
+        if (getProcId() != 0 || failure)
+            return;
+        try {
+            write(parts);
+        }
+        catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    writeAtFirst(scalars.own, [&](const GatheredBytes& parts) { writeMergedScalarFile(parts, scalars.merged, network); });
+    writeAtFirst(vectors.own, [&](const GatheredBytes& parts) { writeMergedVectorFile(parts, vectors.merged, header, network); });
+    agreeOnFinish(!failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace parsim

@@ -23,6 +23,13 @@ class RunConfiguration;
 
 namespace parsim {
 
+// A process's own result file, and the name of the run's merge.
+struct ResultFileNames
+{
+    std::string own;
+    std::string merged;
+};
+
 class ParallelRun
 {
   private:
@@ -49,12 +56,13 @@ class ParallelRun
     // result files, or failed at it: no process waits for the scalar files
     // of one that failed. Throws cRemoteErrorException when another did.
     void agreeOnFinish(bool succeeded);
-    // Every process calls it once its own scalar file (if any) is written:
-    // process 0 writes their merge, which is what one process would have
-    // written for the whole network.
-    void mergeScalarFiles(const std::string& ownFile, const std::string& mergedFile, cModule *network);
-    // The same for the vector files (and the merge's index).
-    void mergeVectorFiles(const std::string& ownFile, const std::string& mergedFile, const results::RunHeader& header, cModule *network);
+    // Every process calls it once its own result files (if any) are
+    // written: process 0 writes their merges under the configured names,
+    // the scalars one process would have written for the whole network and
+    // the vectors (with the merge's index). When process 0 cannot, every
+    // process ends with its error (the others with cRemoteErrorException).
+    void mergeResultFiles(const ResultFileNames& scalars, const ResultFileNames& vectors, const results::RunHeader& header,
+                          cModule *network);
 };
 
 }  // namespace parsim

@@ -136,6 +136,14 @@ case "$case_name" in
     grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error"
     [ ! -e "$work/results/Failing-#0.sca" ] || fail "a merged scalar file was written although a process failed"
     grep -q 'Calling finish' "$work"/results/*.out || fail "finish() did not run" ;;
+  merge_not_written)
+    # Process 0 cannot write the merged scalars (a folder has their name):
+    # it says so, process 1 stops for it, and neither waits for the other.
+    mkdir -p "$work/results/General-#0.sca"
+    expect_failure 2 "$root/tests/kernel/cmdenv" "$fixture" -n . --parallel-simulation=true --**.t[1].partition-id=1 \
+      --**.partition-id=0 --result-dir="$work/results" --cmdenv-redirect-output=true
+    [ "$(grep -c 'for the merged scalars' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the error of the merge once"; }
+    grep -q 'stopped by an error in process 0' "$work"/results/*-p1.out || fail "process 1 did not stop for process 0's error" ;;
   end_in_one_process)
     # The other process ends the run at 1.5 s: both end with its reason, and
     # finish() runs in both. (The ticker's process has no link to it, so
