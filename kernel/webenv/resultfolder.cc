@@ -33,11 +33,13 @@ std::vector<ResultFileEntry> ResultFolder::files() const
     return found;
 }
 
+std::string ResultFolder::pathOf(const ResultFileEntry& listed) const { return (fs::path(path) / listed.name).string(); }
+
 std::optional<std::string> ResultFolder::pathOf(const std::string& name) const
 {
     for (const ResultFileEntry& file : files())
         if (file.name == name)
-            return (fs::path(path) / file.name).string();
+            return pathOf(file);
     return std::nullopt;
 }
 

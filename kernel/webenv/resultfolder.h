@@ -29,6 +29,8 @@ class ResultFolder
     const std::string& location() const { return path; }
     // Sorted by name; none when the folder does not exist (yet).
     std::vector<ResultFileEntry> files() const;
+    // The path of a file that files() listed.
+    std::string pathOf(const ResultFileEntry& listed) const;
     // The path of the listed file of this name; nothing for any other name.
     std::optional<std::string> pathOf(const std::string& name) const;
 

@@ -1,6 +1,7 @@
 // The results view's routes.
 #include "webenv/resultsapi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,29 +53,52 @@ void sendRefusal(httplib::Response& response, const Refusal& refusal)
     sendJson(response, refusal.status, out.str());
 }
 
+Refusal unlisted(const ResultFolder& folder, const std::string& name)
+{
+    return Refusal{404, "the results folder " + folder.location() + " holds no result file " + name};
+}
+
 // The path of the file the folder lists under `name`.
 std::string listedPath(const ResultFolder& folder, const std::string& name)
 {
     std::optional<std::string> path = folder.pathOf(name);
     if (!path)
-        throw Refusal{404, "the results folder " + folder.location() + " holds no result file " + name};
+        throw unlisted(folder, name);
     return *path;
 }
 
-// The files the request names by `file` (every file of the folder when it
-// names none), each one a file the folder lists.
+// The files the request names, in the folder's order: by name (`file`)
+// and by extension (`every`: sca or vec, every such file), so that a page
+// choosing a study's thousand files need not name each one; every file of
+// the folder when it names none. Each one is a file of one listing.
 std::vector<std::string> namedFiles(const httplib::Request& request, const ResultFolder& folder)
 {
-    std::vector<std::string> paths;
-    std::size_t named = request.get_param_value_count("file");
-    for (std::size_t i = 0; i < named; i++) {
-        paths.push_back(listedPath(folder, request.get_param_value("file", i)));
+    std::vector<ResultFileEntry> listed = folder.files();
+    std::vector<bool> chosen(listed.size(), request.get_param_value_count("file") + request.get_param_value_count("every") == 0);
+    for (std::size_t i = 0; i < request.get_param_value_count("file"); i++) {
+        std::string name = request.get_param_value("file", i);
+        auto found = std::lower_bound(listed.begin(), listed.end(), name,
+                                      [](const ResultFileEntry& file, const std::string& wanted) { return file.name < wanted; });
+        if (found == listed.end() || found->name != name)
+            throw unlisted(folder, name);
+        chosen[static_cast<std::size_t>(found - listed.begin())] = true;
     }
-    if (named == 0)
-        for (const ResultFileEntry& file : folder.files())
-            paths.push_back(*folder.pathOf(file.name));
-    if (paths.empty())
+    for (std::size_t i = 0; i < request.get_param_value_count("every"); i++) {
+        std::string extension = request.get_param_value("every", i);
+        if (extension != "sca" && extension != "vec")
+            throw Refusal{400, "every: sca or vec, not " + extension};
+        for (std::size_t f = 0; f < listed.size(); f++)
+            if (std::filesystem::path(listed[f].name).extension() == "." + extension)
+                chosen[f] = true;
+    }
+    std::vector<std::string> paths;
+    for (std::size_t f = 0; f < listed.size(); f++)
+        if (chosen[f])
+            paths.push_back(folder.pathOf(listed[f]));
+    if (listed.empty())
         throw Refusal{404, "the results folder " + folder.location() + " holds no result files yet"};
+    if (paths.empty())
+        throw Refusal{404, "the results folder " + folder.location() + " holds no such result files"};
     return paths;
 }
 

@@ -6,7 +6,8 @@
 //
 //   GET api/results/files    the folder and its .sca and .vec files
 //   GET api/results/query    the runs of the files named by `file` (any
-//                            number; none: every file) and the results
+//                            number) and `every` (sca, vec: every such
+//                            file; neither: every file) and the results
 //                            that `filter` selects, the first 20,000 of them
 //   GET api/results/summary  one result (`name`) of those selected, summed
 //                            over each run's modules, over the repetitions

@@ -269,6 +269,30 @@ TEST_F(ResultRoutes, ExportsTheSelectionAsTheResultsToolsCsv)
                             "Sweep-1-x,Sweep,1,,,scalar,Net.cse[0],\"queries, forwarded\",2,,,,,\n");
 }
 
+// Files chosen by extension as well as by name, read in the folder's order.
+TEST_F(ResultRoutes, QueryChoosesFilesByExtension)
+{
+    const struct
+    {
+        const char *arguments;
+        int status;
+        const char *contains;
+        const char *absent;
+    } cases[] = {
+        {"every=vec", 200, "\"files\":[\"delays.vec\"]", "Sweep.sca"},
+        {"every=vec&file=Sweep.sca", 200, "\"files\":[\"Sweep.sca\",\"delays.vec\"]", "repeated.sca"},
+        {"every=vec&every=sca", 422, "truncated.sca:5:", "\"runs\""},
+        {"every=vci", 400, "every: sca or vec, not vci", "\"runs\""},
+    };
+    for (const auto& c : cases) {
+        auto answer = query(c.arguments);
+        ASSERT_TRUE(answer) << c.arguments;
+        EXPECT_EQ(answer->status, c.status) << c.arguments << ": " << answer->body;
+        EXPECT_NE(answer->body.find(c.contains), std::string::npos) << c.arguments << ": " << answer->body;
+        EXPECT_EQ(answer->body.find(c.absent), std::string::npos) << c.arguments << ": " << answer->body;
+    }
+}
+
 // One vector's values, as [time, value] pairs in the order written, read
 // from the vector file itself.
 TEST_F(ResultRoutes, VectorGivesTheValuesOfOneVector)

@@ -206,16 +206,23 @@ export class ResultsView {
     else this.query();
   }
 
+  // The chosen files: where all files of an extension are chosen, that
+  // extension, so that a study's thousand files fit in an address.
   parameters() {
     const p = new URLSearchParams();
-    for (const box of this.dialog.querySelectorAll('.results-files input:checked')) p.append('file', box.value);
+    const boxes = [...this.dialog.querySelectorAll('.results-files input')];
+    for (const extension of ['sca', 'vec']) {
+      const ofKind = boxes.filter((b) => b.value.endsWith('.' + extension));
+      if (ofKind.length && ofKind.every((b) => b.checked)) p.append('every', extension);
+      else for (const b of ofKind) if (b.checked) p.append('file', b.value);
+    }
     p.set('filter', this.$('filter').value);
     return p;
   }
 
   async query() {
     const p = this.parameters();
-    if (!p.has('file')) return this.problem('Choose one or more files.');
+    if (!p.has('file') && !p.has('every')) return this.problem('Choose one or more files.');
     this.$('csv').href = 'api/results/csv?' + p;
     this.$('summary').textContent = 'reading…';
     const asked = ++this.queries;
