@@ -15,6 +15,10 @@ RecorderList::~RecorderList()
 void *RecorderList::allocate(std::size_t size)
 {
     std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+    if (rounded > kBlockSize) {  // a module of very many statistics: a block of its own
+        largeBlocks.push_back(std::make_unique<std::byte[]>(rounded));
+        return largeBlocks.back().get();
+    }
     if (usedInLastBlock + rounded > kBlockSize) {
         blocks.push_back(std::make_unique<std::byte[]>(kBlockSize));  // aligned for any object
         usedInLastBlock = 0;

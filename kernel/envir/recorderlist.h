@@ -24,11 +24,12 @@ class RecorderList
     RecorderList& operator=(const RecorderList&) = delete;
     ~RecorderList();
 
+    // `extraBytes` follow the recorder, for values it keeps behind itself.
     template<class Recorder, class... Arguments>
-    Recorder& add(Arguments&&...arguments)
+    Recorder& add(std::size_t extraBytes, Arguments&&...arguments)
     {
-        static_assert(alignof(Recorder) <= kAlignment && sizeof(Recorder) <= kBlockSize);
-        Recorder *recorder = new (allocate(sizeof(Recorder))) Recorder(std::forward<Arguments>(arguments)...);
+        static_assert(alignof(Recorder) <= kAlignment && sizeof(Recorder) % kAlignment == 0);
+        Recorder *recorder = new (allocate(sizeof(Recorder) + extraBytes)) Recorder(std::forward<Arguments>(arguments)...);
         recorders.push_back(recorder);
         return *recorder;
     }
@@ -45,6 +46,7 @@ class RecorderList
 
     std::vector<StatisticRecorder *> recorders;
     std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::vector<std::unique_ptr<std::byte[]>> largeBlocks;
     std::size_t usedInLastBlock = kBlockSize;
 };
 

@@ -1,6 +1,8 @@
 // Wiring declared statistics and recorded scalars to the result files.
 #include "envir/resultrecorder.h"
 
+#include <algorithm>
+
 #include "omnetpp/cmodule.h"
 #include "omnetpp/cpar.h"
 #include "omnetpp/csimulation.h"
@@ -49,21 +51,37 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
     if (type) {
         LazyModulePath modulePath(module);
         recordingEntries.startModule();
+        modulePlans.clear();
         for (const ned::Property& property : type->properties) {
-            if (!isStatisticProperty(property))
-                continue;
             // A statistic with nothing to record costs nothing: no listener,
             // so its signal stays one nobody listens to.
-            const RecordingPlan *plan = planFor(modulePath, declarationOf(property, *type, modulePath));
-            if (!plan)
-                continue;
-            if (recordedModules.empty() || recordedModules.back().module != module)
-                recordedModules.push_back({module, statistics.size()});
-            StatisticRecorder::create(*plan, module, statistics);
+            if (isStatisticProperty(property))
+                if (const RecordingPlan *plan = planFor(modulePath, declarationOf(property, *type, modulePath)))
+                    modulePlans.push_back(plan);
         }
+        attachRecorders(module);
     }
     for (int i = 0; i < module->getNumSubmodules(); ++i)
         attachModule(module->getSubmoduleAt(i), resources);
+}
+
+// One recorder for all of the module's statistics when they all record
+// scalars only, else one per statistic.
+void ResultRecorder::attachRecorders(cModule *module)
+{
+    if (modulePlans.empty())
+        return;
+    recordedModules.push_back({module, statistics.size()});
+    if (std::all_of(modulePlans.begin(), modulePlans.end(),
+                    [](const RecordingPlan *plan) { return ModuleScalars::recordsScalarsOnly(*plan); })) {
+        auto known = moduleScalars.find(modulePlans);
+        if (known == moduleScalars.end())
+            known = moduleScalars.emplace(modulePlans, ModuleScalars(modulePlans)).first;
+        StatisticRecorder::create(known->second, module, statistics);
+        return;
+    }
+    for (const RecordingPlan *plan : modulePlans)
+        StatisticRecorder::create(*plan, module, statistics);
 }
 
 ResultRecorder::DeclaredStatistic& ResultRecorder::declarationOf(const ned::Property& property, const ned::NedType& type,
@@ -160,7 +178,7 @@ void ResultRecorder::finish()
     forEachRecorder([&](cModule *module, StatisticRecorder& recorder) {
         // A recorder whose module went away no longer listens, and has no
         // module to name.
-        if (recorder.recordingPlan().modes.recordsScalarFileResults() && recorder.getSubscribeCount() > 0) {
+        if (recorder.hasScalarResults() && recorder.getSubscribeCount() > 0) {
             if (module != pathOf) {
                 pathOf = module;
                 modulePath = module->getFullPath();

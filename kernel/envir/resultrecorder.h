@@ -66,6 +66,7 @@ class ResultRecorder
     };
 
     void attachModule(cModule *module, const ned::NetworkResources& resources);
+    void attachRecorders(cModule *module);
     const RecordingPlan *planFor(LazyModulePath& modulePath, DeclaredStatistic& statistic);
     const RecordingPlan *planWith(DeclaredStatistic& statistic, RecordingModes modes);
     RecordingModes configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const;
@@ -79,7 +80,10 @@ class ResultRecorder
     std::map<const ned::Property *, DeclaredStatistic> declarations;
     RecordingEntries recordingEntries;
     std::deque<RecordingPlan> plans;  // stable addresses: recorders point to them
-    RecorderList statistics;          // after the plans: they refer to them
+    // The layouts of modules whose statistics all record scalars, by their plans.
+    std::map<std::vector<const RecordingPlan *>, ModuleScalars> moduleScalars;
+    std::vector<const RecordingPlan *> modulePlans;  // of the module being attached
+    RecorderList statistics;                         // after the plans and layouts: they refer to them
     // The modules with recorders, each with the position of its first one:
     // a module's recorders are side by side in the list.
     struct RecordedModule

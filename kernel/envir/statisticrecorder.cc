@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 #include "omnetpp/ccomponent.h"
 #include "omnetpp/csimulation.h"
@@ -65,12 +67,46 @@ void writeScalars(const RecordingPlan& plan, const Accumulator& accumulator, res
         out.recordScalar(modulePath, plan.scalars[i].name, accumulator.valueOf(plan.modes.scalars[i]), plan.scalars[i].attributes);
 }
 
-// A statistic recorded in scalar modes only: most of them.
-template<class Accumulator>
-class ScalarRecorder final : public StatisticRecorder
+// The recorder of one statistic, which listens to its plan's signal.
+class OneStatisticRecorder : public StatisticRecorder
 {
   public:
-    explicit ScalarRecorder(const RecordingPlan& plan) : StatisticRecorder(plan) {}
+    void unsubscribeFrom(cComponent *component) override
+    {
+        // A recorder listens to one signal of one component; once that is
+        // gone, it no longer counts as subscribed and the pointer is not used.
+        if (getSubscribeCount() > 0)
+            component->unsubscribe(plan.signal, this);
+    }
+    bool hasScalarResults() const override { return plan.modes.recordsScalarFileResults(); }
+
+    void receiveSignal(cComponent *, simsignal_t, bool value, cObject *) override { receive(value ? 1 : 0); }
+    void receiveSignal(cComponent *, simsignal_t, long value, cObject *) override { receive(static_cast<double>(value)); }
+    void receiveSignal(cComponent *, simsignal_t, unsigned long value, cObject *) override { receive(static_cast<double>(value)); }
+    void receiveSignal(cComponent *, simsignal_t, double value, cObject *) override { receive(value); }
+    void receiveSignal(cComponent *, simsignal_t, const SimTime& value, cObject *) override { receive(value.dbl()); }
+
+  protected:
+    explicit OneStatisticRecorder(const RecordingPlan& plan) : plan(plan) {}
+    virtual void collect(double value) = 0;
+
+    const RecordingPlan& plan;
+
+  private:
+    void receive(double value)
+    {
+        if (plan.simulation.getSimTime() >= plan.warmupEnd)
+            collect(value);
+    }
+};
+
+// A statistic recorded in scalar modes only, in a module that also records
+// other kinds of results.
+template<class Accumulator>
+class ScalarRecorder final : public OneStatisticRecorder
+{
+  public:
+    explicit ScalarRecorder(const RecordingPlan& plan) : OneStatisticRecorder(plan) {}
 
     void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
     {
@@ -84,11 +120,11 @@ class ScalarRecorder final : public StatisticRecorder
 };
 
 // Any modes: statistic and histogram blocks, time average, vector.
-class FullRecorder final : public StatisticRecorder
+class FullRecorder final : public OneStatisticRecorder
 {
   public:
     FullRecorder(const RecordingPlan& plan, cComponent *component)
-        : StatisticRecorder(plan), module(component), summarizes(!plan.modes.scalars.empty() || plan.modes.stats)
+        : OneStatisticRecorder(plan), module(component), summarizes(!plan.modes.scalars.empty() || plan.modes.stats)
     {
         if (plan.modes.histogram)
             histogram = std::make_unique<results::Histogram>();
@@ -152,42 +188,141 @@ bool onlyMode(const RecordingModes& modes)
     return std::all_of(modes.scalars.begin(), modes.scalars.end(), [](results::ScalarRecordingMode m) { return m == mode; });
 }
 
+// All statistics of a module, each recording scalars only: most modules.
+// The values follow the object, at the offsets their layout gives.
+class ModuleScalarsRecorder final : public StatisticRecorder
+{
+  public:
+    explicit ModuleScalarsRecorder(const ModuleScalars& statistics) : statistics(statistics)
+    {
+        for (const ModuleScalars::Item& item : statistics.items) {
+            switch (item.form) {
+                case ModuleScalars::Form::Count: new (valueAt(item)) CountOnly(); break;
+                case ModuleScalars::Form::Last: new (valueAt(item)) LastOnly(); break;
+                case ModuleScalars::Form::Summary: new (valueAt(item)) Summary(); break;
+            }
+        }
+    }
+
+    void unsubscribeFrom(cComponent *component) override
+    {
+        if (getSubscribeCount() > 0)
+            for (simsignal_t signal : statistics.signals)
+                component->unsubscribe(signal, this);
+    }
+    bool hasScalarResults() const override { return true; }
+
+    void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
+    {
+        for (const ModuleScalars::Item& item : statistics.items) {
+            switch (item.form) {
+                case ModuleScalars::Form::Count: writeScalars(*item.plan, valueAt<CountOnly>(item), out, modulePath); break;
+                case ModuleScalars::Form::Last: writeScalars(*item.plan, valueAt<LastOnly>(item), out, modulePath); break;
+                case ModuleScalars::Form::Summary: writeScalars(*item.plan, valueAt<Summary>(item), out, modulePath); break;
+            }
+        }
+    }
+
+    void receiveSignal(cComponent *, simsignal_t signal, bool value, cObject *) override { receive(signal, value ? 1 : 0); }
+    void receiveSignal(cComponent *, simsignal_t signal, long value, cObject *) override { receive(signal, static_cast<double>(value)); }
+    void receiveSignal(cComponent *, simsignal_t signal, unsigned long value, cObject *) override
+    {
+        receive(signal, static_cast<double>(value));
+    }
+    void receiveSignal(cComponent *, simsignal_t signal, double value, cObject *) override { receive(signal, value); }
+    void receiveSignal(cComponent *, simsignal_t signal, const SimTime& value, cObject *) override { receive(signal, value.dbl()); }
+
+  private:
+    void *valueAt(const ModuleScalars::Item& item) { return reinterpret_cast<std::byte *>(this + 1) + item.offset; }
+    template<class Accumulator>
+    const Accumulator& valueAt(const ModuleScalars::Item& item) const
+    {
+        return *std::launder(reinterpret_cast<const Accumulator *>(reinterpret_cast<const std::byte *>(this + 1) + item.offset));
+    }
+
+    void receive(simsignal_t signal, double value)
+    {
+        const RecordingPlan& any = *statistics.items.front().plan;  // all plans share the run's clock and warm-up
+        if (any.simulation.getSimTime() < any.warmupEnd)
+            return;
+        for (const ModuleScalars::Item& item : statistics.items) {
+            if (item.plan->signal != signal)
+                continue;
+            void *place = valueAt(item);
+            switch (item.form) {
+                case ModuleScalars::Form::Count: std::launder(static_cast<CountOnly *>(place))->collect(value); break;
+                case ModuleScalars::Form::Last: std::launder(static_cast<LastOnly *>(place))->collect(value); break;
+                case ModuleScalars::Form::Summary: std::launder(static_cast<Summary *>(place))->collect(value); break;
+            }
+        }
+    }
+
+    const ModuleScalars& statistics;
+};
+
+static_assert(std::is_trivially_destructible_v<CountOnly> && std::is_trivially_destructible_v<LastOnly> &&
+                  std::is_trivially_destructible_v<Summary>,
+              "a module's values are not destroyed one by one");
+
+ModuleScalars::Form formOf(const RecordingModes& modes)
+{
+    if (onlyMode<results::ScalarRecordingMode::Count>(modes))
+        return ModuleScalars::Form::Count;
+    if (onlyMode<results::ScalarRecordingMode::Last>(modes))
+        return ModuleScalars::Form::Last;
+    return ModuleScalars::Form::Summary;
+}
+
+std::size_t sizeOf(ModuleScalars::Form form)
+{
+    switch (form) {
+        case ModuleScalars::Form::Count: return sizeof(CountOnly);
+        case ModuleScalars::Form::Last: return sizeof(LastOnly);
+        case ModuleScalars::Form::Summary: break;
+    }
+    return sizeof(Summary);
+}
+
 }  // namespace
+
+ModuleScalars::ModuleScalars(const std::vector<const RecordingPlan *>& plans)
+{
+    for (const RecordingPlan *plan : plans) {
+        Form form = formOf(plan->modes);
+        items.push_back({plan, form, valueBytes});
+        valueBytes += sizeOf(form);  // all sizes are multiples of 8
+        if (std::find(signals.begin(), signals.end(), plan->signal) == signals.end())
+            signals.push_back(plan->signal);
+    }
+}
+
+bool ModuleScalars::recordsScalarsOnly(const RecordingPlan& plan)
+{
+    const RecordingModes& modes = plan.modes;
+    return !modes.stats && !modes.histogram && !modes.timeAverage && !modes.vector;
+}
+
+StatisticRecorder& StatisticRecorder::create(const ModuleScalars& statistics, cComponent *component, RecorderList& list)
+{
+    StatisticRecorder& recorder = list.add<ModuleScalarsRecorder>(statistics.valueBytes, statistics);
+    for (simsignal_t signal : statistics.signals)
+        component->subscribe(signal, &recorder);
+    return recorder;
+}
 
 StatisticRecorder& StatisticRecorder::create(const RecordingPlan& plan, cComponent *component, RecorderList& list)
 {
-    const RecordingModes& modes = plan.modes;
     StatisticRecorder *recorder;
-    if (modes.stats || modes.histogram || modes.timeAverage || modes.vector)
-        recorder = &list.add<FullRecorder>(plan, component);
-    else if (onlyMode<results::ScalarRecordingMode::Count>(modes))
-        recorder = &list.add<ScalarRecorder<CountOnly>>(plan);
-    else if (onlyMode<results::ScalarRecordingMode::Last>(modes))
-        recorder = &list.add<ScalarRecorder<LastOnly>>(plan);
+    if (!ModuleScalars::recordsScalarsOnly(plan))
+        recorder = &list.add<FullRecorder>(0, plan, component);
+    else if (formOf(plan.modes) == ModuleScalars::Form::Count)
+        recorder = &list.add<ScalarRecorder<CountOnly>>(0, plan);
+    else if (formOf(plan.modes) == ModuleScalars::Form::Last)
+        recorder = &list.add<ScalarRecorder<LastOnly>>(0, plan);
     else
-        recorder = &list.add<ScalarRecorder<Summary>>(plan);
+        recorder = &list.add<ScalarRecorder<Summary>>(0, plan);
     component->subscribe(plan.signal, recorder);
     return *recorder;
-}
-
-void StatisticRecorder::unsubscribeFrom(cComponent *component)
-{
-    // A recorder listens to one signal of one component; once that is gone,
-    // it no longer counts as subscribed and the pointer is not used.
-    if (getSubscribeCount() > 0)
-        component->unsubscribe(plan.signal, this);
-}
-
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, bool value, cObject *) { receive(value ? 1 : 0); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, long value, cObject *) { receive(static_cast<double>(value)); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, unsigned long value, cObject *) { receive(static_cast<double>(value)); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, double value, cObject *) { receive(value); }
-void StatisticRecorder::receiveSignal(cComponent *, simsignal_t, const SimTime& value, cObject *) { receive(value.dbl()); }
-
-void StatisticRecorder::receive(double value)
-{
-    if (plan.simulation.getSimTime() >= plan.warmupEnd)
-        collect(value);
 }
 
 }  // namespace envir

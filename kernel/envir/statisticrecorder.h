@@ -1,17 +1,21 @@
-// The listener that records one statistic of one module: it turns every
-// numeric signal value into the results its recording modes ask for. All
-// modes share one listener, so a value costs one call however many modes
-// record it; vector values go straight into the vector file's buffers.
+// The listeners that record the statistics of a module: they turn every
+// numeric signal value into the results the recording modes ask for. All
+// modes of a statistic share one listener, so a value costs one call however
+// many modes record it; vector values go straight into the vector file's
+// buffers.
 //
-// A large network has millions of recorders, so each holds only what
+// A large network has millions of statistics, so a recorder holds only what
 // differs between modules: its plan (shared by all modules with the same
 // statistic and modes) and what it has accumulated, in the smallest form
-// its modes allow. Its owner knows the module, and asks for the module's
-// path when the results are written.
+// the modes allow; a module whose statistics all record scalars has one
+// recorder for all of them. Its owner knows the module, and asks for the
+// module's path when the results are written.
 #ifndef OMNETPP_ENVIR_STATISTICRECORDER_H
 #define OMNETPP_ENVIR_STATISTICRECORDER_H
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "envir/recorderlist.h"
 #include "envir/recordingplan.h"
@@ -24,6 +28,28 @@ class cComponent;
 
 namespace envir {
 
+// The statistics of one module that record scalars only (count, sum, min,
+// max, mean, last), in declaration order, and where each one's value lies
+// in a recorder that records them all. Modules whose statistics have the
+// same plans share one.
+struct ModuleScalars
+{
+    enum class Form : unsigned char { Count, Last, Summary };
+    struct Item
+    {
+        const RecordingPlan *plan;
+        Form form;
+        std::size_t offset;  // of its value among the recorder's values
+    };
+
+    explicit ModuleScalars(const std::vector<const RecordingPlan *>& plans);
+    static bool recordsScalarsOnly(const RecordingPlan& plan);
+
+    std::vector<Item> items;
+    std::size_t valueBytes = 0;
+    std::vector<simsignal_t> signals;  // each once
+};
+
 class StatisticRecorder : public cListener
 {
   public:
@@ -31,31 +57,18 @@ class StatisticRecorder : public cListener
     // they allow, subscribed to the plan's signal on `component`. `plan`
     // must outlive it. Its owner unsubscribes it before it goes.
     static StatisticRecorder& create(const RecordingPlan& plan, cComponent *component, RecorderList& list);
+    // The same for all of a module's statistics at once, when each records
+    // scalars only: one listener for the module, its values side by side.
+    static StatisticRecorder& create(const ModuleScalars& statistics, cComponent *component, RecorderList& list);
 
     // `component` is the one the recorder was created for; a no-op when
     // that went away.
-    void unsubscribeFrom(cComponent *component);
-    const RecordingPlan& recordingPlan() const { return plan; }
-
-    void receiveSignal(cComponent *source, simsignal_t signal, bool value, cObject *details) override;
-    void receiveSignal(cComponent *source, simsignal_t signal, long value, cObject *details) override;
-    void receiveSignal(cComponent *source, simsignal_t signal, unsigned long value, cObject *details) override;
-    void receiveSignal(cComponent *source, simsignal_t signal, double value, cObject *details) override;
-    void receiveSignal(cComponent *source, simsignal_t signal, const SimTime& value, cObject *details) override;
-
+    virtual void unsubscribeFrom(cComponent *component) = 0;
+    virtual bool hasScalarResults() const = 0;
     // The scalars, statistic and histogram blocks of the modes, with the
     // time average taken up to the current simulation time. `modulePath`
     // is the full path of the recorder's component.
     virtual void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const = 0;
-
-  protected:
-    explicit StatisticRecorder(const RecordingPlan& plan) : plan(plan) {}
-    virtual void collect(double value) = 0;
-
-    const RecordingPlan& plan;
-
-  private:
-    void receive(double value);
 };
 
 }  // namespace envir

@@ -159,6 +159,24 @@ TEST(ResultRecorder, FewScalarModesReportWhatTheFullSummaryReports)
     }
 }
 
+// A module whose statistics all record scalars has one listener for all of
+// them; one statistic with a vector gives each its own. Both must record
+// the same scalars in the same order, also for statistics that share a signal.
+TEST(ResultRecorder, OneListenerForAModuleRecordsWhatOnePerStatisticRecords)
+{
+    const std::string statistics = "@statistic[a](source=value; record=count); @statistic[b](source=value; record=last);"
+                                   "@statistic[c](source=count; record=mean,max); @statistic[d](source=flag; record=sum,count);";
+    const std::vector<std::string> expected = {
+        "scalar Net.e a:count 5", "scalar Net.e b:last 5", "scalar Net.e c:mean 2.8",
+        "scalar Net.e c:max 5",   "scalar Net.e d:sum 3",  "scalar Net.e d:count 5",
+    };
+    for (const char *ini : {"", "**.e.b.result-recording-modes = +vector\n"}) {
+        RecordedRun run(emitterNetwork(statistics), ini);
+        run.run();
+        EXPECT_EQ(linesStartingWith(RecordedRun::resultLines(run.scalarFile()), "scalar"), expected) << ini;
+    }
+}
+
 TEST(ResultRecorder, EverySignalKindIsRecordedAsANumber)
 {
     struct Case
