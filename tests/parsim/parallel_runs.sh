@@ -136,6 +136,12 @@ case "$case_name" in
     grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error"
     [ ! -e "$work/results/Failing-#0.sca" ] || fail "a merged scalar file was written although a process failed"
     grep -q 'Calling finish' "$work"/results/*.out || fail "finish() did not run" ;;
+  setup_error_in_one_process)
+    # Only process 1 sets up the statistics of its module, and fails at it.
+    expect_failure 2 "$root/tests/kernel/cmdenv" "$fixture" -n . --parallel-simulation=true --**.t[1].partition-id=1 \
+      --**.partition-id=0 "--**.t[1].value.result-recording-modes=bogus" --result-dir="$work/results" --cmdenv-redirect-output=true
+    [ "$(grep -c 'unknown recording mode "bogus"' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the set-up error once"; }
+    grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error" ;;
   merge_not_written)
     # Process 0 cannot write the merged scalars (a folder has their name):
     # it says so, process 1 stops for it, and neither waits for the other.
