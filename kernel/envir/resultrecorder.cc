@@ -89,7 +89,8 @@ ResultRecorder::DeclaredStatistic& ResultRecorder::declarationOf(const ned::Prop
 {
     auto found = declarations.find(&property);
     if (found == declarations.end())
-        found = declarations.emplace(&property, DeclaredStatistic{parseStatisticDeclaration(property, type, modulePath.text())}).first;
+        found =
+            declarations.emplace(&property, DeclaredStatistic{parseStatisticDeclaration(property, type, modulePath.text()), {}, {}}).first;
     return found->second;
 }
 
