@@ -109,11 +109,15 @@ JsonWriter& JsonWriter::value(int64_t number)
     return *this;
 }
 
-// JSON has no infinity or NaN; the page reads them as "no value".
+// JSON has no infinity or NaN; the page reads them as "no value". Whole
+// numbers (most coordinates) take the integer path, which writes the same
+// text far faster.
 JsonWriter& JsonWriter::value(double number)
 {
     if (!std::isfinite(number))
         return null();
+    if (number == std::trunc(number) && std::fabs(number) < 1e15 && (number != 0 || !std::signbit(number)))
+        return value(static_cast<int64_t>(number));
     beforeValue();
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", number);

@@ -212,6 +212,21 @@ class NetworkCollector
         return icon;
     }
 
+    // What a gate's display string says of its links, read once per
+    // display string: gates of one declaration share theirs.
+    struct GateLook
+    {
+        int line;  // in the line table; -1 for none
+        FarEnd farEnd;
+    };
+    const GateLook& lookOf(const cGate *gate)
+    {
+        auto [it, added] = looks.try_emplace(&gate->getDisplayString(), GateLook{-1, FarEnd::Beside});
+        if (added)
+            it->second = {lineTable.of(lineOf(gate)), farEndOf(gate)};
+        return it->second;
+    }
+
     GateName nameOf(const cGate *gate) { return {names.of(gate->getBaseName()), gate->isVector() ? gate->getIndex() : -1}; }
 
     // The two directions of a two-way connection make one line, drawn from
@@ -227,14 +242,14 @@ class NetworkCollector
     {
         if (isReturnOfTwoWay(from, to, gate, end))
             return;
-        std::optional<LinkLine> line = lineOf(gate);
-        FarEnd seenFromGate = farEndOf(gate), seenFromEnd = farEndOf(end);
+        const GateLook &fromLook = lookOf(gate), &endLook = lookOf(end);
+        FarEnd seenFromGate = fromLook.farEnd, seenFromEnd = endLook.farEnd;
         int lower = seenFromGate == FarEnd::Above   ? from
                     : seenFromGate == FarEnd::Below ? to
                     : seenFromEnd == FarEnd::Above  ? to
                     : seenFromEnd == FarEnd::Below  ? from
                                                     : -1;
-        links.push_back({from, to, nameOf(gate), nameOf(end), lineTable.of(line ? line : lineOf(end)), lower});
+        links.push_back({from, to, nameOf(gate), nameOf(end), fromLook.line >= 0 ? fromLook.line : endLook.line, lower});
         // The layers follow the gate the link is listed from only: a link
         // listed from a compound module's own gate (which has no display
         // string) leaves them alone, whatever the gate at its far end says.
@@ -251,6 +266,7 @@ class NetworkCollector
     std::vector<LayerEdge> layers;
     NameTable names;
     LineTable lineTable;
+    std::unordered_map<const cDisplayString *, GateLook> looks;
 };
 
 }  // namespace
