@@ -11,6 +11,9 @@ import { get } from './api.js';
 
 const SHOWN_ROWS = 1000;  // rows of the table; the chart takes every result sent
 const HISTOGRAM_BINS = 20;
+// The server's HTTP library refuses longer request lines (414).
+const ADDRESS_LIMIT = 8000;
+const TOO_LONG = 'Too many files chosen one by one for one request: choose every file of a kind (all .sca files, say) or fewer files.';
 const COLOURS = ['#1f77b4', '#d62728', '#2ca02c', '#ff7f0e', '#9467bd', '#8c564b', '#e377c2', '#7f7f7f', '#bcbd22', '#17becf'];
 const MARKUP = `
 <header><b>Results</b> in <code class="results-folder"></code>
@@ -34,6 +37,12 @@ const MARKUP = `
     <table class="results-table"><thead><tr><th>run</th><th>module</th><th>name</th><th>value</th><th>count</th><th>mean</th><th>min</th><th>max</th></tr></thead><tbody></tbody></table>
   </div>
 </div>`;
+
+// A route's address with the parameters; null when it would be too long.
+function address(route, parameters) {
+  const text = `api/results/${route}?${parameters}`;
+  return text.length <= ADDRESS_LIMIT ? text : null;
+}
 
 let chartLibrary = null;
 function loadChartLibrary() {
@@ -223,10 +232,13 @@ export class ResultsView {
   async query() {
     const p = this.parameters();
     if (!p.has('file') && !p.has('every')) return this.problem('Choose one or more files.');
-    this.$('csv').href = 'api/results/csv?' + p;
+    const csv = address('csv', p), target = address('query', p);
+    if (csv) this.$('csv').href = csv;
+    else this.$('csv').removeAttribute('href');
+    if (!target) return this.problem(TOO_LONG);
     this.$('summary').textContent = 'reading…';
     const asked = ++this.queries;
-    const { ok, data } = await get('api/results/query?' + p);
+    const { ok, data } = await get(target);
     if (asked !== this.queries) return;  // a later query's answer is the one to show
     if (!ok) return this.problem(data.error);
     this.reply = data;
@@ -278,7 +290,9 @@ export class ResultsView {
     if (kind === 'variable') {
       const p = this.parameters();
       p.set('name', name);
-      const { ok, data } = await get('api/results/summary?' + p);
+      const target = address('summary', p);
+      if (!target) return this.problem(TOO_LONG);
+      const { ok, data } = await get(target);
       if (drawing !== this.drawings) return;
       if (!ok) return this.problem(data.error);
       chart = againstVariable(data.measurements, this.$('x').value, this.$('series').value);
