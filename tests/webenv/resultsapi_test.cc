@@ -84,7 +84,10 @@ scalar Net.cse[0] queriesForwarded:count 4
 scalar Net.ae[0] resourcesFound:last 7
 )";
 
-const char *const SECRET = "version 2\nrun Secret-0-x\n\nscalar Net.vault secret 42\n";
+// The secret's value has more digits than a process id, so that finding it
+// in an answer means the file was read, not that a temporary path was shown.
+const char *const SECRET_VALUE = "271828182845";
+const std::string SECRET = std::string("version 2\nrun Secret-0-x\n\nscalar Net.vault secret ") + SECRET_VALUE + "\n";
 
 // A results folder (with a sub-folder, a link leading out of it, an index
 // and a text file beside the result files) in a folder that holds a result
@@ -168,14 +171,14 @@ TEST_F(ResultRoutes, RefusesEveryFileItDidNotList)
             ASSERT_TRUE(answer) << name;
             EXPECT_EQ(answer->status, 404) << route << " " << name << ": " << answer->body;
             EXPECT_NE(answer->body.find("holds no result file"), std::string::npos) << name << ": " << answer->body;
-            EXPECT_EQ(answer->body.find("42"), std::string::npos) << name << " read: " << answer->body;
+            EXPECT_EQ(answer->body.find(SECRET_VALUE), std::string::npos) << name << " read: " << answer->body;
         }
     }
     // A path in the route itself is no route.
     auto beside = get(prefix + "..%2F..%2Fsecret.sca");
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside->status, 404);
-    EXPECT_EQ(beside->body.find("42"), std::string::npos);
+    EXPECT_EQ(beside->body.find(SECRET_VALUE), std::string::npos);
 }
 
 struct AccessCase
