@@ -16,6 +16,7 @@
 #include "omnetpp/clistener.h"
 #include "results/attributelines.h"
 #include "results/attributes.h"
+#include "results/textfields.h"
 
 namespace omnetpp {
 
@@ -28,7 +29,7 @@ struct RecordingPlan
     // A result of the scalar file: "<statistic>:<mode>" and its attributes.
     struct Result
     {
-        std::string name;
+        results::QuotedField name;
         results::AttributeLines attributes;
     };
 

@@ -173,9 +173,10 @@ void ResultRecorder::finish()
 {
     if (network && run.hasObjectEntries("param-record-as-scalar"))
         recordParameters(network);
-    // A module's recorders are side by side: its path is made once for all.
+    // A module's recorders are side by side: its path is made and quoted
+    // once for all.
     const cModule *pathOf = nullptr;
-    std::string modulePath;
+    results::QuotedField modulePath;
     forEachRecorder([&](cModule *module, StatisticRecorder& recorder) {
         // A recorder whose module went away no longer listens, and has no
         // module to name.

@@ -61,7 +61,8 @@ class Summary
 };
 
 template<class Accumulator>
-void writeScalars(const RecordingPlan& plan, const Accumulator& accumulator, results::ScalarFileWriter& out, const std::string& modulePath)
+void writeScalars(const RecordingPlan& plan, const Accumulator& accumulator, results::ScalarFileWriter& out,
+                  const results::QuotedField& modulePath)
 {
     for (std::size_t i = 0; i < plan.scalars.size(); ++i)
         out.recordScalar(modulePath, plan.scalars[i].name, accumulator.valueOf(plan.modes.scalars[i]), plan.scalars[i].attributes);
@@ -108,7 +109,7 @@ class ScalarRecorder final : public OneStatisticRecorder
   public:
     explicit ScalarRecorder(const RecordingPlan& plan) : OneStatisticRecorder(plan) {}
 
-    void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
+    void writeScalarResults(results::ScalarFileWriter& out, const results::QuotedField& modulePath) const override
     {
         writeScalars(plan, accumulator, out, modulePath);
     }
@@ -132,7 +133,7 @@ class FullRecorder final : public OneStatisticRecorder
             timeAverage = std::make_unique<results::TimeAverage>();
     }
 
-    void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
+    void writeScalarResults(results::ScalarFileWriter& out, const results::QuotedField& modulePath) const override
     {
         writeScalars(plan, summary, out, modulePath);
         if (plan.modes.stats)
@@ -212,7 +213,7 @@ class ModuleScalarsRecorder final : public StatisticRecorder
     }
     bool hasScalarResults() const override { return true; }
 
-    void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const override
+    void writeScalarResults(results::ScalarFileWriter& out, const results::QuotedField& modulePath) const override
     {
         for (const ModuleScalars::Item& item : statistics.items) {
             switch (item.form) {

@@ -67,8 +67,8 @@ class StatisticRecorder : public cListener
     virtual bool hasScalarResults() const = 0;
     // The scalars, statistic and histogram blocks of the modes, with the
     // time average taken up to the current simulation time. `modulePath`
-    // is the full path of the recorder's component.
-    virtual void writeScalarResults(results::ScalarFileWriter& out, const std::string& modulePath) const = 0;
+    // is the full path of the recorder's component, quoted for the file.
+    virtual void writeScalarResults(results::ScalarFileWriter& out, const results::QuotedField& modulePath) const = 0;
 };
 
 }  // namespace envir

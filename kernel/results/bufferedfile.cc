@@ -30,7 +30,7 @@ BufferedFile::~BufferedFile()
     }
 }
 
-void BufferedFile::write(std::string_view text)
+void BufferedFile::writeThrough(std::string_view text)
 {
     if (fd < 0)
         refuseWrite();

@@ -6,6 +6,7 @@
 #define OMNETPP_RESULTS_BUFFEREDFILE_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,26 @@ class BufferedFile
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
 
-    void write(std::string_view text);
+    void write(std::string_view text)
+    {
+        // Most writes are pieces of short lines: a copy into the buffer, no call.
+        if (text.size() <= buffer.size() - used && fd >= 0) {
+            std::memcpy(buffer.data() + used, text.data(), text.size());
+            used += text.size();
+            position += text.size();
+            return;
+        }
+        writeThrough(text);
+    }
+    void write(char c)
+    {
+        if (used < buffer.size() && fd >= 0) {
+            buffer[used++] = c;
+            ++position;
+            return;
+        }
+        writeThrough(std::string_view(&c, 1));
+    }
     // Bytes written so far, buffered ones included.
     std::uint64_t offset() const { return position; }
     // Writes out the buffer and closes; a no-op on a closed file.
@@ -35,6 +55,8 @@ class BufferedFile
     const std::string& path() const { return filePath; }
 
   private:
+    // Past a full buffer or a closed file.
+    void writeThrough(std::string_view text);
     void flushBuffer();
     void writeOut(const char *data, std::size_t size);
     [[noreturn]] void fail(const char *action, int error);

@@ -9,32 +9,9 @@
 
 #include "results/numbertext.h"
 #include "results/outputpath.h"
-#include "results/textfields.h"
 
 namespace omnetpp {
 namespace results {
-
-namespace {
-
-void appendHeading(std::string& out, const char *keyword, std::string_view module, std::string_view name)
-{
-    out += keyword;
-    out += ' ';
-    appendField(out, module);
-    out += ' ';
-    appendField(out, name);
-}
-
-void appendBin(std::string& out, double lowerEdge, std::int64_t count)
-{
-    out += "bin\t";
-    appendNumber(out, lowerEdge);
-    out += '\t';
-    appendInteger(out, count);
-    out += '\n';
-}
-
-}  // namespace
 
 namespace {
 bool holdsText(const std::string& path)
@@ -54,70 +31,90 @@ ScalarFileWriter::ScalarFileWriter(const std::string& path, const RunHeader& hea
     file.write(header.format());
 }
 
-void ScalarFileWriter::recordScalar(std::string_view module, std::string_view name, double value, const AttributeLines& attributes)
+void ScalarFileWriter::recordScalar(const QuotedField& module, const QuotedField& name, double value, const AttributeLines& attributes)
 {
-    appendHeading(lines, "scalar", module, name);
-    lines += ' ';
-    appendNumber(lines, value);
-    lines += '\n';
-    lines += attributes.text();
-    writeLines();
+    writeHeading("scalar ", module, name);
+    file.write(' ');
+    writeNumber(value);
+    file.write('\n');
+    file.write(attributes.text());
 }
 
-void ScalarFileWriter::recordStatistic(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
+void ScalarFileWriter::recordStatistic(const QuotedField& module, const QuotedField& name, const SummaryStatistics& statistics,
                                        const AttributeLines& attributes)
 {
-    appendStatisticFields(module, name, statistics, attributes);
-    writeLines();
+    writeStatisticFields(module, name, statistics, attributes);
 }
 
-void ScalarFileWriter::recordHistogram(std::string_view module, std::string_view name, const Histogram& histogram,
+void ScalarFileWriter::recordHistogram(const QuotedField& module, const QuotedField& name, const Histogram& histogram,
                                        const AttributeLines& attributes)
 {
-    appendStatisticFields(module, name, histogram.statistics(), attributes);
-    appendBins(histogram.bins());
-    writeLines();
+    writeStatisticFields(module, name, histogram.statistics(), attributes);
+    writeBins(histogram.bins());
 }
 
-void ScalarFileWriter::appendStatisticFields(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
-                                             const AttributeLines& attributes)
+void ScalarFileWriter::writeHeading(const char *keyword, const QuotedField& module, const QuotedField& name)
 {
-    appendHeading(lines, "statistic", module, name);
-    lines += "\nfield count ";
-    appendInteger(lines, statistics.count());
-    lines += '\n';
-    appendNumberLine("mean", statistics.mean());
-    appendNumberLine("stddev", statistics.stddev());
-    appendNumberLine("min", statistics.min());
-    appendNumberLine("max", statistics.max());
-    appendNumberLine("sum", statistics.sum());
-    appendNumberLine("sqrsum", statistics.sumOfSquares());
-    lines += attributes.text();
+    file.write(keyword);
+    file.write(module.text());
+    file.write(' ');
+    file.write(name.text());
 }
 
-void ScalarFileWriter::appendBins(const HistogramBins& bins)
+void ScalarFileWriter::writeStatisticFields(const QuotedField& module, const QuotedField& name, const SummaryStatistics& statistics,
+                                            const AttributeLines& attributes)
+{
+    writeHeading("statistic ", module, name);
+    file.write("\nfield count ");
+    writeInteger(statistics.count());
+    file.write('\n');
+    writeNumberLine("mean", statistics.mean());
+    writeNumberLine("stddev", statistics.stddev());
+    writeNumberLine("min", statistics.min());
+    writeNumberLine("max", statistics.max());
+    writeNumberLine("sum", statistics.sum());
+    writeNumberLine("sqrsum", statistics.sumOfSquares());
+    file.write(attributes.text());
+}
+
+void ScalarFileWriter::writeBins(const HistogramBins& bins)
 {
     if (bins.counts.empty())
         return;
-    appendBin(lines, -std::numeric_limits<double>::infinity(), bins.underflow);
+    writeBin(-std::numeric_limits<double>::infinity(), bins.underflow);
     for (std::size_t i = 0; i < bins.counts.size(); ++i)
-        appendBin(lines, bins.edges[i], bins.counts[i]);
-    appendBin(lines, bins.edges.back(), bins.overflow);
+        writeBin(bins.edges[i], bins.counts[i]);
+    writeBin(bins.edges.back(), bins.overflow);
 }
 
-void ScalarFileWriter::appendNumberLine(const char *field, double value)
+void ScalarFileWriter::writeBin(double lowerEdge, std::int64_t count)
 {
-    lines += "field ";
-    lines += field;
-    lines += ' ';
-    appendNumber(lines, value);
-    lines += '\n';
+    file.write("bin\t");
+    writeNumber(lowerEdge);
+    file.write('\t');
+    writeInteger(count);
+    file.write('\n');
 }
 
-void ScalarFileWriter::writeLines()
+void ScalarFileWriter::writeNumberLine(const char *field, double value)
 {
-    file.write(lines);
-    lines.clear();
+    file.write("field ");
+    file.write(field);
+    file.write(' ');
+    writeNumber(value);
+    file.write('\n');
+}
+
+void ScalarFileWriter::writeNumber(double value)
+{
+    char text[kMaxNumberLength];
+    file.write(std::string_view(text, formatNumber(text, value) - text));
+}
+
+void ScalarFileWriter::writeInteger(std::int64_t value)
+{
+    char text[kMaxNumberLength];
+    file.write(std::string_view(text, formatInteger(text, value) - text));
 }
 
 }  // namespace results

@@ -4,14 +4,15 @@
 #ifndef OMNETPP_RESULTS_SCALARFILEWRITER_H
 #define OMNETPP_RESULTS_SCALARFILEWRITER_H
 
+#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "results/attributelines.h"
 #include "results/bufferedfile.h"
 #include "results/histogram.h"
 #include "results/runheader.h"
 #include "results/summarystatistics.h"
+#include "results/textfields.h"
 
 namespace omnetpp {
 namespace results {
@@ -25,28 +26,33 @@ class ScalarFileWriter
     ScalarFileWriter(const std::string& path, const RunHeader& header, bool append = false);
 
     // "scalar <module> <name> <value>", e.g. ("Net.cse[0]", "sent:count", 12).
-    void recordScalar(std::string_view module, std::string_view name, double value, const AttributeLines& attributes = {});
+    // A module's results share its quoted path, a statistic's modules the
+    // quoted result name.
+    void recordScalar(const QuotedField& module, const QuotedField& name, double value, const AttributeLines& attributes = {});
     // "statistic <module> <name>" with count, mean, stddev, min, max, sum and
     // sqrsum fields.
-    void recordStatistic(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
+    void recordStatistic(const QuotedField& module, const QuotedField& name, const SummaryStatistics& statistics,
                          const AttributeLines& attributes = {});
     // A statistic block followed by its "bin <lower edge> <count>" lines:
     // first "-inf" with the underflow, last the upper edge with the overflow.
-    void recordHistogram(std::string_view module, std::string_view name, const Histogram& histogram, const AttributeLines& attributes = {});
+    void recordHistogram(const QuotedField& module, const QuotedField& name, const Histogram& histogram,
+                         const AttributeLines& attributes = {});
 
     void close() { file.close(); }
     const std::string& path() const { return file.path(); }
 
   private:
-    void appendStatisticFields(std::string_view module, std::string_view name, const SummaryStatistics& statistics,
-                               const AttributeLines& attributes);
-    void appendBins(const HistogramBins& bins);
-    void appendNumberLine(const char *keyword, double value);
-    void writeLines();
+    void writeHeading(const char *keyword, const QuotedField& module, const QuotedField& name);
+    void writeStatisticFields(const QuotedField& module, const QuotedField& name, const SummaryStatistics& statistics,
+                              const AttributeLines& attributes);
+    void writeBins(const HistogramBins& bins);
+    void writeBin(double lowerEdge, std::int64_t count);
+    void writeNumberLine(const char *field, double value);
+    void writeNumber(double value);
+    void writeInteger(std::int64_t value);
 
+    // The lines go straight into the file's buffer, piece by piece.
     BufferedFile file;
-    // Lines are composed here and handed to the file in one piece.
-    std::string lines;
 };
 
 }  // namespace results

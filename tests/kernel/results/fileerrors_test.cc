@@ -82,5 +82,18 @@ TEST(FileErrors, AFailedFileRefusesFurtherWritesWithTheFirstReason)
     EXPECT_THROW(file.write(std::string(100, 'x')), ResultFileError);
     EXPECT_FALSE(file.isOpen());
     expectErrorNaming([&] { file.write("more"); }, full, std::errc::no_space_on_device);
+    expectErrorNaming([&] { file.write('m'); }, full, std::errc::no_space_on_device);
     EXPECT_NO_THROW(file.close());
+}
+
+TEST(FileErrors, AClosedFileRefusesTextAndSingleCharacters)
+{
+    TempFolder folder;
+    const std::string path = folder.path("closed.sca");
+    BufferedFile file(path, 16);
+    file.write("kept\n");
+    file.close();
+    expectErrorNaming([&] { file.write("late"); }, path, std::errc::bad_file_descriptor);
+    expectErrorNaming([&] { file.write('x'); }, path, std::errc::bad_file_descriptor);
+    EXPECT_EQ(readFile(path), "kept\n");
 }

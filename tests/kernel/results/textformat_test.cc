@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -89,6 +90,29 @@ TEST(NumberText, WholeNumbersPrintAsTheGeneralFormatDoes)
                 EXPECT_EQ(numberToString(value), std::string(general, end)) << "for " << value;
             }
         }
+    }
+}
+
+// Every finite number prints as C's "%.14g" prints it, whichever path it
+// takes: awkward magnitudes, the digit and exponent boundaries of that
+// format, denormals and the extremes.
+TEST(NumberText, FiniteNumbersPrintAsPrintfGeneralFormatWithFourteenDigits)
+{
+    const double values[] = {0.0, -0.0, 1, -1, 7, 42, 1e-5, -1e-5, 1e-4, 9.99999999999995e-5, 0.0001000000000000005, 1e21, -1e21, 1e22,
+                             1e300, 0.1, 0.2 + 0.1, 1.0 / 3, 2.0 / 3, -2.0 / 3, 0.5, 0.05, 123456.789, 3.14159265358979,
+                             // 14 significant digits and their rounding: just below, at and above.
+                             0.99999999999999, 0.999999999999995, 0.9999999999999949, 9.9999999999999, 99999999999999.5, 99999999999999.4,
+                             12345678901234.5, 1234567890123.45, 1e13 + 0.5, 1e14 - 0.5, 1e14 + 0.5, 1e15 + 1, 9007199254740993.0,
+                             // The exponent form: where %g switches to it, and two-/three-digit exponents.
+                             1e-4 * (1 - 1e-15), 99999999999999.9, 1e-100, 1.5e-300, std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(), 2.2250738585072e-308, std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::epsilon(), static_cast<double>(std::numeric_limits<std::int64_t>::max()),
+                             static_cast<double>(std::numeric_limits<std::int64_t>::min()), -9.2233720368547e18};
+    for (double value : values) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.*g", kNumberPrecision, value);
+        EXPECT_EQ(numberToString(value), printed) << "for " << std::hexfloat << value;
     }
 }
 
