@@ -320,7 +320,7 @@ async function zoomIn(page) {
 // element found at its own centre.
 async function checkSmallWindow(browser, url) {
   const { page } = await openPage(browser, url, { width: 700, height: 500 });
-  for (const id of ['step', 'run', 'fast', 'express', 'stop', 'run-until', 'zoom-in', 'zoom-out', 'fit', 'discovery-toggle', 'quit', 'find']) {
+  for (const id of ['step', 'run', 'fast', 'express', 'stop', 'run-until', 'zoom-in', 'zoom-out', 'fit', 'objects-toggle', 'discovery-toggle', 'quit', 'find']) {
     const box = await page.locator('#' + id).boundingBox();
     assert.ok(box && box.x >= 0 && box.y >= 0 && box.x + box.width <= 700 && box.y + box.height <= 500, `#${id} is on screen at 700 x 500`);
     const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y)?.id, [box.x + box.width / 2, box.y + box.height / 2]);
@@ -505,6 +505,29 @@ async function checkIcons(page, network) {
   }
 }
 
+// The object tree unfolds the compound e down to a module two levels in,
+// lists that module's gates, and the scheduled events; names inspect.
+async function checkObjectTree(page) {
+  await page.click('#objects-toggle');
+  const tree = page.locator('#object-tree');
+  const summary = (name) => tree.locator(`summary:has(> .object-name:text-is("${name}"))`);
+  const unfold = (name) => summary(name).click({ position: { x: 4, y: 6 } });
+  await unfold('e');
+  await unfold('pad');
+  await tree.locator('.object-name:text-is("sink")').click();
+  await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'RoutingEntry.e.pad.sink');
+  await unfold('sink');
+  const inside = (name) => summary(name).locator('xpath=..');  // the branch's details
+  await inside('sink').locator('summary', { hasText: /^gates \(\d+\)$/ }).click({ position: { x: 4, y: 6 } });
+  await inside('sink').locator('li', { hasText: /^ae\$o\[0\] \u2192 RoutingEntry\.e\.pad\.a\[0\]\.cse\$i$/ }).waitFor();
+  await unfold('scheduled events');
+  const events = inside('scheduled events').locator('ul > li .object-name');
+  await events.first().waitFor();
+  await events.first().click();
+  await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent.startsWith('('));
+  await page.click('#objects-toggle');
+}
+
 // The module e of this network is a compound one: double-clicking it shows
 // its submodules; find reaches one of them from the network's view.
 async function compoundModule(browser) {
@@ -516,6 +539,7 @@ async function compoundModule(browser) {
   const canvas = await page.locator('#network').boundingBox();
   const at = await page.evaluate((m) => { const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number); return { x: v[0] + m.x * v[2], y: v[1] + m.y * v[2] }; }, e);
   await checkIcons(page, network);
+  await checkObjectTree(page);
   await page.mouse.dblclick(canvas.x + at.x, canvas.y + at.y);
   await page.waitForFunction(() => document.getElementById('network-summary').textContent.startsWith('RoutingEntry.e: '));
   assert.ok(!(await page.locator('#up').isDisabled()), 'the way up is open');

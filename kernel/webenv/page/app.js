@@ -7,6 +7,7 @@ import { InspectorWindows } from './inspectorwindows.js';
 import { LogPane } from './logpane.js';
 import { expandNetwork } from './networkdescription.js';
 import { NetworkView } from './netview.js';
+import { ObjectTree } from './objecttree.js';
 
 const $ = (id) => document.getElementById(id);
 // While the run goes on, the inspector and the scheduled events are read
@@ -24,6 +25,7 @@ const view = new NetworkView($('network-view'), {
   onMessage: (id) => inspector.message(id),
   onOpen: (id) => openModule(id),
 });
+const objectTree = new ObjectTree($('objects'), $('object-tree'), inspector);
 const discovery = new DiscoveryView($('discovery'), $('discovery-query'), $('sequence'), view);
 const log = new LogPane($('log'), $('log-module'), $('log-level'), $('log-banners'), $('log-search'));
 let live = false;
@@ -150,6 +152,7 @@ async function openModule(id) {
   const network = expandNetwork(data);
   shownModule = network;
   view.show(network);
+  objectTree.show(network);
   discovery.show();
   $('up').disabled = network.parent === null;
   $('network-summary').textContent = `${network.network}: ${network.modules.length} modules, ${network.links.length} links`;
@@ -189,6 +192,7 @@ function bindControls() {
   $('zoom-in').onclick = () => view.zoomBy(ZOOM_STEP);
   $('zoom-out').onclick = () => view.zoomBy(1 / ZOOM_STEP);
   $('discovery-toggle').onclick = () => discovery.toggle();
+  $('objects-toggle').onclick = () => objectTree.toggle();
   $('up').onclick = () => openModule(shownModule.parent);
   $('find').onkeydown = (event) => { if (event.key === 'Enter' && $('find').value.trim()) find($('find').value.trim()); };
   $('quit').onclick = quit;
