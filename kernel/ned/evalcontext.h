@@ -26,6 +26,9 @@ class EvalContext
 
     // `name`: a parameter of the module in context
     virtual Value parameter(const std::string& name) = 0;
+    // Whether `name` is a parameter of the module in context whose value
+    // stays as it is (not volatile); only then may its value be remembered.
+    virtual bool isFixedParameter(const std::string& /*name*/) { return false; }
     // `this.name`: a parameter of the module being set up (in a submodule
     // body, the submodule rather than the enclosing module)
     virtual Value thisParameter(const std::string& name) = 0;

@@ -21,16 +21,44 @@ int64_t dimensionlessInteger(const Value& v)
 class Evaluation
 {
   public:
-    Evaluation(EvalContext& context, const LoopScope *loops) : context(context), loops(loops) {}
+    Evaluation(EvalContext& context, const LoopScope *loops, std::vector<ExpressionMemo::Entry> *memo)
+        : context(context), loops(loops), memo(memo)
+    {}
 
+    // With a memo, a node's value is remembered once it is known to read
+    // nothing that varies; `varies` tells the caller about its subtree.
     Value eval(const ExprNode& node)
+    {
+        if (!memo || node.kind == ExprKind::Literal)
+            return compute(node);
+        ExpressionMemo::Entry& entry = (*memo)[static_cast<size_t>(node.number)];
+        if (entry.fixed)
+            return entry.value;
+        bool outerVaries = varies;
+        varies = false;
+        Value value = compute(node);
+        if (!varies) {
+            entry.fixed = true;
+            entry.value = value;
+        }
+        varies = varies || outerVaries;
+        return value;
+    }
+
+  private:
+    EvalContext& context;
+    const LoopScope *loops;
+    std::vector<ExpressionMemo::Entry> *memo;  // the entries of the expression evaluated
+    bool varies = false;                       // something evaluated since the innermost memoised node varies
+
+    Value compute(const ExprNode& node)
     {
         switch (node.kind) {
             case ExprKind::Literal: return node.literal;
             case ExprKind::Identifier: return identifier(node.name);
             case ExprKind::Index: return Value::ofInt(context.index());
-            case ExprKind::Member: return member(node);
-            case ExprKind::Sizeof: return Value::ofInt(context.sizeOf(node.name));
+            case ExprKind::Member: varies = true; return member(node);
+            case ExprKind::Sizeof: varies = true; return Value::ofInt(context.sizeOf(node.name));
             case ExprKind::Unary: return applyUnary(node.op, eval(*node.operands[0]));
             case ExprKind::Binary: return binary(node);
             case ExprKind::Conditional: return conditional(node);
@@ -39,15 +67,16 @@ class Evaluation
         throw NedError("unknown expression node");
     }
 
-  private:
-    EvalContext& context;
-    const LoopScope *loops;
-
     Value identifier(const std::string& name)
     {
-        if (const LoopScope *binding = loops ? loops->find(name) : nullptr)
+        if (const LoopScope *binding = loops ? loops->find(name) : nullptr) {
+            varies = true;
             return Value::ofInt(binding->value);
-        return context.parameter(name);
+        }
+        Value value = context.parameter(name);
+        if (memo && !context.isFixedParameter(name))
+            varies = true;
+        return value;
     }
 
     Value member(const ExprNode& node)
@@ -87,25 +116,28 @@ class Evaluation
         args.reserve(node.operands.size());
         for (const auto& operand : node.operands)
             args.push_back(eval(*operand));
-        return findFunction(node.name)->apply(args, context);
+        const NedFunction *function = findFunction(node.name);
+        if (function->draws)
+            varies = true;
+        return function->apply(args, context);
     }
 };
 
 }  // namespace
 
-Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops)
+Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
     try {
-        return Evaluation(context, loops).eval(expr.root());
+        return Evaluation(context, loops, memo ? &memo->entriesOf(expr) : nullptr).eval(expr.root());
     }
     catch (const NedError& e) {
         throw e.withLocation(expr.location());
     }
 }
 
-int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScope *loops)
+int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    Value v = evaluate(expr, context, loops);
+    Value v = evaluate(expr, context, loops, memo);
     try {
         return dimensionlessInteger(v);
     }
@@ -114,9 +146,9 @@ int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScop
     }
 }
 
-bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops)
+bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    Value v = evaluate(expr, context, loops);
+    Value v = evaluate(expr, context, loops, memo);
     if (v.type() != ValueType::Bool)
         throw NedError(expr.location(), "expected a bool value but got " + v.str());
     return v.boolValue();

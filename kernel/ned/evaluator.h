@@ -3,6 +3,8 @@
 #define OMNETPP_NED_EVALUATOR_H
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "ned/evalcontext.h"
 #include "ned/nedexpression.h"
@@ -10,19 +12,50 @@
 namespace omnetpp {
 namespace ned {
 
+// The values of the sub-expressions that come out the same every time they
+// are evaluated in one context: those that read only fixed parameters of the
+// context module, `index` and literals, through operators and the functions
+// that draw no random numbers. A compound module's connection loops evaluate
+// their conditions and indices once per iteration, and most of what they
+// read (`linkDelay == 0s`, `fanout - 1`) cannot differ between iterations.
+// A memo belongs to one context (the same module and `this`) while no
+// parameter it read can change; anything else (loop variables, `sizeof`,
+// parameters of other modules, volatile parameters, random functions) is
+// evaluated every time.
+class ExpressionMemo
+{
+  public:
+    struct Entry
+    {
+        bool fixed = false;
+        Value value;
+    };
+    // One entry per node of `expr`, by the node's number
+    std::vector<Entry>& entriesOf(const Expression& expr)
+    {
+        std::vector<Entry>& entries = expressions[&expr];
+        entries.resize(static_cast<size_t>(expr.nodeCount()));
+        return entries;
+    }
+
+  private:
+    std::unordered_map<const Expression *, std::vector<Entry>> expressions;
+};
+
 // The value of `expr`. Loop variables are looked up in `loops` before the
-// context's parameters. Every error is a NedError located at the expression
+// context's parameters; with a memo, fixed sub-expressions are taken from it
+// (and kept in it the first time). Every error is a NedError located at the expression
 // unless the context threw one located elsewhere (an error in another
 // parameter's expression keeps its own location).
-Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr);
+Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr, ExpressionMemo *memo = nullptr);
 
 // For indices, vector sizes and loop bounds: the value must be an integer or a
 // double with an integral value ("cannot convert 2.5 to integer") and
 // dimensionless.
-int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr);
+int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr, ExpressionMemo *memo = nullptr);
 
 // For connection conditions
-bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr);
+bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr, ExpressionMemo *memo = nullptr);
 
 }  // namespace ned
 }  // namespace omnetpp

@@ -35,6 +35,19 @@ const char *exprOpText(ExprOp op)
     return "";
 }
 
+Expression::Expression(std::unique_ptr<ExprNode> root, SourceLoc loc, std::string text)
+    : rootNode(std::move(root)), where(std::move(loc)), sourceText(std::move(text))
+{
+    std::vector<ExprNode *> pending{rootNode.get()};
+    while (!pending.empty()) {
+        ExprNode *node = pending.back();
+        pending.pop_back();
+        node->number = nodes++;
+        for (auto& child : node->operands)
+            pending.push_back(child.get());
+    }
+}
+
 Expression::~Expression()
 {
     std::vector<std::unique_ptr<ExprNode>> pending;

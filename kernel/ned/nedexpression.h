@@ -63,26 +63,28 @@ struct ExprNode
     std::string name;
     std::string member;
     std::vector<std::unique_ptr<ExprNode>> operands;
-    int depth = 1;  // height of this subtree; the parser bounds it
+    int depth = 1;   // height of this subtree; the parser bounds it
+    int number = 0;  // position in its expression, for per-node memos (0 .. nodeCount-1)
 };
 
 class Expression
 {
   public:
-    Expression(std::unique_ptr<ExprNode> root, SourceLoc loc, std::string text)
-        : rootNode(std::move(root)), where(std::move(loc)), sourceText(std::move(text))
-    {}
+    // Numbers the nodes
+    Expression(std::unique_ptr<ExprNode> root, SourceLoc loc, std::string text);
     ~Expression();  // iterative, so that no tree shape can exhaust the stack
 
     const ExprNode& root() const { return *rootNode; }
     const SourceLoc& location() const { return where; }
     const std::string& text() const { return sourceText; }  // as written
     bool isLiteral() const { return rootNode->kind == ExprKind::Literal; }
+    int nodeCount() const { return nodes; }
 
   private:
     std::unique_ptr<ExprNode> rootNode;
     SourceLoc where;
     std::string sourceText;
+    int nodes = 0;
 };
 
 using ExpressionPtr = std::shared_ptr<const Expression>;

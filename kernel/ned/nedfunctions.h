@@ -21,6 +21,9 @@ struct NedFunction
     int maxArgs;
     // Arguments are already evaluated; throws NedError without location
     Value (*apply)(const std::vector<Value>& args, EvalContext& context);
+    // Draws from the context's random streams: the same arguments give
+    // another value every time
+    bool draws = false;
 };
 
 // nullptr for names that are not functions of the language

@@ -34,6 +34,12 @@ Value ModuleEvalContext::valueOf(cComponent *component, const std::string& name)
 
 Value ModuleEvalContext::parameter(const std::string& name) { return valueOf(context, name); }
 
+bool ModuleEvalContext::isFixedParameter(const std::string& name)
+{
+    int k = context->findPar(name.c_str());
+    return k >= 0 && !context->par(k).isVolatile();
+}
+
 Value ModuleEvalContext::thisParameter(const std::string& name) { return valueOf(self, name); }
 
 Value ModuleEvalContext::submoduleParameter(const std::string& submodule, const int64_t *index, const std::string& name)

@@ -41,6 +41,7 @@ class ModuleEvalContext : public EvalContext
         : context(contextModule), self(thisComponent), resolver(parameterResolver)
     {}
     Value parameter(const std::string& name) override;
+    bool isFixedParameter(const std::string& name) override;
     Value thisParameter(const std::string& name) override;
     Value submoduleParameter(const std::string& submodule, const int64_t *index, const std::string& name) override;
     int64_t index() override;

@@ -194,6 +194,7 @@ void NetworkBuilder::createSubmodules(cModule *module, const NedType& type)
 void NetworkBuilder::buildInside(cModule *module, const NedType& type)
 {
     createSubmodules(module, type);
+    connectionMemo = ExpressionMemo();
     connectAll(module, type, type.connections, nullptr);
     checkConnected(module, type);
     for (int i = 0; i < module->getNumSubmodules(); ++i) {
@@ -223,12 +224,12 @@ void NetworkBuilder::expandClauses(cModule *module, const NedType& type, const C
     const ConnectionClause& c = item.clauses[clause];
     ModuleEvalContext context(module, module, &parameters);
     if (!c.isLoop()) {
-        if (evaluateBool(*c.condition, context, loops))
+        if (evaluateBool(*c.condition, context, loops, &connectionMemo))
             expandClauses(module, type, item, clause + 1, loops);
         return;
     }
-    int64_t from = evaluateInt(*c.from, context, loops);
-    int64_t to = evaluateInt(*c.to, context, loops);
+    int64_t from = evaluateInt(*c.from, context, loops, &connectionMemo);
+    int64_t to = evaluateInt(*c.to, context, loops, &connectionMemo);
     LoopScope scope{c.variable, 0, loops};
     for (int64_t i = from; i <= to; ++i) {
         scope.value = i;
@@ -272,7 +273,7 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         if (end.isParent) {
             end.module = module;
         } else {
-            int64_t index = ref.moduleIndex ? evaluateInt(*ref.moduleIndex, context, loops) : -1;
+            int64_t index = ref.moduleIndex ? evaluateInt(*ref.moduleIndex, context, loops, &connectionMemo) : -1;
             bool representable = !ref.moduleIndex || (index >= 0 && index <= std::numeric_limits<int>::max());
             end.module = representable ? module->getSubmodule(ref.module.c_str(), static_cast<int>(index)) : nullptr;
             if (!end.module) {
@@ -308,7 +309,7 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
                 throw NedError(ref.loc, m, "gate " + ref.gate + " is not a vector");
             if (!ref.plusPlus && !ref.gateIndex && vector)
                 throw NedError(ref.loc, m, "gate vector " + ref.gate + " needs an index or '++'");
-            int64_t wanted = ref.gateIndex ? evaluateInt(*ref.gateIndex, context, loops) : -1;
+            int64_t wanted = ref.gateIndex ? evaluateInt(*ref.gateIndex, context, loops, &connectionMemo) : -1;
             if (ref.gateIndex && (wanted < 0 || wanted >= m->gateSize(name)))
                 throw NedError(ref.loc, m,
                                "gate index " + std::to_string(wanted) + " out of range for gate vector " + ref.gate + " of size " +

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ned/evaluator.h"
 #include "ned/nedtyperegistry.h"
 #include "ned/builder/networkresources.h"
 #include "ned/builder/parametersetter.h"
@@ -44,6 +45,9 @@ class NetworkBuilder
     // created: siblings are created one after another, so it is built once.
     const cModule *pathOwner = nullptr;
     std::string ownerPath;
+    // What the connections of the compound module being connected read
+    // that cannot change while they are made (see ExpressionMemo)
+    ExpressionMemo connectionMemo;
 
     cModule *createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize);
     void createGates(cModule *module, const NedType& type, const SubmoduleDecl *decl);

@@ -337,6 +337,53 @@ TEST(ExpressionEvaluation, LogicalOperatorsAndConditionalsEvaluateOnlyWhatTheyNe
     }
 }
 
+// With a memo, evaluation in one context must give what evaluation without
+// one gives, round after round, while loop variables, sizes, parameters that
+// are not fixed and random draws change between rounds. `n` and `delay` are
+// fixed; `v` is not.
+class MemoisedExpression : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(MemoisedExpression, GivesWhatEvaluationWithoutTheMemoGives)
+{
+    std::shared_ptr<const Expression> expr = parseExpression(GetParam(), "test.ned", 3);
+    FakeEvalContext memoised = makeContext(), plain = makeContext();
+    memoised.fixedParams = plain.fixedParams = {"n", "delay"};
+    ExpressionMemo memo;
+    for (int round = 0; round < 4; ++round) {
+        LoopScope outer{"j", 10 - round};
+        LoopScope k{"k", round, &outer};
+        for (FakeEvalContext *c : {&memoised, &plain}) {
+            c->params["v"] = Value::ofInt(round * 3);
+            c->sizes["g"] = 5 + round;
+            c->subParams["node[" + std::to_string(round % 3) + "].p"] = Value::ofInt(100 + round);
+        }
+        EXPECT_EQ(evaluate(*expr, memoised, &k, &memo), evaluate(*expr, plain, &k)) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoisedExpression,
+                         ::testing::Values("n * 2 + k", "k - n > 0 ? delay : 2 * delay", "(k - n) % 3 != n - 5 && delay == 2.5ms", "v + n",
+                                           "n > 2 || k == 0", "k == 0 || n > 2", "sizeof(g) - n", "index * n + j", "this.x + k",
+                                           "node[k % 3].p + n", "int((k + j) / n)", "uniform(0, n) + n", "intuniform(0, 100, 1) - k",
+                                           "n ^ 2 - k", "name + string(k)", "v < 4 ? n : k"));
+
+TEST(ExpressionEvaluation, AMemoSparesTheLookupsOfFixedParameters)
+{
+    // n is read once however often the expression runs; v every time
+    std::shared_ptr<const Expression> expr = parseExpression("(k + n) * (n - 1) + v", "test.ned", 3);
+    FakeEvalContext c = makeContext();
+    c.fixedParams = {"n"};
+    c.params["v"] = Value::ofInt(0);
+    ExpressionMemo memo;
+    for (int k = 0; k < 5; ++k) {
+        LoopScope loop{"k", k};
+        EXPECT_EQ(evaluate(*expr, c, &loop, &memo), Value::ofInt((k + 4) * 3));
+    }
+    EXPECT_EQ(c.lookups, 2 + 5);
+}
+
 TEST(ExpressionEvaluation, IntegerContextsRejectFractionsUnitsAndNonNumbers)
 {
     FakeEvalContext c = makeContext();

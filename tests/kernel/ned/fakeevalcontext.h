@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class FakeEvalContext : public EvalContext
 {
   public:
     std::map<std::string, Value> params;
+    std::set<std::string> fixedParams;  // those of params that may be remembered
     std::map<std::string, Value> thisParams;
     std::map<std::string, Value> subParams;  // "sub.p" or "sub[2].p"
     std::map<std::string, int64_t> sizes;
@@ -32,6 +34,7 @@ class FakeEvalContext : public EvalContext
     int lookups = 0;
 
     Value parameter(const std::string& name) override { return lookup(params, name); }
+    bool isFixedParameter(const std::string& name) override { return fixedParams.count(name) > 0; }
     Value thisParameter(const std::string& name) override { return lookup(thisParams, name); }
     Value submoduleParameter(const std::string& sub, const int64_t *index, const std::string& name) override
     {

@@ -235,6 +235,69 @@ network Net {
     EXPECT_EQ(run.envir().countLogsContaining("Net.leaf[1] got hello at 0 on in[0]"), 1);
 }
 
+// Each compound module reads its own parameters in its connections, however
+// many iterations and instances of the same type share the expressions.
+TEST(NetworkBuilder, ConnectionsOfEachCompoundModuleFollowItsOwnParameters)
+{
+    NedTestRun run(withTypes(R"(
+module Chain {
+    parameters:
+        int n;
+        bool linked;
+    gates:
+        input in;
+    submodules:
+        leaf[n]: Leaf;
+    connections allowunconnected:
+        for i=0..n-2 {
+            leaf[i].out++ --> leaf[i + 1].in++ if linked;
+        }
+        leaf[n - 1].out++ --> leaf[0].in++ if linked && n > 3;
+        in --> leaf[sizeof(leaf) - 1 - index].in++ if index < 2;
+        for i=0..n-1 {
+            leaf[i].out++ --> leaf[i].in++ if !linked && i == index;
+        }
+}
+network Net {
+    submodules:
+        hub: Node;
+        chain[3]: Chain {
+            n = 3 + index;
+            linked = index != 1;
+        }
+    connections allowunconnected:
+        for j=0..2 {
+            hub.out++ --> chain[j].in;
+        }
+}
+)"),
+                   "[General]\nnetwork = Net\n");
+    run.build();
+    struct Expected
+    {
+        int chain;
+        std::vector<int> outs;  // size of each leaf's gate vector out
+        int loopingLeaf;        // the leaf whose out leads back to itself, -1: none
+        bool entered;           // in leads to leaf[n - 1 - index]
+    };
+    const Expected expected[] = {{0, {1, 1, 0}, -1, true}, {1, {0, 1, 0, 0}, 1, true}, {2, {1, 1, 1, 1, 1}, -1, false}};
+    for (const Expected& e : expected) {
+        cModule *chain = run.module("Net.chain[" + std::to_string(e.chain) + "]");
+        int n = static_cast<int>(e.outs.size());
+        ASSERT_EQ(chain->getSubmodule("leaf", 0)->getVectorSize(), n);
+        for (int i = 0; i < n; ++i) {
+            cModule *leaf = chain->getSubmodule("leaf", i);
+            ASSERT_EQ(leaf->gateSize("out"), e.outs[i]) << chain->getFullPath() << " leaf " << i;
+            if (i == e.loopingLeaf) {
+                EXPECT_EQ(leaf->gate("out", 0)->getNextGate()->getOwnerModule(), leaf) << chain->getFullPath();
+            }
+        }
+        cGate *entry = chain->gate("in")->getNextGate();
+        cModule *entered = entry ? entry->getOwnerModule() : nullptr;
+        EXPECT_EQ(entered, e.entered ? chain->getSubmodule("leaf", n - 1 - e.chain) : nullptr) << chain->getFullPath();
+    }
+}
+
 // A gate's display string is its declaration's, in the type that declares
 // it and in the types derived from it; both halves of an inout gate and
 // every element of a vector share it.
