@@ -1,6 +1,8 @@
 // Parsing of the command line.
 #include "envir/commandline.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,13 +22,19 @@ bool isCount(const std::string& text)
     return !text.empty() && text.size() < 6 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The cores this process may run on: a batch scheduler, a container or
+// taskset may give it fewer than the machine has, and one run per core of
+// the machine would then crowd the cores it was given.
 int coreCount()
 {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-// -j4, -j 4, or -j alone (every core) when no count follows.
+// -j4, -j 4, or -j alone (one per core this process may use) when no count follows.
 int parallelRunsOption(const std::string& arg, int argc, char **argv, int& i)
 {
     std::string count = arg.substr(2);

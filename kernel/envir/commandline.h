@@ -23,7 +23,7 @@ struct CommandLine
     bool silent = false;                // -s
     bool help = false;                  // -h
     // -j N: that many runs at a time, each in a process of its own; -j alone:
-    // one per core; 0 (no -j): one after the other in this process.
+    // one per core this process may run on; 0 (no -j): one after the other in this process.
     int parallelRuns = 0;
     std::vector<std::pair<std::string, std::string>> overrides;  // --key=value
 
