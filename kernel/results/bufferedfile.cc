@@ -45,6 +45,16 @@ void BufferedFile::writeThrough(std::string_view text)
     used += text.size();
 }
 
+char *BufferedFile::reserveThrough(std::size_t size)
+{
+    if (fd < 0)
+        refuseWrite();
+    flushBuffer();
+    if (size > buffer.size())
+        buffer.resize(size);
+    return buffer.data();
+}
+
 void BufferedFile::close()
 {
     if (fd < 0)

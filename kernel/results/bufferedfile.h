@@ -47,6 +47,20 @@ class BufferedFile
         }
         writeThrough(std::string_view(&c, 1));
     }
+    // Room for `size` more bytes at the buffer's end, for a line composed in
+    // place: fill it, then pass the end of what was filled to commit().
+    char *reserve(std::size_t size)
+    {
+        if (size <= buffer.size() - used && fd >= 0)
+            return buffer.data() + used;
+        return reserveThrough(size);
+    }
+    void commit(const char *end)
+    {
+        std::size_t size = static_cast<std::size_t>(end - (buffer.data() + used));
+        used += size;
+        position += size;
+    }
     // Bytes written so far, buffered ones included.
     std::uint64_t offset() const { return position; }
     // Writes out the buffer and closes; a no-op on a closed file.
@@ -57,6 +71,8 @@ class BufferedFile
   private:
     // Past a full buffer or a closed file.
     void writeThrough(std::string_view text);
+    // Flushes, and grows the buffer for a line longer than it.
+    char *reserveThrough(std::size_t size);
     void flushBuffer();
     void writeOut(const char *data, std::size_t size);
     [[noreturn]] void fail(const char *action, int error);

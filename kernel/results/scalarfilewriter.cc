@@ -4,7 +4,9 @@
 // every other line uses single blanks. Readers split on both.
 #include "results/scalarfilewriter.h"
 
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <limits>
 
 #include "results/numbertext.h"
@@ -31,13 +33,30 @@ ScalarFileWriter::ScalarFileWriter(const std::string& path, const RunHeader& hea
     file.write(header.format());
 }
 
+namespace {
+char *copy(char *out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+}  // namespace
+
+// Millions of these: each is composed in place in the file's buffer.
 void ScalarFileWriter::recordScalar(const QuotedField& module, const QuotedField& name, double value, const AttributeLines& attributes)
 {
-    writeHeading("scalar ", module, name);
-    file.write(' ');
-    writeNumber(value);
-    file.write('\n');
-    file.write(attributes.text());
+    constexpr std::string_view kKeyword = "scalar ";
+    const std::string_view attributeLines = attributes.text();
+    char *out = file.reserve(kKeyword.size() + module.text().size() + 1 + name.text().size() + 1 + kMaxNumberLength + 1 +
+                             attributeLines.size());
+    out = copy(out, kKeyword);
+    out = copy(out, module.text());
+    *out++ = ' ';
+    out = copy(out, name.text());
+    *out++ = ' ';
+    out = formatNumber(out, value);
+    *out++ = '\n';
+    out = copy(out, attributeLines);
+    file.commit(out);
 }
 
 void ScalarFileWriter::recordStatistic(const QuotedField& module, const QuotedField& name, const SummaryStatistics& statistics,

@@ -1,7 +1,9 @@
-// Writes of every size around the buffer's end reach the file whole and in
-// order, and the offset counts what was written, flushed or not.
+// Writes of every size around the buffer's end, lines composed in place
+// among them, reach the file whole and in order, and the offset counts what
+// was written, flushed or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "results/bufferedfile.h"
@@ -29,10 +31,18 @@ TEST(BufferedFile, PiecesOfEverySizeAroundTheBufferEndArriveInOrder)
             std::string piece;
             for (std::size_t i = 0; i < size; ++i, next = next == 'z' ? 'a' : next + 1)
                 piece += next;
-            if (size == 1)
+            // Single characters, text, and lines composed in place with
+            // more room asked for than they fill, by turns.
+            std::size_t way = expected.size() % 3;
+            if (size == 1 && way == 0) {
                 file.write(piece[0]);
-            else
+            } else if (way == 1) {
                 file.write(piece);
+            } else {
+                char *room = file.reserve(size + 5);
+                std::copy(piece.begin(), piece.end(), room);
+                file.commit(room + size);
+            }
             expected += piece;
             EXPECT_EQ(file.offset(), expected.size()) << "sequence " << s;
         }

@@ -54,6 +54,26 @@ TEST(ScalarFile, AwkwardModuleAndResultNamesAreQuoted)
     EXPECT_EQ(lines[lines.size() - 1], "scalar \"\" \"a\\\\b\" 1e+300");
 }
 
+// A scalar line is composed in the file's buffer: one longer than the
+// buffer arrives whole, between the lines before and after it.
+TEST(ScalarFile, AScalarLongerThanTheFileBufferArrivesWhole)
+{
+    TempFolder folder;
+    const std::string longModule = "Net." + std::string(BufferedFile::kDefaultBufferSize + 100, 'm');
+    ScalarFileWriter writer(folder.path("long.sca"), sampleRunHeader());
+    writer.recordScalar("Net.a", "x:count", 1);
+    writer.recordScalar(longModule, "x:count", 2, {{"title", std::string(5000, 't')}});
+    writer.recordScalar("Net.b", "x:count", 3);
+    writer.close();
+
+    EXPECT_EQ(readLines(folder.path("long.sca")), concat(headerLines(), {
+                                                                            "scalar Net.a x:count 1",
+                                                                            "scalar " + longModule + " x:count 2",
+                                                                            "attr title " + std::string(5000, 't'),
+                                                                            "scalar Net.b x:count 3",
+                                                                        }));
+}
+
 TEST(ScalarFile, StatisticBlockWithFieldsThenAttributes)
 {
     TempFolder folder;
