@@ -8,15 +8,20 @@ import { expandNetwork } from './networkdescription.js';
 
 const LISTED = 500;
 
-function item(list, text, onInspect) {
-  const li = document.createElement('li');
+// An object's name, which inspects it when clicked (without folding its branch).
+function objectName(text, onInspect) {
   const name = document.createElement('span');
   name.className = 'object-name';
   name.textContent = text;
   if (onInspect) name.addEventListener('click', (event) => { event.preventDefault(); onInspect(); });
-  li.appendChild(name);
+  return name;
+}
+
+function item(list, text, onInspect) {
+  const li = document.createElement('li');
+  li.appendChild(objectName(text, onInspect));
   list.appendChild(li);
-  return { li, name };
+  return li;
 }
 
 // A branch whose entries fill(list) adds the first time it is unfolded, or
@@ -25,11 +30,7 @@ function branch(list, text, onInspect, fill, fresh = false) {
   const li = document.createElement('li');
   const details = document.createElement('details');
   const summary = document.createElement('summary');
-  const name = document.createElement('span');
-  name.className = 'object-name';
-  name.textContent = text;
-  if (onInspect) name.addEventListener('click', (event) => { event.preventDefault(); onInspect(); });
-  summary.appendChild(name);
+  summary.appendChild(objectName(text, onInspect));
   const inner = document.createElement('ul');
   details.append(summary, inner);
   details.addEventListener('toggle', () => {
@@ -44,7 +45,7 @@ function branch(list, text, onInspect, fill, fresh = false) {
 
 function listed(list, entries, add) {
   for (const e of entries.slice(0, LISTED)) add(e);
-  if (entries.length > LISTED) item(list, `\u2026 and ${entries.length - LISTED} more (find them by path)`).li.classList.add('object-more');
+  if (entries.length > LISTED) item(list, `\u2026 and ${entries.length - LISTED} more (find them by path)`).classList.add('object-more');
 }
 
 export class ObjectTree {
