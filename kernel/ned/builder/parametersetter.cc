@@ -57,17 +57,21 @@ const ParamDecl *bodyAssignment(const SubmoduleDecl *body, const std::string& na
             return &assignment;
     return nullptr;
 }
-}  // namespace
 
-void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const SourceLoc& where)
+// `value` in the type and unit `decl` declares; errors name the parameter's owner
+Value convertedFor(cPar& par, const ParamDecl& decl, const Value& value, const SourceLoc& where)
 {
-    Value converted;
     try {
-        converted = convertParameterValue(decl, value, where);
+        return convertParameterValue(decl, value, where);
     }
     catch (const NedError& e) {
         throw NedError(where, par.getOwner(), e.message());
     }
+}
+
+// A value already in the parameter's type and unit
+void setConverted(cPar& par, const Value& converted, const SourceLoc& where)
+{
     switch (par.getType()) {
         case cPar::BOOL: par.setBoolValue(converted.boolValue()); break;
         case cPar::INT: par.setIntValue(converted.intValue()); break;
@@ -76,6 +80,12 @@ void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const Sour
         case cPar::XML:
             throw NedError(where, par.getOwner(), "parameter " + std::string(par.getName()) + ": xml parameters are not supported");
     }
+}
+}  // namespace
+
+void storeValue(cPar& par, const ParamDecl& decl, const Value& value, const SourceLoc& where)
+{
+    setConverted(par, convertedFor(par, decl, value, where), where);
 }
 
 ExpressionPtr ParameterSetter::configExpression(const ParameterAssignment& assignment)
@@ -154,16 +164,15 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
 void ParameterSetter::assign(cPar& par, const Pending& p)
 {
     if (p.expr->isLiteral()) {
+        // Kept converted: the same literal for the same declaration converts the same way
         auto key = std::make_pair(p.expr.get(), p.decl);
         auto cached = literalValues.find(key);
-        if (cached != literalValues.end()) {
-            storeValue(par, *p.decl, cached->second, *p.where);
-            return;
+        if (cached == literalValues.end()) {
+            ModuleEvalContext evalContext(p.context, p.self, this);
+            Value value = evaluate(*p.expr, evalContext, p.loops);
+            cached = literalValues.emplace(key, convertedFor(par, *p.decl, value, *p.where)).first;
         }
-        ModuleEvalContext evalContext(p.context, p.self, this);
-        Value value = evaluate(*p.expr, evalContext, p.loops);
-        literalValues.emplace(key, value);
-        storeValue(par, *p.decl, value, *p.where);
+        setConverted(par, cached->second, *p.where);
         return;
     }
     ModuleEvalContext evalContext(p.context, p.self, this);

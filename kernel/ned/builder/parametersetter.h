@@ -50,6 +50,7 @@ class ParameterSetter : public ParameterResolver
     cComponent *pendingOwner = nullptr;
     std::vector<Pending> pending;
     std::unordered_map<const ParameterAssignment *, ExpressionPtr> parsedConfigValues;
+    // Literal values converted to the declaration they were assigned to
     std::map<std::pair<const Expression *, const ParamDecl *>, Value> literalValues;
 
     ExpressionPtr configExpression(const ParameterAssignment& assignment);

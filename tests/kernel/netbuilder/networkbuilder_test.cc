@@ -421,6 +421,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ParameterCase{"SeveralUnitsInTheBody", "double p @unit(s);", "p = 1min 30s;", "", "90s"}),
     [](const ::testing::TestParamInfo<ParameterCase>& info) { return info.param.name; });
 
+// One configuration line for the parameters of many modules of two types:
+// each gets the value converted for its own declaration.
+TEST(NetworkBuilder, OneLiteralConvertsForEachDeclarationItIsAssignedTo)
+{
+    NedTestRun run(R"(
+simple InSeconds {
+    parameters:
+        @class(BuilderTestNode);
+        double d @unit(s);
+        int n;
+}
+simple InMilliseconds {
+    parameters:
+        @class(BuilderTestNode);
+        double d @unit(ms);
+        double n;
+}
+network Net {
+    submodules:
+        s[3]: InSeconds;
+        ms[3]: InMilliseconds;
+}
+)",
+                   "[General]\nnetwork = Net\n**.d = 200ms\n**.n = 3\n");
+    run.build();
+    for (int i = 0; i < 3; ++i) {
+        cModule *s = run.module("Net.s[" + std::to_string(i) + "]");
+        cModule *ms = run.module("Net.ms[" + std::to_string(i) + "]");
+        EXPECT_DOUBLE_EQ(s->par("d").doubleValue(), 0.2) << i;
+        EXPECT_DOUBLE_EQ(ms->par("d").doubleValue(), 200) << i;
+        EXPECT_EQ(s->par("n").getType(), cPar::INT);
+        EXPECT_EQ(s->par("n").intValue(), 3);
+        EXPECT_EQ(ms->par("n").getType(), cPar::DOUBLE);
+        EXPECT_DOUBLE_EQ(ms->par("n").doubleValue(), 3.0);
+    }
+}
+
 TEST(NetworkBuilder, VolatileParametersAreEvaluatedOnEveryRead)
 {
     NedTestRun run(withTypes(R"(
