@@ -46,10 +46,13 @@ void sendJson(httplib::Response& response, int status, const std::string& body)
     response.set_content(body, "application/json");
 }
 
-void sendRefusal(httplib::Response& response, const Refusal& refusal)
+void sendRefusal(httplib::Response& response, const Refusal& refusal, const std::optional<ResultFolder>& folder)
 {
     JsonWriter out;
-    out.beginObject().field("error", refusal.message).endObject();
+    out.beginObject().field("error", refusal.message);
+    if (folder)
+        out.field("folder", folder->location());
+    out.endObject();
     sendJson(response, refusal.status, out.str());
 }
 
@@ -192,7 +195,7 @@ std::string describeQuery(const httplib::Request& request, const ResultFolder& f
         if (!runIndex.count(run.get()))
             runs.push_back(run.get());
     JsonWriter out;
-    out.beginObject().key("runs").beginArray();
+    out.beginObject().field("folder", folder.location()).key("runs").beginArray();
     for (const RunRecord *run : runs) {
         out.beginObject().field("id", run->run.runId);
         pairs(out, "attributes", run->run.attributes);
@@ -226,7 +229,7 @@ std::string describeSummary(const httplib::Request& request, const ResultFolder&
             summary.add(run, item);
     });
     JsonWriter out;
-    out.beginObject().key("measurements").beginArray();
+    out.beginObject().field("folder", folder.location()).key("measurements").beginArray();
     for (const quibrix::results::Measurement& m : summary.measurements()) {
         out.beginObject().key("variables").beginObject();
         for (const auto& [variable, value] : m.variables)
@@ -348,39 +351,47 @@ std::string describeVector(const httplib::Request& request, const ResultFolder& 
     return values.reply();
 }
 
-// Runs `answer`, sending what it returns, or its refusal.
+// Runs `answer` on the folder shown when the request came, sending what it
+// returns, or its refusal. Every reply names the folder it read, so that a
+// page that lists another one knows to list it again.
 template<typename Answer>
-httplib::Server::Handler route(Answer answer)
+httplib::Server::Handler route(const ShownResultFolder& shown, Answer answer)
 {
-    return [answer](const httplib::Request& request, httplib::Response& response) {
+    return [&shown, answer](const httplib::Request& request, httplib::Response& response) {
+        std::optional<ResultFolder> folder = shown.current();
         try {
-            answer(request, response);
+            if (!folder)
+                throw Refusal{404, "this run has no results folder"};
+            answer(request, response, *folder);
         }
         catch (const Refusal& refusal) {
-            sendRefusal(response, refusal);
+            sendRefusal(response, refusal, folder);
         }
         catch (const std::exception& e) {
-            sendRefusal(response, Refusal{500, e.what()});
+            sendRefusal(response, Refusal{500, e.what()}, folder);
         }
     };
 }
 
 }  // namespace
 
-void addResultRoutes(httplib::Server& server, const std::string& prefix, const ResultFolder& folder)
+void addResultRoutes(httplib::Server& server, const std::string& prefix, const ShownResultFolder& shown)
 {
-    server.Get(prefix + "files",
-               route([folder](const httplib::Request&, httplib::Response& response) { sendJson(response, 200, describeFiles(folder)); }));
-    server.Get(prefix + "query", route([folder](const httplib::Request& request, httplib::Response& response) {
+    server.Get(prefix + "files", route(shown, [](const httplib::Request&, httplib::Response& response, const ResultFolder& folder) {
+                   sendJson(response, 200, describeFiles(folder));
+               }));
+    server.Get(prefix + "query", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeQuery(request, folder));
                }));
-    server.Get(prefix + "summary", route([folder](const httplib::Request& request, httplib::Response& response) {
+    server.Get(prefix + "summary",
+               route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeSummary(request, folder));
                }));
-    server.Get(prefix + "vector", route([folder](const httplib::Request& request, httplib::Response& response) {
+    server.Get(prefix + "vector",
+               route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeVector(request, folder));
                }));
-    server.Get(prefix + "csv", route([folder](const httplib::Request& request, httplib::Response& response) {
+    server.Get(prefix + "csv", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    response.set_content(exportCsv(request, folder), "text/csv; charset=utf-8");
                    response.set_header("Content-Disposition", "attachment; filename=\"results.csv\"");
                }));

@@ -25,7 +25,7 @@
 
 #include <string>
 
-#include "webenv/resultfolder.h"
+#include "webenv/shownresultfolder.h"
 
 namespace httplib {
 class Server;
@@ -34,8 +34,9 @@ class Server;
 namespace omnetpp {
 namespace webenv {
 
-// `prefix` is the routes' common beginning, "/<token>/api/results/".
-void addResultRoutes(httplib::Server& server, const std::string& prefix, const ResultFolder& folder);
+// `prefix` is the routes' common beginning, "/<token>/api/results/"; each
+// request reads the folder `shown` names when it comes.
+void addResultRoutes(httplib::Server& server, const std::string& prefix, const ShownResultFolder& shown);
 
 }  // namespace webenv
 }  // namespace omnetpp

@@ -219,8 +219,7 @@ void WebServer::addRoutes()
     });
     addCommandRoutes();
     addStreamRoute();
-    if (!resultsFolder.empty())
-        addResultRoutes(*server, "/" + token + "/api/results/", ResultFolder(resultsFolder));
+    addResultRoutes(*server, "/" + token + "/api/results/", resultsFolder);
     addPageRoutes();
 }
 

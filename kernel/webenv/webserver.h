@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "webenv/shownresultfolder.h"
+
 namespace httplib {
 class Server;
 }
@@ -33,8 +35,11 @@ class WebServer
     // thread of its own; throws std::runtime_error when it cannot listen.
     void start(int wantedPort);
     // The results view reads the result files in this folder (the run's
-    // result-dir); before start(). Without it the page has no results view.
-    void showResultsOf(const std::string& folder) { resultsFolder = folder; }
+    // result-dir); at any time, also while pages read results: requests
+    // begun after the call read the new folder, and the page, seeing the
+    // folder change in a reply, reads its file list again. Empty: no
+    // results folder.
+    void showResultsOf(const std::string& folder) { resultsFolder.show(folder); }
     void stop();
     // The address to open, token included.
     std::string url() const;
@@ -50,7 +55,7 @@ class WebServer
     std::unique_ptr<httplib::Server> server;
     std::unique_ptr<RequestGuard> guard;
     std::string token;
-    std::string resultsFolder;
+    ShownResultFolder resultsFolder;
     int port = 0;
     std::atomic<int> openStreams{0};
     std::thread thread;

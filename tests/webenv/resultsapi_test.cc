@@ -5,10 +5,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -335,10 +340,73 @@ TEST_F(ResultRoutes, SummaryGivesTheMeansOverRepetitions)
                       httplib::detail::encode_query_param("module =~ \"Net.cse[*]\""));
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->status, 200) << answer->body;
-    EXPECT_EQ(answer->body, "{\"measurements\":["
-                            "{\"variables\":{\"maxHops\":\"1\"},\"count\":2,\"mean\":4,\"stddev\":1.4142135623730951,"
-                            "\"confidence\":12.706},"
-                            "{\"variables\":{\"maxHops\":\"2\"},\"count\":1,\"mean\":4,\"stddev\":0,\"confidence\":0}]}");
+    EXPECT_EQ(answer->body, "{\"folder\":\"" + folder.string() +
+                                "\",\"measurements\":["
+                                "{\"variables\":{\"maxHops\":\"1\"},\"count\":2,\"mean\":4,\"stddev\":1.4142135623730951,"
+                                "\"confidence\":12.706},"
+                                "{\"variables\":{\"maxHops\":\"2\"},\"count\":1,\"mean\":4,\"stddev\":0,\"confidence\":0}]}");
+}
+
+// The program may point the view at another folder while pages read
+// results: every reply is of one folder, the one it names, and the
+// requests after the change read the new folder only.
+TEST_F(ResultRoutes, FollowsTheFolderItIsShownWhilePagesRead)
+{
+    fs::path other = root / "other";
+    fs::create_directories(other);
+    write(other / "Other.sca", "version 2\nrun Other-0-x\n\nscalar Net.ae[0] resourcesFound:last 9\n");
+    WebServer& server = served->webServer();
+    std::atomic<bool> changing{true};
+    std::atomic<int> replies{0};
+    std::vector<std::string> faults;
+    std::mutex faultsMutex;
+    std::vector<std::thread> pages;
+    for (int p = 0; p < 4; p++) {
+        pages.emplace_back([&] {
+            while (changing) {
+                auto files = get(prefix + "files");
+                auto found = get(prefix + "query?file=Other.sca");
+                std::lock_guard<std::mutex> lock(faultsMutex);
+                if (!files || files->status != 200 || !found) {
+                    faults.push_back("no answer");
+                    continue;
+                }
+                bool inOther = files->body.find("\"folder\":\"" + other.string() + "\"") != std::string::npos;
+                if (inOther != (files->body.find("\"Other.sca\"") != std::string::npos) ||
+                    inOther == (files->body.find("\"Sweep.sca\"") != std::string::npos))
+                    faults.push_back("a listing of two folders: " + files->body);
+                bool foundInOther = found->body.find("\"folder\":\"" + other.string() + "\"") != std::string::npos;
+                if (found->status != (foundInOther ? 200 : 404))
+                    faults.push_back("Other.sca answered " + std::to_string(found->status) + ": " + found->body);
+                replies++;
+            }
+        });
+    }
+    for (int change = 0; change < 200 || replies < 40; change++) {
+        server.showResultsOf((change % 2 ? folder : other).string());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    server.showResultsOf(other.string());
+    changing = false;
+    for (std::thread& page : pages)
+        page.join();
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+
+    auto files = get(prefix + "files");
+    ASSERT_TRUE(files);
+    EXPECT_NE(files->body.find("{\"folder\":\"" + other.string() + "\",\"files\":[{\"name\":\"Other.sca\","), std::string::npos)
+        << files->body;
+    EXPECT_EQ(files->body.find("Sweep"), std::string::npos) << files->body;
+    auto earlier = query("file=Sweep.sca");
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->status, 404);
+    EXPECT_NE(earlier->body.find("\"folder\":\"" + other.string() + "\""), std::string::npos) << earlier->body;
+
+    server.showResultsOf("");
+    auto none = get(prefix + "files");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 404);
+    EXPECT_NE(none->body.find("this run has no results folder"), std::string::npos) << none->body;
 }
 
 TEST_F(ResultRoutes, SaysWhenTheFolderHoldsNoResultsYet)

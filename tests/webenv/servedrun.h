@@ -27,6 +27,7 @@ class ServedRun
     // "/<token>/", which every path of the server begins with.
     const std::string& prefix() const { return tokenPrefix; }
     omnetpp::cSimulation& simulation() { return run.simulation(); }
+    omnetpp::webenv::WebServer& webServer() { return *server; }
 
   private:
     omnetpp::testing::NedTestRun run;

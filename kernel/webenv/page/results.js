@@ -9,7 +9,10 @@
 // embedded with the page when the program was built.
 import { get } from './api.js';
 
-const SHOWN_ROWS = 1000;  // rows of the table; the chart takes every result sent
+const SHOWN_ROWS = 1000;
+// How often an open view asks which folder the server reads: a restart with
+// another configuration may point it at another result-dir.
+const FOLDER_CHECK_MS = 3000;  // rows of the table; the chart takes every result sent
 const HISTOGRAM_BINS = 20;
 // The server's HTTP library refuses longer request lines (414).
 const ADDRESS_LIMIT = 8000;
@@ -184,7 +187,9 @@ export class ResultsView {
     this.chart = null;
     this.drawings = 0;
     this.queries = 0;
+    this.folder = null;
     this.$('close').onclick = () => dialog.close();
+    setInterval(() => { if (dialog.open) this.checkFolder(); }, FOLDER_CHECK_MS);
     this.$('reload').onclick = () => this.open();
     this.$('query').onsubmit = (event) => { event.preventDefault(); this.query(); };
     for (const name of ['name', 'kind', 'x', 'series']) this.$(name).onchange = () => this.plot();
@@ -195,9 +200,11 @@ export class ResultsView {
     if (!this.dialog.open) this.dialog.showModal();
     const { ok, data } = await get('api/results/files');
     if (!ok) return this.problem(data.error);
-    this.$('folder').textContent = data.folder;
     const list = this.dialog.querySelector('.results-files ul');
-    const chosen = new Set([...list.querySelectorAll('input:checked')].map((c) => c.value));
+    // Another folder's files are chosen afresh.
+    const chosen = data.folder === this.folder ? new Set([...list.querySelectorAll('input:checked')].map((c) => c.value)) : new Set();
+    this.folder = data.folder;
+    this.$('folder').textContent = data.folder;
     list.replaceChildren();
     for (const file of data.files) {
       const item = document.createElement('li');
@@ -213,6 +220,17 @@ export class ResultsView {
     }
     if (data.files.length === 0) this.problem(`No result files in ${data.folder} yet: a run writes its scalars when it ends.`);
     else this.query();
+  }
+
+  // Lists the files again when a reply comes from another folder than the one listed.
+  followFolder(data) {
+    if (data?.folder !== undefined && data.folder !== this.folder) { this.open(); return true; }
+    return false;
+  }
+
+  async checkFolder() {
+    const { ok, data } = await get('api/results/files');
+    if (ok) this.followFolder(data);
   }
 
   // The chosen files: where all files of an extension are chosen, that
@@ -240,6 +258,7 @@ export class ResultsView {
     const asked = ++this.queries;
     const { ok, data } = await get(target);
     if (asked !== this.queries) return;  // a later query's answer is the one to show
+    if (this.followFolder(data)) return;
     if (!ok) return this.problem(data.error);
     this.reply = data;
     const sent = data.results.length;
@@ -293,7 +312,7 @@ export class ResultsView {
       const target = address('summary', p);
       if (!target) return this.problem(TOO_LONG);
       const { ok, data } = await get(target);
-      if (drawing !== this.drawings) return;
+      if (drawing !== this.drawings || this.followFolder(data)) return;
       if (!ok) return this.problem(data.error);
       chart = againstVariable(data.measurements, this.$('x').value, this.$('series').value);
       if (chart.problem) return this.problem(chart.problem);
