@@ -1,25 +1,19 @@
 // The module inspector's data.
 #include "webenv/moduleinspector.h"
 
+#include "omnetpp/cchannel.h"
 #include "omnetpp/cgate.h"
 #include "omnetpp/cmodule.h"
 #include "omnetpp/cpar.h"
 #include "omnetpp/cwatch.h"
 #include "webenv/gatelist.h"
 #include "webenv/jsonwriter.h"
+#include "webenv/parameterlist.h"
 
 namespace omnetpp {
 namespace webenv {
 
 namespace {
-void writeParameters(cModule *module, JsonWriter& out)
-{
-    out.key("parameters").beginArray();
-    for (int i = 0; i < module->getNumParams(); i++)
-        out.beginObject().field("name", module->par(i).getName()).field("value", module->par(i).str()).endObject();
-    out.endArray();
-}
-
 void writeGates(cModule *module, JsonWriter& out)
 {
     out.key("gates").beginArray();
@@ -30,6 +24,15 @@ void writeGates(cModule *module, JsonWriter& out)
             out.value(other->getFullPath());
         else
             out.null();
+        // The connection that leaves the gate: its channel's type, or null
+        // for a plain connection.
+        if (gate->getNextGate()) {
+            out.key("channel");
+            if (cChannel *channel = gate->getChannel())
+                out.value(channel->getNedTypeName());
+            else
+                out.null();
+        }
         out.endObject();
     }
     out.endArray();

@@ -12,8 +12,10 @@ class cModule;
 namespace webenv {
 
 // {id, path, className, parameters: [{name, value}],
-//  gates: [{name, connectedTo}], watches: [{name, value}]}; connectedTo is
-// the full path of the gate at the other end of the link, null when none.
+//  gates: [{name, connectedTo, channel?}], watches: [{name, value}]}; connectedTo is
+// the full path of the gate at the other end of the link, null when none;
+// a gate that a connection leaves also has "channel", the NED type of its
+// channel or null for a plain connection.
 std::string inspectModule(cModule *module);
 
 }  // namespace webenv

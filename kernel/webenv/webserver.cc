@@ -12,9 +12,11 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include "omnetpp/cmodule.h"
 #include "omnetpp/csimulation.h"
 #include "webenv/eventstream.h"
 #include "webenv/jsonwriter.h"
+#include "webenv/channelinspector.h"
 #include "webenv/messageinspector.h"
 #include "webenv/modulefinder.h"
 #include "webenv/moduleinspector.h"
@@ -287,6 +289,19 @@ void WebServer::addCommandRoutes()
                         return module ? Reply{200, inspectModule(module)} : errorReply(404, "no such module");
                     };
                 }));
+    // The connection that leaves gate `gate` (see connectionGateOf) of module `module`.
+    server->Get(
+        api + "connection", route([&control](const httplib::Request& request) {
+            std::optional<int64_t> id = integerParam(request, "module");
+            std::string gateName = request.get_param_value("gate");
+            return [&control, id, gateName] {
+                cModule *module = id && *id > 0 && *id <= INT32_MAX ? control.simulation().getModule(static_cast<int>(*id)) : nullptr;
+                if (!module)
+                    return errorReply(404, "no such module");
+                cGate *gate = connectionGateOf(module, gateName);
+                return gate ? Reply{200, inspectConnection(gate)} : errorReply(404, "no gate " + gateName + " in " + module->getFullPath());
+            };
+        }));
     server->Get(api + "message", route([&control](const httplib::Request& request) {
                     std::optional<int64_t> id = integerParam(request, "id");
                     return [&control, id] {

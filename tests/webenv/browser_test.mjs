@@ -507,18 +507,29 @@ async function checkIcons(page, network) {
 
 // The object tree unfolds the compound e down to a module two levels in,
 // lists that module's gates, and the scheduled events; names inspect.
-async function checkObjectTree(page) {
-  await page.click('#objects-toggle');
+// Branches of the object tree by the name they show.
+function objectTreeOf(page) {
   const tree = page.locator('#object-tree');
   const summary = (name) => tree.locator(`summary:has(> .object-name:text-is("${name}"))`);
-  const unfold = (name) => summary(name).click({ position: { x: 4, y: 6 } });
+  return {
+    tree, summary,
+    unfold: (name) => summary(name).click({ position: { x: 4, y: 6 } }),
+    inside: (name) => summary(name).locator('xpath=..'),  // the branch's details
+    // A module's own list of gates, unfolded.
+    unfoldGates: (name) => summary(name).locator('xpath=..').locator(':scope > ul > li > details > summary', { hasText: /^gates \(\d+\)$/ })
+      .click({ position: { x: 4, y: 6 } }),
+  };
+}
+
+async function checkObjectTree(page) {
+  await page.click('#objects-toggle');
+  const { tree, unfold, unfoldGates, inside } = objectTreeOf(page);
   await unfold('e');
   await unfold('pad');
   await tree.locator('.object-name:text-is("sink")').click();
   await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'RoutingEntry.e.pad.sink');
   await unfold('sink');
-  const inside = (name) => summary(name).locator('xpath=..');  // the branch's details
-  await inside('sink').locator('summary', { hasText: /^gates \(\d+\)$/ }).click({ position: { x: 4, y: 6 } });
+  await unfoldGates('sink');
   await inside('sink').locator('li', { hasText: /^ae\$o\[0\] \u2192 RoutingEntry\.e\.pad\.a\[0\]\.cse\$i$/ }).waitFor();
   await unfold('scheduled events');
   const events = inside('scheduled events').locator('ul > li .object-name');
@@ -526,6 +537,44 @@ async function checkObjectTree(page) {
   await events.first().click();
   await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent.startsWith('('));
   await page.click('#objects-toggle');
+}
+
+// The channel inspector shows a connection's way and each connection's
+// channel: the siblings' link (a Link both ways, 10 ms) from the object
+// tree under the gate it leaves and from a click on the drawn line; the
+// plain connection from the padding's gate to its node inside from the tree
+// (the padding's branch is open from checkObjectTree).
+async function checkChannels(page, network) {
+  const linkWays = ['RoutingEntry.cse[0].sibling$o[0] \u2192 RoutingEntry.cse[1].sibling$i[0]',
+    'back: RoutingEntry.cse[1].sibling$o[0] \u2192 RoutingEntry.cse[0].sibling$i[0]'];
+  const expectLink = async () => {
+    await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'connection from RoutingEntry.cse[0].sibling$o[0]');
+    const ways = (await page.locator('#inspector h4').allTextContents()).filter((h) => !h.startsWith('Channel'));
+    assert.deepEqual(ways, linkWays, 'the way and the way back');
+    assert.deepEqual(await page.locator('#inspector .channel-parameters tr[data-parameter="delay"] td.value').allTextContents(), ['0.01s', '0.01s']);
+    assert.deepEqual(await page.locator('#inspector .channel tr:has-text("type") td.value').allTextContents(), ['model.Link', 'model.Link']);
+  };
+  await page.click('#objects-toggle');
+  const { unfold, unfoldGates, inside, tree } = objectTreeOf(page);
+  await unfold('cse[0]');
+  await unfoldGates('cse[0]');
+  await unfold('sibling$o[0] \u2192 RoutingEntry.cse[1].sibling$i[0]');
+  await tree.locator('.object-name:text-is("channel (model.Link)")').click();
+  await expectLink();
+  await unfoldGates('pad');
+  await unfold('extra$i[0] \u2192 RoutingEntry.e.q[0].cse$o');
+  await inside('extra$i[0] \u2192 RoutingEntry.e.q[0].cse$o').locator('.object-name:text-is("plain connection, no channel")').click();
+  await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'connection from RoutingEntry.e.pad.extra$i[0]');
+  assert.deepEqual(await page.locator('#inspector h4').allTextContents(), ['RoutingEntry.e.pad.extra$i[0] \u2192 RoutingEntry.e.pad.sink.ae$i[46]']);
+  assert.equal(await page.locator('#inspector .plain-connection').count(), 1, 'the connection says it has no channel');
+  await page.click('#objects-toggle');
+  await page.click('#fit');
+  const [a, b] = ['RoutingEntry.cse[0]', 'RoutingEntry.cse[1]'].map((p) => network.modules.find((m) => m.path === p));
+  const canvas = await page.locator('#network').boundingBox();
+  const at = await page.evaluate((p) => { const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number); return { x: v[0] + p.x * v[2], y: v[1] + p.y * v[2] }; },
+    { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
+  await page.mouse.click(canvas.x + at.x, canvas.y + at.y);
+  await expectLink();
 }
 
 // The module e of this network is a compound one: double-clicking it shows
@@ -540,6 +589,7 @@ async function compoundModule(browser) {
   const at = await page.evaluate((m) => { const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number); return { x: v[0] + m.x * v[2], y: v[1] + m.y * v[2] }; }, e);
   await checkIcons(page, network);
   await checkObjectTree(page);
+  await checkChannels(page, network);
   await page.mouse.dblclick(canvas.x + at.x, canvas.y + at.y);
   await page.waitForFunction(() => document.getElementById('network-summary').textContent.startsWith('RoutingEntry.e: '));
   assert.ok(!(await page.locator('#up').isDisabled()), 'the way up is open');

@@ -6,6 +6,7 @@
 
 #include "omnetpp/cfutureeventset.h"
 #include "discoveryMessage.h"
+#include "webenv/channelinspector.h"
 #include "webenv/messageinspector.h"
 #include "webenv/moduleinspector.h"
 #include "testing/nedtestrun.h"
@@ -237,9 +238,9 @@ TEST_F(ServerData, ModuleInspectorShowsParametersGatesAndTheWatch)
         "\"className\":\"CSE\"",
         "{\"name\":\"maxHops\",\"value\":\"3\"}",
         "{\"name\":\"queryBufferTTL\",\"value\":\"5s\"}",
-        "{\"name\":\"provider$o[0]\",\"connectedTo\":\"Net.top.customer$i[0]\"}",
+        "{\"name\":\"provider$o[0]\",\"connectedTo\":\"Net.top.customer$i[0]\",\"channel\":\"model.Link\"}",
         "{\"name\":\"provider$i[0]\",\"connectedTo\":\"Net.top.customer$o[0]\"}",
-        "{\"name\":\"ae$o[0]\",\"connectedTo\":\"Net.ae[0].cse$i\"}",
+        "{\"name\":\"ae$o[0]\",\"connectedTo\":\"Net.ae[0].cse$i\",\"channel\":\"model.AccessLink\"}",
         "\"watches\":[{\"name\":\"notif\",\"value\":\"",
     };
     for (const char *part : parts)
@@ -330,11 +331,9 @@ TEST_F(ServerData, StreamRecordsNameTheDrawnModules)
     EXPECT_TRUE(contains(errorRecord(network, "broken", -1), "\"module\":null,\"modulePath\":null"));
 }
 
-// A two-way connection into a compound module reaches a module inside it
-// one way and leaves from it the other: still one line.
-TEST(NetworkDescription, TwoWayConnectionIntoACompoundModuleIsOneLine)
-{
-    const char *boxed = R"(
+// A compound module whose inout gate leads to a module inside it over a
+// plain connection, linked over a channel to a node beside it.
+const char *BOXED_NETWORK = R"(
 package webtest;
 import model.CSE;
 import model.Link;
@@ -356,14 +355,89 @@ network Boxed
         box.port <--> Link <--> node.sibling++;
 }
 )";
-    std::vector<std::pair<std::string, std::string>> descriptions = serviceLayerDescriptions();
-    descriptions.push_back({boxed, "webtest/Boxed.ned"});
-    std::string ini = serviceLayerIni();
-    ini.replace(ini.find("webtest.Net"), std::string("webtest.Net").size(), "webtest.Boxed");
-    omnetpp::testing::NedTestRun run(descriptions, ini);
-    run.build();
+
+class BoxedNetwork : public ::testing::Test
+{
+  protected:
+    static std::vector<std::pair<std::string, std::string>> descriptions()
+    {
+        std::vector<std::pair<std::string, std::string>> all = serviceLayerDescriptions();
+        all.push_back({BOXED_NETWORK, "webtest/Boxed.ned"});
+        return all;
+    }
+    static std::string ini()
+    {
+        std::string text = serviceLayerIni();
+        return text.replace(text.find("webtest.Net"), std::string("webtest.Net").size(), "webtest.Boxed");
+    }
+    omnetpp::testing::NedTestRun run{descriptions(), ini()};
+    void SetUp() override
+    {
+        run.build();
+        run.initialize();
+    }
+};
+
+// A two-way connection into a compound module reaches a module inside it
+// one way and leaves from it the other: still one line.
+TEST_F(BoxedNetwork, TwoWayConnectionIntoACompoundModuleIsOneLine)
+{
     std::string json = describeNetwork(run.simulation().getSystemModule());
     std::vector<std::string> links = ReadDescription(json).links;
     ASSERT_EQ(links.size(), 1u) << json;
     EXPECT_EQ(links[0], R"(Boxed.box port -> Boxed.node sibling[0] {"colour":"#3366cc","width":1.3999999999999999,"style":"dashed"})");
+}
+
+// The way from the node into the box crosses the channel, then the box's
+// plain connection inside; the way back crosses them the other way round.
+TEST_F(BoxedNetwork, ConnectionInspectorFollowsTheWayThroughTheBoxBothWays)
+{
+    std::string json = inspectConnection(run.module("Boxed.node")->gate("sibling$o", 0));
+    std::string link = R"({"name":"channel","path":"Boxed.node.sibling$o[0].channel","className":"omnetpp::cDelayChannel",)"
+                       R"("nedType":"model.Link","parameters":[{"name":"delay","value":"0.01s"},{"name":"disabled","value":"false"}]})";
+    std::string linkBack = link;
+    linkBack.replace(linkBack.find("Boxed.node.sibling$o[0]"), std::string("Boxed.node.sibling$o[0]").size(), "Boxed.box.port$o");
+    EXPECT_EQ(
+        json,
+        R"({"gate":"Boxed.node.sibling$o[0]","connections":[)"
+        R"({"from":"Boxed.node.sibling$o[0]","to":"Boxed.box.port$i","displayString":"ls=#3366cc,1.4,da","channel":)" +
+            link +
+            R"(},)"
+            R"({"from":"Boxed.box.port$i","to":"Boxed.box.inner.sibling$i[0]","displayString":"","channel":null}],)"
+            R"("back":[{"from":"Boxed.box.inner.sibling$o[0]","to":"Boxed.box.port$o","displayString":"ls=#3366cc,1.4,da","channel":null},)"
+            R"({"from":"Boxed.box.port$o","to":"Boxed.node.sibling$i[0]","displayString":"","channel":)" +
+            linkBack + "}]}");
+}
+
+// The module inspector names each gate's channel; the tree and the drawn
+// links address a gate by its full name or, for an inout gate, by its base
+// name for the output half.
+TEST_F(BoxedNetwork, GatesAreFoundByTheNamesThePageUses)
+{
+    std::string node = inspectModule(run.module("Boxed.node"));
+    EXPECT_NE(node.find(R"({"name":"sibling$o[0]","connectedTo":"Boxed.box.port$i","channel":"model.Link"})"), std::string::npos) << node;
+    EXPECT_NE(node.find(R"({"name":"sibling$i[0]","connectedTo":"Boxed.box.port$o"})"), std::string::npos) << node;
+    std::string box = inspectModule(run.module("Boxed.box"));
+    EXPECT_NE(box.find(R"({"name":"port$i","connectedTo":"Boxed.node.sibling$o[0]","channel":null})"), std::string::npos) << box;
+    cModule *module = run.module("Boxed.node");
+    struct Case
+    {
+        const char *name;
+        cGate *expected;
+    } cases[] = {
+        {"sibling$o[0]", module->gate("sibling$o", 0)},
+        {"sibling[0]", module->gate("sibling$o", 0)},
+        {"sibling$i[0]", module->gate("sibling$i", 0)},
+        {"sibling", nullptr},
+        {"sibling[1]", nullptr},
+        {"sibling[x]", nullptr},
+        {"sibling[0", nullptr},
+        {"sibling[-1]", nullptr},
+        {"nosuch", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(connectionGateOf(module, c.name), c.expected) << c.name;
+    // Nothing leaves an input gate of a simple module.
+    EXPECT_EQ(inspectConnection(module->gate("sibling$i", 0)), R"({"gate":"Boxed.node.sibling$i[0]","connections":[]})");
 }

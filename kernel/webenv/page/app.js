@@ -23,6 +23,7 @@ const inspector = new Inspector($('inspector'), (shown) => {
 const view = new NetworkView($('network-view'), {
   onModule: (id) => inspector.module(id),
   onMessage: (id) => inspector.message(id),
+  onLink: (moduleId, gate) => inspector.connection(moduleId, gate),
   onOpen: (id) => openModule(id),
 });
 const objectTree = new ObjectTree($('objects'), $('object-tree'), inspector);

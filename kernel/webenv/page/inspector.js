@@ -1,5 +1,6 @@
-// An inspector: a module's parameters, gates and watches, or a message's
-// fields with the editable ones as inputs. The side panel holds the main
+// An inspector: a module's parameters, gates and watches, a message's
+// fields with the editable ones as inputs, or a connection's way with the
+// channel of each of its connections. The side panel holds the main
 // one, whose parts carry ids; "Keep" opens what it shows in an inspector
 // window of its own (see inspectorwindows.js), so that several are seen at once.
 import { get, post } from './api.js';
@@ -78,6 +79,46 @@ export class Inspector {
     this.showMessage(data);
   }
 
+  // The connection that leaves gate `gate` (its full name, or an inout
+  // gate's base name for its output half) of module `moduleId`.
+  async connection(moduleId, gate) {
+    const { ok, data } = await get(`api/connection?module=${moduleId}&gate=${encodeURIComponent(gate)}`);
+    if (!ok) return this.problem(data.error);
+    this.shown = { kind: 'connection', id: moduleId, gate, path: data.gate };
+    const p = this.panel;
+    p.replaceChildren();
+    this.heading('connection from ' + data.gate);
+    if (!data.connections.length) this.note('no connection leaves this gate');
+    this.way(data.connections, '');
+    if (data.back) this.way(data.back, 'back: ');
+    this.onShown(this.shown);
+  }
+
+  // The connections of one way, each with its channel or said to have none.
+  way(connections, prefix) {
+    const p = this.panel;
+    for (const c of connections) {
+      table(p, `${prefix}${c.from} \u2192 ${c.to}`, [['display string', c.displayString]], (tr, [k, v]) => { cell(tr, k); cell(tr, v, 'value'); });
+      if (!c.channel) {
+        this.note('plain connection, no channel').classList.add('plain-connection');
+        continue;
+      }
+      const rows = [['channel', c.channel.path], ['type', c.channel.nedType], ['class', c.channel.className]];
+      const channel = table(p, 'Channel', rows, (tr, [k, v]) => { cell(tr, k); cell(tr, v, 'value'); });
+      channel.classList.add('channel');
+      const parameters = table(p, 'Channel parameters', c.channel.parameters, (tr, par) => { tr.dataset.parameter = par.name; cell(tr, par.name); cell(tr, par.value, 'value'); });
+      parameters.classList.add('channel-parameters');
+    }
+  }
+
+  note(text) {
+    const note = document.createElement('p');
+    note.className = 'hint';
+    note.textContent = text;
+    this.panel.appendChild(note);
+    return note;
+  }
+
   // An edit's error shows under the field it is about.
   showMessage(data, error = '', errorField = null) {
     this.shown = { kind: 'message', id: data.id };
@@ -125,6 +166,7 @@ export class Inspector {
   async refresh() {
     if (!this.shown || this.panel.contains(document.activeElement)) return;
     if (this.shown.kind === 'module') await this.module(this.shown.id);
+    else if (this.shown.kind === 'connection') await this.connection(this.shown.id, this.shown.gate);
     else await this.message(this.shown.id);
   }
 }

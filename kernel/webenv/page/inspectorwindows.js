@@ -1,4 +1,4 @@
-// Inspector windows: modules and messages kept open beside the main
+// Inspector windows: modules, messages and connections kept open beside the main
 // inspector, each in a small window over the page that its title bar
 // moves and its × closes, read again while the run goes on as the main
 // inspector is. A message window says so once its message is gone.
@@ -20,7 +20,7 @@ export class InspectorWindows {
     element.style.top = `${80 + n * OFFSET}px`;
     const bar = document.createElement('div');
     bar.className = 'inspector-window-bar';
-    bar.textContent = shown.kind === 'module' ? shown.path : `message ${shown.id}`;
+    bar.textContent = shown.kind === 'message' ? `message ${shown.id}` : shown.path;
     const close = document.createElement('button');
     close.className = 'inspector-window-close';
     close.textContent = '\u00d7';
@@ -34,7 +34,8 @@ export class InspectorWindows {
     this.windows.add(entry);
     close.addEventListener('click', () => { element.remove(); this.windows.delete(entry); });
     movable(element, bar);
-    await (shown.kind === 'module' ? entry.inspector.module(shown.id) : entry.inspector.message(shown.id));
+    entry.inspector.shown = shown;
+    await entry.inspector.refresh();
   }
 
   async refresh() {

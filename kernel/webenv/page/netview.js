@@ -3,7 +3,7 @@
 // canvas (see netdrawing.js), and over it an SVG with the few things that
 // change or can be clicked on their own: the marks of the current and the
 // selected module, travelling messages and bubbles. Wheel to zoom, drag to
-// pan; redraws are gathered into one per frame. The run's records name
+// pan; a click on a module or a link inspects it; redraws are gathered into one per frame. The run's records name
 // modules by path, and a module deeper down is shown by the submodule
 // that contains it.
 import { onIconReady } from './icons.js';
@@ -15,6 +15,7 @@ const SVG = 'http://www.w3.org/2000/svg';
 const DRAG_PIXELS = 4;
 const FIND_SCALE = 1;
 const MARK_PIXELS = 7;
+const LINK_PIXELS = 4;  // how near a click must come to a link to inspect it
 // Bubbles fade out as they reach this age, whatever the run does meanwhile.
 const BUBBLE_MS = 3000;
 // A network that takes longer than this to draw is, while the user pans or
@@ -88,7 +89,7 @@ export class NetworkView {
       this.byPath.set(m.path, m);
     }
     prepareModules(network.modules, network.links);
-    this.network = { modules: network.modules, links: network.links };
+    this.network = { modules: network.modules, links: network.links, gateOf: network.gateOf };
     this.minimap.show(network.modules);
     this.clearMessages();
     for (const b of [...this.bubbles]) b.remove();
@@ -208,6 +209,20 @@ export class NetworkView {
     return best;
   }
 
+  // The link nearest to a point on screen, within a few pixels of it.
+  linkAt(screen) {
+    const p = this.view.toWorld(screen);
+    const reach = LINK_PIXELS / this.view.scale;
+    let best = null, bestDistance = reach * reach;
+    for (const l of this.network.links) {
+      const dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
+      const f = Math.min(Math.max(((p.x - l.a.x) * dx + (p.y - l.a.y) * dy) / (dx * dx + dy * dy || 1), 0), 1);
+      const d = (l.a.x + f * dx - p.x) ** 2 + (l.a.y + f * dy - p.y) ** 2;
+      if (d <= bestDistance) { best = l; bestDistance = d; }
+    }
+    return best;
+  }
+
   enablePanAndZoom() {
     const c = this.container;
     const local = (event) => { const box = c.getBoundingClientRect(); return { x: event.clientX - box.left, y: event.clientY - box.top }; };
@@ -234,8 +249,11 @@ export class NetworkView {
       const clicked = drag && !drag.moved;
       drag = null;
       this.canvas.classList.remove('dragging');
-      const m = clicked ? this.moduleAt(local(event)) : null;
-      if (m) this.handlers.onModule(m.id);
+      if (!clicked) return;
+      const m = this.moduleAt(local(event));
+      if (m) return this.handlers.onModule(m.id);
+      const l = this.linkAt(local(event));
+      if (l) this.handlers.onLink(l.a.id, this.network.gateOf(l));
     });
     this.canvas.addEventListener('dblclick', (event) => {
       const m = this.moduleAt(local(event));

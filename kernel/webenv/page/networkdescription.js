@@ -2,7 +2,9 @@
 // name once in a table, see networkdescription.h) made into the module and
 // link objects the page draws: modules {id, name, path, className, x, y,
 // placed, submodules, icon, iconColour, iconTint (null for none)}, links {a, b (the modules it joins), line (its line
-// style, if any), lower (the module that hangs under the other, or null)}.
+// style, if any), lower (the module that hangs under the other, or null),
+// place (in the description's columns)}; gateOf(link) names the gate of
+// module a that the link leaves (an inout gate by its base name).
 const fullName = (base, index) => (index < 0 ? base : `${base}[${index}]`);
 
 export function expandNetwork(description) {
@@ -23,8 +25,10 @@ export function expandNetwork(description) {
   for (let i = 0; i < links.length; i++) {
     links[i] = {
       a: modules[l.from[i]], b: modules[l.to[i]],
-      line: l.line[i] < 0 ? undefined : description.lines[l.line[i]], lower: l.lower[i] < 0 ? null : modules[l.lower[i]],
+      line: l.line[i] < 0 ? undefined : description.lines[l.line[i]], lower: l.lower[i] < 0 ? null : modules[l.lower[i]], place: i,
     };
   }
-  return { network: description.network, id: description.id, parent: description.parent, modules, links };
+  // Made when asked: few links are ever looked at.
+  const gateOf = (link) => fullName(names[l.fromGate[link.place]], l.fromIndex[link.place]);
+  return { network: description.network, id: description.id, parent: description.parent, modules, links, gateOf };
 }

@@ -1,6 +1,6 @@
 // The object tree: the shown module's submodules, each opening (when
-// unfolded) onto its gates and its own submodules at any depth, and the
-// scheduled events. A name inspects its object. What a branch holds is
+// unfolded) onto its gates (with the channel of the connection that leaves
+// each) and its own submodules at any depth, and the scheduled events. A name inspects its object. What a branch holds is
 // read when it is unfolded, so that a network of any size costs only the
 // branches looked at; long lists show their first entries.
 import { get } from './api.js';
@@ -73,13 +73,20 @@ export class ObjectTree {
   async module(list, m) {
     const { ok, data } = await get('api/module?id=' + m.id);
     if (!ok) return item(list, data.error);
-    branch(list, `gates (${data.gates.length})`, null, (inner) => {
-      listed(inner, data.gates, (g) => item(inner, `${g.name} ${g.connectedTo === null ? '(not connected)' : '\u2192 ' + g.connectedTo}`));
-    });
+    branch(list, `gates (${data.gates.length})`, null, (inner) => listed(inner, data.gates, (g) => this.gate(inner, m, g)));
     if (m.submodules > 0) {
       const inside = await get('api/network?module=' + m.id);
       if (inside.ok) this.submodules(list, expandNetwork(inside.data).modules);
     }
+  }
+
+  // A gate that a connection leaves holds that connection: its channel, or
+  // a plain connection; either inspects the connection's way.
+  gate(list, m, g) {
+    const text = `${g.name} ${g.connectedTo === null ? '(not connected)' : '\u2192 ' + g.connectedTo}`;
+    if (!('channel' in g)) return item(list, text);
+    const inspect = () => this.inspector.connection(m.id, g.name);
+    return branch(list, text, null, (inner) => item(inner, g.channel === null ? 'plain connection, no channel' : `channel (${g.channel})`, inspect));
   }
 
   async events(list) {
