@@ -113,9 +113,10 @@ void SimulationRun::applyExplicitSeeds(int numRngs)
 
 void SimulationRun::initialize()
 {
-    sim->callInitialize();
     if (parallel)
-        parallel->networkInitialized(*sim);
+        parallel->initializeNetwork(*sim);
+    else
+        sim->callInitialize();
     if (timeLimit)
         sim->scheduleEndOfSimulation(*timeLimit);
 }

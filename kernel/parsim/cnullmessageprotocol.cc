@@ -27,9 +27,10 @@ enum FrameKind : int {
     FRAME_PROBE_REPLY,  // the round and the sender's state now
     FRAME_MOVE_UP,      // from process 0: nothing happens anywhere before this time
     FRAME_NO_MORE_EVENTS,
-    FRAME_END,    // the run ends at this time, for this reason
-    FRAME_ERROR,  // the sender failed
-    FRAME_DONE,   // the sender's last frame
+    FRAME_END,         // the run ends at this time, for this reason
+    FRAME_ERROR,       // the sender failed
+    FRAME_DONE,        // the sender's last frame
+    FRAME_INIT_TOKEN,  // stage, whether it ends the stage, more stages, the generators' state
 };
 
 // How many events run between two looks at what has arrived: promises
@@ -172,7 +173,56 @@ void cNullMessageProtocol::handleFrame(int source, const std::vector<char>& byte
                 failedProcess = source;
             break;
         case FRAME_DONE: doneFrom[source] = true; break;
+        case FRAME_INIT_TOKEN: {
+            InitToken token;
+            int size;
+            frame.unpack(token.stage);
+            frame.unpack(token.stageEnd);
+            frame.unpack(token.moreStages);
+            frame.unpack(size);
+            token.generators.resize(size);
+            frame.unpack(token.generators.data(), size);
+            initTokens.push_back(std::move(token));
+            break;
+        }
         default: throw cRuntimeError("Parsim error: frame of unknown kind %d from process %d", kind, source);
+    }
+}
+
+void cNullMessageProtocol::sendInitToken(int destination, const InitToken& token)
+{
+    cMemCommBuffer frame = frameOf(FRAME_INIT_TOKEN);
+    frame.pack(token.stage);
+    frame.pack(token.stageEnd);
+    frame.pack(token.moreStages);
+    frame.pack(static_cast<int>(token.generators.size()));
+    frame.pack(token.generators.data(), static_cast<int>(token.generators.size()));
+    sendFrame(destination, frame);
+}
+
+void cNullMessageProtocol::announceStageEnd(const InitToken& token)
+{
+    for (int other = 0; other < numPartitions; ++other)
+        if (other != procId)
+            sendInitToken(other, token);
+}
+
+// Tokens of two stages may arrive out of order when they come from
+// different processes: the end of one stage from its last process, the
+// next stage's token from the process that began that stage.
+cNullMessageProtocol::InitToken cNullMessageProtocol::awaitInitToken(int stage, bool stageEnd)
+{
+    for (;;) {
+        if (failedProcess >= 0)
+            throw cRemoteErrorException(failedProcess);
+        for (auto it = initTokens.begin(); it != initTokens.end(); ++it) {
+            if (it->stage == stage && it->stageEnd == stageEnd) {
+                InitToken token = std::move(*it);
+                initTokens.erase(it);
+                return token;
+            }
+        }
+        receiveOne(true);
     }
 }
 

@@ -14,6 +14,10 @@
 // lets everyone move up to it, or, when nobody has an event left, ends the
 // run with no more events.
 //
+// During initialisation the processes hand the generators' state to each
+// other (init tokens, see InitializationChain); messages sent meanwhile
+// travel as during the run.
+//
 // The time limit or endSimulation() in one process ends the run at that
 // time in all; a runtime error in one process stops all of them. Before a
 // process leaves the run it waits until every other one has sent its last
@@ -49,6 +53,17 @@ class cRemoteErrorException : public cRuntimeError
 
 class cNullMessageProtocol : public cParsimPartition
 {
+  public:
+    // What initialisation hands from process to process: the generators'
+    // state, and whether a module initialised so far has another stage.
+    struct InitToken
+    {
+        int stage = 0;
+        bool stageEnd = false;  // sent to everyone after the stage's last module
+        bool moreStages = false;
+        std::vector<char> generators;
+    };
+
   private:
     struct WaitReport
     {
@@ -87,6 +102,7 @@ class cNullMessageProtocol : public cParsimPartition
     int failedProcess = -1;
     bool left = false;
     std::vector<bool> doneFrom;
+    std::vector<InitToken> initTokens;  // arrived and not yet awaited
 
     void sendFrame(int destination, cMemCommBuffer& frame);
     void sendToAll(int kind);
@@ -118,6 +134,12 @@ class cNullMessageProtocol : public cParsimPartition
     // cRemoteErrorException when another one failed.
     cEvent *takeNextEvent();
     void processOutgoingMessage(cMessage *msg) override;
+    // To one process, or (stageEnd) to every other one.
+    void sendInitToken(int destination, const InitToken& token);
+    void announceStageEnd(const InitToken& token);
+    // Waits for the token of the stage; messages that arrive meanwhile are
+    // scheduled. Throws cRemoteErrorException when another process failed.
+    InitToken awaitInitToken(int stage, bool stageEnd);
     // The run ended here (time limit, endSimulation()) with this reason.
     void endedHere(const std::string& reason);
     // The run failed here. After leaving the run, the others learn it when

@@ -1,5 +1,5 @@
 // What a process keeps of a module that another process of a parallel run
-// owns, once the network is initialised: its place in the tree (id, name,
+// owns: its place in the tree (id, name,
 // index, parent), the class name of the real module, and its gates, at
 // whose end messages leave for the owning process. The real instance, with
 // its parameters and everything the model keeps in it, is gone.

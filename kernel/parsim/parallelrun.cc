@@ -9,6 +9,8 @@
 #include "omnetpp/csimulation.h"
 #include "config/runconfiguration.h"
 #include "parsim/cplaceholdermodule.h"
+#include "parsim/generatorstate.h"
+#include "parsim/initializationchain.h"
 #include "parsim/scalarfilemerge.h"
 #include "parsim/vectorfilemerge.h"
 
@@ -42,6 +44,8 @@ std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunCon
     if (synchronization != "cNullMessageProtocol")
         throw config::ConfigError(whereSet(run, "parsim-synchronization-class"),
                                   "unknown parsim-synchronization-class \"" + synchronization + "\" (available: cNullMessageProtocol)");
+    if (std::string why = checkCLibrary(); !why.empty())
+        throw config::ConfigError(whereSet(run, "parallel-simulation"), why);
     try {
         std::unique_ptr<cParsimCommunications> comm = createCommunications(run.getString("parsim-communications-class").value_or(""));
         return std::unique_ptr<ParallelRun>(new ParallelRun(run, std::move(comm)));
@@ -54,14 +58,6 @@ std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunCon
 void ParallelRun::networkBuilt(cSimulation& sim)
 {
     partitioning.networkBuilt(sim.getSystemModule(), getProcId());
-    protocol.startRun(sim, partitioning);
-}
-
-// Initialisation ran in the remote modules too, so that every process drew
-// the random numbers of a run in one process; after it, they only mark
-// where messages leave this process.
-void ParallelRun::networkInitialized(cSimulation& sim)
-{
     std::vector<cModule *> stack{sim.getSystemModule()};
     while (!stack.empty()) {
         cModule *module = stack.back();
@@ -72,6 +68,23 @@ void ParallelRun::networkInitialized(cSimulation& sim)
             else
                 stack.push_back(module->getSubmoduleAt(i));
         }
+    }
+    protocol.startRun(sim, partitioning);
+}
+
+void ParallelRun::initializeNetwork(cSimulation& sim)
+{
+    InitializationChain chain(sim, partitioning, protocol, getProcId());
+    try {
+        sim.callInitialize(&chain);
+    }
+    catch (const cRuntimeError&) {
+        throw;
+    }
+    catch (const std::exception& e) {
+        // Reported as an error of the run, so that the other processes,
+        // which may be waiting for this one, learn of it and stop.
+        throw cRuntimeError("%s", e.what());
     }
 }
 

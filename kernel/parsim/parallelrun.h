@@ -46,11 +46,12 @@ class ParallelRun
     int getProcId() const { return communications->getProcId(); }
     int getNumPartitions() const { return communications->getNumPartitions(); }
     ned::ConnectionObserver *connectionObserver() { return &partitioning; }
-    // Marks the remote modules and starts the protocol; before initialisation.
+    // Marks the remote modules, puts placeholders in their place and starts
+    // the protocol; before initialisation.
     void networkBuilt(cSimulation& sim);
-    // Once every stage of initialisation has run everywhere: the modules of
-    // the other processes give way to placeholders, which free their state.
-    void networkInitialized(cSimulation& sim);
+    // Initialises this process's modules, drawing what a run in one process
+    // draws for them (see InitializationChain).
+    void initializeNetwork(cSimulation& sim);
     cNullMessageProtocol& synchronization() { return protocol; }
     // Every process calls it once it has called finish() and written its
     // result files, or failed at it: no process waits for the scalar files

@@ -64,6 +64,15 @@ void cComponent::callInitialize(int stage)
     initialized = true;
 }
 
+void cComponent::callInitializeStage(int stage, bool& moreStages)
+{
+    int stages = numInitStages();
+    if (stage < stages)
+        callInitialize(stage);
+    if (stage + 1 < stages)
+        moreStages = true;
+}
+
 void cComponent::callFinish()
 {
     if (remote)

@@ -2,6 +2,7 @@
 // onto ranges and the unit interval.
 #include "omnetpp/cmersennetwister.h"
 
+#include "omnetpp/ccommbuffer.h"
 #include "omnetpp/cexception.h"
 
 namespace omnetpp {
@@ -35,6 +36,22 @@ void cMersenneTwister::seed(uint32_t seed)
         state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + static_cast<uint32_t>(i);
     next = STATE_SIZE;
     numDrawn = 0;
+}
+
+void cMersenneTwister::packState(cCommBuffer *buffer) const
+{
+    buffer->pack(state, STATE_SIZE);
+    buffer->pack(next);
+    buffer->pack(numDrawn);
+}
+
+void cMersenneTwister::unpackState(cCommBuffer *buffer)
+{
+    buffer->unpack(state, STATE_SIZE);
+    buffer->unpack(next);
+    buffer->unpack(numDrawn);
+    if (next < 0 || next > STATE_SIZE)
+        throw cRuntimeError("cMersenneTwister: received a state with position %d of %d", next, STATE_SIZE);
 }
 
 void cMersenneTwister::regenerate()

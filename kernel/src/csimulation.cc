@@ -138,22 +138,32 @@ cRNG *cSimulation::getRNG(int k) const
 // stage k+1 runs in any. Within a stage every channel of the network comes
 // first, so that sends made during initialisation see their delays; then the
 // modules, each compound module before its submodules.
-void cSimulation::callInitialize()
+void cSimulation::callInitialize(cInitializer *initializer)
 {
     if (!systemModule)
         throw cRuntimeError("No network to initialize");
     bool moreStages = true;
     for (int stage = 0; moreStages; ++stage) {
         moreStages = false;
-        initializeChannelsStage(systemModule, stage, moreStages);
-        initializeStage(systemModule, stage, moreStages);
+        initializeChannelsStage(systemModule, stage, moreStages, initializer);
+        initializeStage(systemModule, stage, moreStages, initializer);
+        if (initializer)
+            moreStages = initializer->stageDone(stage, moreStages);
     }
     state = SIM_INITIALIZED;
 }
 
 namespace {
+void initializeComponentStage(cComponent *component, int stage, bool& moreStages, cInitializer *initializer)
+{
+    if (initializer)
+        initializer->initializeStage(component, stage, moreStages);
+    else
+        component->callInitializeStage(stage, moreStages);
+}
+
 // The channels of the connections that start at the given halves of a module's gates.
-void initializeChannelsOf(cModule *module, cGate::Type half, int stage, bool& moreStages)
+void initializeChannelsOf(cModule *module, cGate::Type half, int stage, bool& moreStages, cInitializer *initializer)
 {
     if (!module->hasChannels())
         return;
@@ -163,39 +173,28 @@ void initializeChannelsOf(cModule *module, cGate::Type half, int stage, bool& mo
         if (!halves)
             continue;
         int count = desc.isVector() ? desc.size : 1;
-        for (int k = 0; k < count; ++k) {
-            cChannel *channel = halves[k].getChannel();
-            if (!channel)
-                continue;
-            int stages = channel->callNumInitStages();
-            if (stage < stages)
-                channel->callInitialize(stage);
-            if (stage + 1 < stages)
-                moreStages = true;
-        }
+        for (int k = 0; k < count; ++k)
+            if (cChannel *channel = halves[k].getChannel())
+                initializeComponentStage(channel, stage, moreStages, initializer);
     }
 }
 }  // namespace
 
 // Connections inside a module start at its input gates or at its submodules' output gates.
-void cSimulation::initializeChannelsStage(cModule *module, int stage, bool& moreStages)
+void cSimulation::initializeChannelsStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer)
 {
-    initializeChannelsOf(module, cGate::INPUT, stage, moreStages);
+    initializeChannelsOf(module, cGate::INPUT, stage, moreStages, initializer);
     for (int i = 0; i < module->getNumSubmodules(); ++i)
-        initializeChannelsOf(module->getSubmoduleAt(i), cGate::OUTPUT, stage, moreStages);
+        initializeChannelsOf(module->getSubmoduleAt(i), cGate::OUTPUT, stage, moreStages, initializer);
     for (int i = 0; i < module->getNumSubmodules(); ++i)
-        initializeChannelsStage(module->getSubmoduleAt(i), stage, moreStages);
+        initializeChannelsStage(module->getSubmoduleAt(i), stage, moreStages, initializer);
 }
 
-void cSimulation::initializeStage(cModule *module, int stage, bool& moreStages)
+void cSimulation::initializeStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer)
 {
-    int stages = module->callNumInitStages();
-    if (stage < stages)
-        module->callInitialize(stage);
-    if (stage + 1 < stages)
-        moreStages = true;
+    initializeComponentStage(module, stage, moreStages, initializer);
     for (int i = 0; i < module->getNumSubmodules(); ++i)
-        initializeStage(module->getSubmoduleAt(i), stage, moreStages);
+        initializeStage(module->getSubmoduleAt(i), stage, moreStages, initializer);
 }
 
 void cSimulation::scheduleEndOfSimulation(SimTime limit)

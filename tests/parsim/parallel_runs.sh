@@ -169,6 +169,21 @@ case "$case_name" in
     expect_failure 2 "$root/tests/kernel/cmdenv" "$fixture" -n . -c Failing --parallel-simulation=true --**.partition-id=2
     grep -q "partition-id 2 of module Failing.t is outside the run's 2 processes (0..1)" "$work/err" ||
       { cat "$work/err"; fail "expected the partition-id range error"; } ;;
+  init_draws_np2)
+    # Drawers alternate between the processes in module order and draw
+    # from their stream and from rand() in both stages of initialisation,
+    # each a different count: every process must draw what the run in one
+    # process draws for its modules.
+    program=$fixture compare_with_sequential 2 "$root/tests/parsim" Drawing -n ".;$models"
+    grep -q 'received drew' "$work"/par/*-p1.out || fail "no message sent during initialisation arrived in process 1" ;;
+  compound_draws)
+    # Every process initialises the compound modules: a draw there cannot
+    # be the one draw of a run in one process.
+    (cd "$root/tests/parsim" && "$fixture" -n ".;$models" -c CompoundDrawing --parallel-simulation=false \
+       --result-dir="$work/seq" > "$work/out") || fail "the run in one process failed"
+    expect_failure 2 "$root/tests/parsim" "$fixture" -n ".;$models" -c CompoundDrawing --result-dir="$work/results"
+    grep -q 'CompoundDrawing.g: drew random numbers in initialize(): in a parallel run every process initialises the compound modules' "$work/err" ||
+      { cat "$work/err"; fail "expected the error of the drawing compound module"; } ;;
   *) fail "no such case $case_name" ;;
 esac
 echo "ok: $case_name"

@@ -82,13 +82,13 @@ class cComponent : public cSoftOwner
     }
     int callNumInitStages() const { return numInitStages(); }
     void callInitialize(int stage);
+    // Runs `stage` if the component has it; sets moreStages when it has a later one.
+    void callInitializeStage(int stage, bool& moreStages);
     void callFinish();
     bool isInitialized() const { return initialized; }
-    // A module of another process in a parallel run. It is built and
-    // initialised here as well, so that every process draws the same random
-    // numbers as a run in one process, but what it sends is dropped, it
-    // receives nothing, and its finish() runs in its own process. Once
-    // initialised, it gives way to a placeholder.
+    // A module of another process in a parallel run: a placeholder here,
+    // never initialised here; what it would send is dropped, it receives
+    // nothing, and its finish() runs in its own process.
     bool isRemote() const { return remote; }
     void setRemote() { remote = true; }
 

@@ -25,6 +25,8 @@ class cMersenneTwister : public cRNG
 
     void initialize(int seedSet, int rngId, int numRngs) override;
     void seed(uint32_t seed) override;
+    void packState(cCommBuffer *buffer) const override;
+    void unpackState(cCommBuffer *buffer) override;
 
     uint32_t intRand() override;
     uint32_t intRandMax() override;

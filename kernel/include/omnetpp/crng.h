@@ -8,6 +8,8 @@
 
 namespace omnetpp {
 
+class cCommBuffer;
+
 class cRNG
 {
   protected:
@@ -22,6 +24,10 @@ class cRNG
     virtual void seed(uint32_t seed) = 0;
 
     unsigned long getNumbersDrawn() const { return numDrawn; }
+    // The whole state, draw count included: the processes of a parallel run
+    // hand it on so that they draw what one process would have drawn.
+    virtual void packState(cCommBuffer *buffer) const = 0;
+    virtual void unpackState(cCommBuffer *buffer) = 0;
 
     // A raw draw, uniform in [0, intRandMax()].
     virtual uint32_t intRand() = 0;

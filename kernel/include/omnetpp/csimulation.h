@@ -31,6 +31,20 @@ class cTerminationException : public cException
     explicit cTerminationException(const std::string& reason) { setMessage(reason); }
 };
 
+// Decides which components a process initialises and when: in a parallel
+// run each process initialises its own modules only, in the order of a run in
+// one process. Told of every channel and module of every stage in that order.
+class cInitializer
+{
+  public:
+    virtual ~cInitializer() = default;
+    // Initialises `component` in `stage` if that is this process's to do;
+    // sets moreStages when the component has a later stage.
+    virtual void initializeStage(cComponent *component, int stage, bool& moreStages) = 0;
+    // At the end of each stage: whether any component anywhere has another.
+    virtual bool stageDone(int stage, bool moreStagesHere) = 0;
+};
+
 class cSimulation
 {
     friend class cPlaceholderModule;
@@ -58,8 +72,8 @@ class cSimulation
     // pointers that messages keep cannot dangle.
     bool modulesDeleted = false;
 
-    void initializeChannelsStage(cModule *module, int stage, bool& moreStages);
-    void initializeStage(cModule *module, int stage, bool& moreStages);
+    void initializeChannelsStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer);
+    void initializeStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer);
 
   public:
     explicit cSimulation(cEnvir *environment);
@@ -96,8 +110,8 @@ class cSimulation
     int getNumRNGs() const { return static_cast<int>(rngs.size()); }
     cRNG *getRNG(int k) const;
 
-    // The run.
-    void callInitialize();
+    // The run. Without an initializer, every component is initialised here.
+    void callInitialize(cInitializer *initializer = nullptr);
     // Ends the run at `limit` (zero too), after the events of that time.
     void scheduleEndOfSimulation(SimTime limit);
     cEvent *takeNextEvent();

@@ -1,9 +1,13 @@
 // The modules of the fixture program and its entry point: a ticker that
 // emits a signal on every tick and logs it, a module that fails when told,
 // one that ends the run when told, and one that takes wall-clock time, for
-// interrupting parallel studies.
+// interrupting parallel studies; for parallel runs, modules that draw
+// random numbers while they are initialised.
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "envir/evmain.h"
 #include "omnetpp.h"
@@ -89,5 +93,45 @@ class Sleeper : public cSimpleModule
     void finish() override { recordScalar("naps", naps); }
 };
 Define_Module(Sleeper);
+
+// Draws from its stream and from rand() in both stages of its
+// initialisation, more numbers the higher its index, sends what it drew in
+// the first to the next drawer, and records all of it.
+class Drawer : public cSimpleModule
+{
+  private:
+    std::vector<double> drawn;
+
+  protected:
+    int numInitStages() const override { return 2; }
+    void initialize(int stage) override
+    {
+        for (int i = 0; i <= getIndex() % 3; ++i) {
+            drawn.push_back(uniform(0, 1));
+            drawn.push_back(std::rand() % 1000);
+        }
+        if (stage == 0 && gate("out")->isConnected())
+            send(new cMessage(("drew " + std::to_string(drawn[0]) + " and " + std::to_string(drawn[1])).c_str()), "out");
+    }
+    void handleMessage(cMessage *msg) override
+    {
+        EV << "received " << msg->getName() << "\n";
+        delete msg;
+    }
+    void finish() override
+    {
+        for (size_t i = 0; i < drawn.size(); ++i)
+            recordScalar(("drawn" + std::to_string(i)).c_str(), drawn[i]);
+    }
+};
+Define_Module(Drawer);
+
+// A compound module whose initialize() draws a number.
+class DrawingCompound : public cModule
+{
+  protected:
+    void initialize() override { EV << "drew " << uniform(0, 1) << "\n"; }
+};
+Define_Module(DrawingCompound);
 
 int main(int argc, char *argv[]) { return evMain(argc, argv); }

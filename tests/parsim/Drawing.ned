@@ -1,0 +1,38 @@
+// Modules that draw random numbers while they are initialised, for the
+// fixture program.
+
+import ned.DelayChannel;
+
+simple Drawer
+{
+    gates:
+        input in;
+        output out;
+}
+
+// Drawers in a row over links with a delay; the configuration puts
+// neighbours in different processes.
+network Drawing
+{
+    submodules:
+        d[7]: Drawer;
+    connections allowunconnected:
+        for i=0..5 {
+            d[i].out --> DelayChannel { delay = 1ms; } --> d[i + 1].in;
+        }
+}
+
+module Group
+{
+    @class(DrawingCompound);
+    submodules:
+        d[2]: Drawer;
+    connections allowunconnected:
+}
+
+// A compound module that draws in its initialize().
+network CompoundDrawing
+{
+    submodules:
+        g: Group;
+}
