@@ -234,7 +234,8 @@ class ModuleScalarsRecorder final : public StatisticRecorder
     void receiveSignal(cComponent *, simsignal_t signal, const SimTime& value, cObject *) override { receive(signal, value.dbl()); }
 
   private:
-    void *valueAt(const ModuleScalars::Item& item) { return reinterpret_cast<std::byte *>(this + 1) + item.offset; }
+    void *valueAt(std::size_t offset) { return reinterpret_cast<std::byte *>(this + 1) + offset; }
+    void *valueAt(const ModuleScalars::Item& item) { return valueAt(item.offset); }
     template<class Accumulator>
     const Accumulator& valueAt(const ModuleScalars::Item& item) const
     {
@@ -243,14 +244,14 @@ class ModuleScalarsRecorder final : public StatisticRecorder
 
     void receive(simsignal_t signal, double value)
     {
-        const RecordingPlan& any = *statistics.items.front().plan;  // all plans share the run's clock and warm-up
-        if (any.simulation.getSimTime() < any.warmupEnd)
+        if (statistics.simulation->getSimTime() < statistics.warmupEnd)
             return;
-        for (const ModuleScalars::Item& item : statistics.items) {
-            if (item.plan->signal != signal)
-                continue;
-            void *place = valueAt(item);
-            switch (item.form) {
+        // Subscribed to its own signals only, each of which has a range.
+        const ModuleScalars::TargetRange range = statistics.targetsOfSignal[signal];
+        for (std::uint32_t k = range.first; k < range.end; ++k) {
+            const ModuleScalars::Target& target = statistics.targets[k];
+            void *place = valueAt(target.offset);
+            switch (target.form) {
                 case ModuleScalars::Form::Count: std::launder(static_cast<CountOnly *>(place))->collect(value); break;
                 case ModuleScalars::Form::Last: std::launder(static_cast<LastOnly *>(place))->collect(value); break;
                 case ModuleScalars::Form::Summary: std::launder(static_cast<Summary *>(place))->collect(value); break;
@@ -294,6 +295,19 @@ ModuleScalars::ModuleScalars(const std::vector<const RecordingPlan *>& plans)
         valueBytes += sizeOf(form);  // all sizes are multiples of 8
         if (std::find(signals.begin(), signals.end(), plan->signal) == signals.end())
             signals.push_back(plan->signal);
+    }
+    for (simsignal_t signal : signals) {
+        if (static_cast<std::size_t>(signal) >= targetsOfSignal.size())
+            targetsOfSignal.resize(signal + 1);
+        targetsOfSignal[signal].first = static_cast<std::uint32_t>(targets.size());
+        for (const Item& item : items)
+            if (item.plan->signal == signal)
+                targets.push_back({item.form, item.offset});
+        targetsOfSignal[signal].end = static_cast<std::uint32_t>(targets.size());
+    }
+    if (!plans.empty()) {
+        simulation = &plans.front()->simulation;
+        warmupEnd = plans.front()->warmupEnd;
     }
 }
 

@@ -14,6 +14,7 @@
 #define OMNETPP_ENVIR_STATISTICRECORDER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 namespace omnetpp {
 
 class cComponent;
+class cSimulation;
 
 namespace envir {
 
@@ -42,12 +44,31 @@ struct ModuleScalars
         std::size_t offset;  // of its value among the recorder's values
     };
 
+    // Where a value of one signal goes.
+    struct Target
+    {
+        Form form;
+        std::size_t offset;
+    };
+    struct TargetRange
+    {
+        std::uint32_t first = 0, end = 0;
+    };
+
     explicit ModuleScalars(const std::vector<const RecordingPlan *>& plans);
     static bool recordsScalarsOnly(const RecordingPlan& plan);
 
     std::vector<Item> items;
     std::size_t valueBytes = 0;
     std::vector<simsignal_t> signals;  // each once
+    // The items again, grouped by signal, and each signal's group by signal
+    // id: a value goes straight to its statistics, which for most signals
+    // is one count.
+    std::vector<Target> targets;
+    std::vector<TargetRange> targetsOfSignal;
+    // All plans record in one run, from one warm-up end.
+    const cSimulation *simulation = nullptr;
+    SimTime warmupEnd;
 };
 
 class StatisticRecorder : public cListener

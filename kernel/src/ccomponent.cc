@@ -211,7 +211,8 @@ const char *cComponent::getSignalName(simsignal_t signalID)
 
 bool cComponent::mayHaveListeners(simsignal_t signalID)
 {
-    return signalID >= 0 && signalID < static_cast<int>(listenerCounts().size()) && listenerCounts()[signalID] > 0;
+    const std::vector<int>& counts = listenerCounts();
+    return static_cast<unsigned>(signalID) < counts.size() && counts[signalID] > 0;
 }
 
 void cComponent::checkSignal(simsignal_t signalID) const
@@ -237,12 +238,11 @@ void cComponent::fire(simsignal_t signalID, T value, cObject *details)
         return;
     }
     for (cComponent *c = this; c; c = c->getParentModule()) {
-        // By index, the list read again after every listener: a listener may
+        // The list read again after every listener: a listener may
         // unsubscribe itself, which shortens the list under the loop, or
         // subscribe another, which may move it.
-        for (int i = 0; c->signalTable && i < c->signalTable->size(); ++i) {
-            if (c->signalTable->signalAt(i) != signalID)
-                continue;
+        for (int i = c->signalTable ? c->signalTable->next(signalID, 0) : -1; i >= 0;
+             i = c->signalTable ? c->signalTable->next(signalID, i + 1) : -1) {
             cListener *listener = c->signalTable->listenerAt(i);
             listener->receiveSignal(this, signalID, value, details);
             if (i < c->signalTable->size() && c->signalTable->listenerAt(i) != listener)

@@ -6,20 +6,6 @@
 namespace omnetpp {
 namespace internal {
 
-// The listeners start at a pointer's alignment after the ids.
-std::size_t SubscriptionList::idBytes(int capacity)
-{
-    std::size_t bytes = capacity * sizeof(simsignal_t);
-    return (bytes + alignof(cListener *) - 1) / alignof(cListener *) * alignof(cListener *);
-}
-
-cListener **SubscriptionList::listeners() { return reinterpret_cast<cListener **>(reinterpret_cast<char *>(ids()) + idBytes(capacity)); }
-
-cListener *const *SubscriptionList::listeners() const
-{
-    return reinterpret_cast<cListener *const *>(reinterpret_cast<const char *>(ids()) + idBytes(capacity));
-}
-
 SubscriptionList *SubscriptionList::append(SubscriptionList *list, simsignal_t signalID, cListener *listener)
 {
     if (!list || list->count == list->capacity) {
