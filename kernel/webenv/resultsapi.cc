@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -70,16 +69,42 @@ std::string listedPath(const ResultFolder& folder, const std::string& name)
     return *path;
 }
 
-// The files the request names, in the folder's order: by name (`file`)
-// and by extension (`every`: sca or vec, every such file), so that a page
-// choosing a study's thousand files need not name each one; every file of
-// the folder when it names none. Each one is a file of one listing.
+// The names of the files a request chooses one by one: its `file` fields
+// and, in a POST, the lines of its body, so that a choice of thousands of
+// files is not bound by the length of an address.
+std::vector<std::string> namesChosen(const httplib::Request& request)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < request.get_param_value_count("file"); i++)
+        names.push_back(request.get_param_value("file", i));
+    if (request.body.empty())
+        return names;
+    if (request.get_header_value("Content-Type").rfind("text/plain", 0) != 0)
+        throw Refusal{415, "the files are sent as text/plain, one name a line"};
+    std::size_t start = 0;
+    while (start < request.body.size()) {
+        std::size_t end = std::min(request.body.find('\n', start), request.body.size());
+        std::string name = request.body.substr(start, end - start);
+        if (!name.empty() && name.back() == '\r')
+            name.pop_back();
+        if (!name.empty())
+            names.push_back(std::move(name));
+        start = end + 1;
+    }
+    return names;
+}
+
+// The files the request names, in the folder's order: by name
+// (namesChosen) and by extension (`every`: sca or vec, every such file),
+// so that a page choosing a study's thousand files need not name each
+// one; every file of the folder when it names none. Each one is a file of
+// one listing.
 std::vector<std::string> namedFiles(const httplib::Request& request, const ResultFolder& folder)
 {
     std::vector<ResultFileEntry> listed = folder.files();
-    std::vector<bool> chosen(listed.size(), request.get_param_value_count("file") + request.get_param_value_count("every") == 0);
-    for (std::size_t i = 0; i < request.get_param_value_count("file"); i++) {
-        std::string name = request.get_param_value("file", i);
+    std::vector<std::string> names = namesChosen(request);
+    std::vector<bool> chosen(listed.size(), names.empty() && request.get_param_value_count("every") == 0);
+    for (const std::string& name : names) {
         auto found = std::lower_bound(listed.begin(), listed.end(), name,
                                       [](const ResultFileEntry& file, const std::string& wanted) { return file.name < wanted; });
         if (found == listed.end() || found->name != name)
@@ -245,47 +270,113 @@ std::string describeSummary(const httplib::Request& request, const ResultFolder&
     return out.str();
 }
 
-// A text written through a FILE, as the exports write theirs, into memory.
-class MemoryFile
+// The export forms of quibrix-results export, as downloads.
+struct ExportForm
+{
+    const char *format;
+    const char *contentType;
+    const char *fileName;
+};
+constexpr ExportForm EXPORT_FORMS[] = {
+    {"csv", "text/csv; charset=utf-8", "results.csv"},
+    {"csv-wide", "text/csv; charset=utf-8", "results-wide.csv"},
+    {"json", "application/json", "results.json"},
+};
+
+const ExportForm& exportFormOf(const httplib::Request& request)
+{
+    std::string format = request.has_param("format") ? request.get_param_value("format") : "csv";
+    for (const ExportForm& form : EXPORT_FORMS)
+        if (format == form.format)
+            return form;
+    throw Refusal{400, "format: csv, csv-wide or json, not " + format};
+}
+
+// A FILE whose writes go out to the client as they are made, so that the
+// exports, which write through a FILE, send a large selection piece by
+// piece instead of holding it. A client that went away makes the writes
+// fail and `gone` true.
+class ClientFile
 {
   public:
-    MemoryFile() : file(open_memstream(&buffer, &size))
+    explicit ClientFile(httplib::DataSink& sink) : sink(sink)
     {
+        file = fopencookie(this, "w", cookie_io_functions_t{nullptr, &ClientFile::write, nullptr, nullptr});
         if (!file)
-            throw std::runtime_error("no memory for the export");
+            throw std::runtime_error("cannot start the export");
+        std::setvbuf(file, nullptr, _IOFBF, PIECE_SIZE);
     }
-    ~MemoryFile()
+    ~ClientFile()
     {
         if (file)
             std::fclose(file);
-        std::free(buffer);
     }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
+    ClientFile(const ClientFile&) = delete;
+    ClientFile& operator=(const ClientFile&) = delete;
 
     FILE *stream() const { return file; }
-    std::string text()
+    bool gone() const { return clientGone; }
+    // Sends what is buffered; false when the client is gone.
+    bool close()
     {
-        std::fclose(file);
+        bool written = std::fclose(file) == 0;
         file = nullptr;
-        return std::string(buffer, size);
+        return written && !clientGone;
     }
 
   private:
-    char *buffer = nullptr;
-    std::size_t size = 0;
-    FILE *file;
+    static constexpr std::size_t PIECE_SIZE = 64 * 1024;
+
+    static ssize_t write(void *cookie, const char *data, std::size_t size)
+    {
+        auto *self = static_cast<ClientFile *>(cookie);
+        if (self->clientGone || !self->sink.write(data, size)) {
+            self->clientGone = true;
+            return -1;
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    httplib::DataSink& sink;
+    FILE *file = nullptr;
+    bool clientGone = false;
 };
 
-std::string exportCsv(const httplib::Request& request, const ResultFolder& folder)
+struct ClientGone
 {
-    ResultFilter filter = filterOf(request);
-    ResultInputs inputs(namedFiles(request, folder), [](const std::string&) {});
-    MemoryFile out;
-    std::unique_ptr<quibrix::results::ResultExport> csv = quibrix::results::makeResultExport("csv", out.stream());
-    readSelected(inputs, filter, [&csv](const RunRecord& run, const ResultItem& item) { csv->add(run, item); });
-    csv->finish(inputs);
-    return out.text();
+};
+
+// The selected results in one of the export forms, written to the client
+// as they are read. The files and the filter are checked before the reply
+// begins, so that a refusal is a reply of its own; a file found malformed
+// while the export is under way breaks the connection off, so that
+// nothing cut short arrives looking complete.
+void streamExport(const httplib::Request& request, httplib::Response& response, const ResultFolder& folder)
+{
+    const ExportForm& form = exportFormOf(request);
+    auto filter = std::make_shared<ResultFilter>(filterOf(request));
+    auto inputs = std::make_shared<ResultInputs>(namedFiles(request, folder), [](const std::string&) {});
+    std::string format = form.format;
+    response.set_header("Content-Disposition", std::string("attachment; filename=\"") + form.fileName + "\"");
+    response.set_chunked_content_provider(form.contentType, [filter, inputs, format](std::size_t, httplib::DataSink& sink) {
+        try {
+            ClientFile out(sink);
+            std::unique_ptr<quibrix::results::ResultExport> exporter = quibrix::results::makeResultExport(format, out.stream());
+            inputs->read(*filter, [&](const RunRecord& run, const ResultItem& item) {
+                if (out.gone())
+                    throw ClientGone{};
+                exporter->add(run, item);
+            });
+            exporter->finish(*inputs);
+            if (!out.close())
+                return false;
+        }
+        catch (...) {
+            return false;
+        }
+        sink.done();
+        return true;
+    });
 }
 
 // The values of one vector of a vector file, as [time, value] pairs.
@@ -380,9 +471,18 @@ void addResultRoutes(httplib::Server& server, const std::string& prefix, const S
     server.Get(prefix + "files", route(shown, [](const httplib::Request&, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeFiles(folder));
                }));
-    server.Get(prefix + "query", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
-                   sendJson(response, 200, describeQuery(request, folder));
-               }));
+    // The routes that read chosen files take them by GET and, for a long list, by POST.
+    auto getOrPost = [&server, &prefix](const char *name, httplib::Server::Handler handler) {
+        server.Get(prefix + name, handler);
+        server.Post(prefix + name, handler);
+    };
+    getOrPost("query", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
+                  sendJson(response, 200, describeQuery(request, folder));
+              }));
+    getOrPost("summary", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
+                  sendJson(response, 200, describeSummary(request, folder));
+              }));
+    getOrPost("export", route(shown, streamExport));
     server.Get(prefix + "summary",
                route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeSummary(request, folder));
@@ -390,10 +490,6 @@ void addResultRoutes(httplib::Server& server, const std::string& prefix, const S
     server.Get(prefix + "vector",
                route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeVector(request, folder));
-               }));
-    server.Get(prefix + "csv", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
-                   response.set_content(exportCsv(request, folder), "text/csv; charset=utf-8");
-                   response.set_header("Content-Disposition", "attachment; filename=\"results.csv\"");
                }));
 }
 

@@ -5,18 +5,24 @@
 // quibrix-results uses:
 //
 //   GET api/results/files    the folder and its .sca and .vec files
-//   GET api/results/query    the runs of the files named by `file` (any
+//   api/results/query        the runs of the files named by `file` (any
 //                            number) and `every` (sca, vec: every such
 //                            file; neither: every file) and the results
 //                            that `filter` selects, the first 20,000 of them
-//   GET api/results/summary  one result (`name`) of those selected, summed
+//   api/results/summary      one result (`name`) of those selected, summed
 //                            over each run's modules, over the repetitions
 //                            of each measurement: count, mean, standard
 //                            deviation, 95 % confidence half width
+//   api/results/export       the selected results as quibrix-results
+//                            export writes them (`format`: csv, the
+//                            default, csv-wide or json), as a download,
+//                            sent as it is read
 //   GET api/results/vector   the values of one vector (`file`, a .vec file,
 //                            `run`, `module`, `name`), the first 200,000
-//   GET api/results/csv      the selected results as CSV (quibrix-results
-//                            export, long form), as a download
+//
+// The routes without a method read GET and POST alike: a POST names its
+// files in its body too (text/plain, one name a line), for a choice too
+// long for an address.
 //
 // Files are read on the server's threads, never the simulation's, so that
 // reading a large file holds up neither the run nor its page.

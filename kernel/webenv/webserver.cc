@@ -44,6 +44,9 @@ constexpr int MAX_STREAMS = 16;
 constexpr int READ_TIMEOUT_SECONDS = 1;
 constexpr int LISTEN_BACKLOG = 256;
 constexpr size_t COMPRESSED_REPLY_LIMIT = 64 * 1024;
+// Bodies are small but for the results view's lists of chosen files
+// (thousands of names for a study); 64 workers hold 64 MiB at most.
+constexpr size_t BODY_LIMIT = 1024 * 1024;
 // A stream sends a message at most this often, with at most this many log
 // lines and event banners (see keepLastLines()): during a fast run a page
 // then shows the end of what happened instead of falling ever further
@@ -199,7 +202,7 @@ std::string WebServer::url() const { return "http://127.0.0.1:" + std::to_string
 void WebServer::addRoutes()
 {
     server->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
-    server->set_payload_max_length(64 * 1024);
+    server->set_payload_max_length(BODY_LIMIT);
     server->set_keep_alive_timeout(2);
     server->set_read_timeout(READ_TIMEOUT_SECONDS);
     server->set_write_timeout(WRITE_TIMEOUT_SECONDS);

@@ -6,8 +6,8 @@
 // iteration variable (one line per value of another, with confidence
 // intervals where there are repetitions), over the modules,
 // as a histogram's bins and as a vector's values over time, checked for
-// their titles, axes and series; its CSV download is what quibrix-results
-// exports for the same files and filter; once the run has ended its own
+// their titles, axes and series; its downloads in each export form are
+// what quibrix-results exports for the same files and filter; once the run has ended its own
 // file is there too. The results routes refuse requests without the
 // token, from another site and for files outside the folder, and the page
 // logs no error to its console.
@@ -105,7 +105,7 @@ async function checkRefusals(url, folder) {
   const cases = [
     { name: 'no token', target: origin + '/api/results/files', headers: {}, status: 403 },
     { name: 'another site', target: url + 'api/results/files', headers: { Origin: 'http://attacker.example' }, status: 403 },
-    { name: 'a file outside the folder', target: url + 'api/results/csv?file=' + encodeURIComponent('../' + path.basename(folder) + '/x.sca'), headers: {}, status: 404 },
+    { name: 'a file outside the folder', target: url + 'api/results/export?file=' + encodeURIComponent('../' + path.basename(folder) + '/x.sca'), headers: {}, status: 404 },
     { name: 'a path for a name', target: url + 'api/results/query?file=' + encodeURIComponent(path.join(folder, 'hand.sca')), headers: {}, status: 404 },
   ];
   for (const c of cases) {
@@ -159,13 +159,23 @@ async function main() {
     assert.deepEqual(lines.series, ['maxHops', ...[0, 1, 2, 3, 4].map((d) => 'notification_depth=' + d)]);
     await page.locator('#results-view').screenshot({ path: screenshot });
 
-    // The CSV download is the results tool's export of the same files and filter.
+    // Each export form downloads what the results tool exports for the same files and filter.
     const chosen = resultFiles.filter((f) => f.startsWith('Reach') && f.endsWith('.sca')).map((f) => path.join(folder, f));
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#results-view .results-csv')]);
-    const downloaded = readFileSync(await download.path(), 'utf8');
-    const exported = execFileSync(resultsTool, ['export', '-F', 'csv', '-f', STUDY_FILTER, ...chosen], { encoding: 'utf8' });
-    assert.equal(downloaded, exported, 'the download is the tool\'s export');
-    assert.equal(downloaded.trim().split('\n').length, 31, 'a header and 30 rows');
+    const forms = [
+      { format: 'csv', file: 'results.csv', lines: 31, first: 'run,configname,runnumber,repetition,iterationvars,type,' },
+      { format: 'csv-wide', file: 'results-wide.csv', lines: 31, first: 'run,configname,runnumber,repetition,maxHops,notification_depth,type,' },
+      { format: 'json', file: 'results.json', lines: 64, first: '{"results": [' },
+    ];
+    for (const form of forms) {
+      await page.selectOption('#results-view .results-format', form.format);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#results-view .results-export')]);
+      assert.equal(download.suggestedFilename(), form.file, form.format);
+      const downloaded = readFileSync(await download.path(), 'utf8');
+      const exported = execFileSync(resultsTool, ['export', '-F', form.format, '-f', STUDY_FILTER, ...chosen], { encoding: 'utf8' });
+      assert.equal(downloaded, exported, `the ${form.format} download is the tool's export`);
+      assert.ok(downloaded.startsWith(form.first), `${form.format}: ${downloaded.slice(0, 100)}`);
+      assert.equal(downloaded.trim().split('\n').length, form.lines, `${form.format}: 30 results (and in JSON their 30 runs)`);
+    }
 
     // A histogram's bins, from a click on its row.
     await page.click('#results-view .results-files input[value="hand.sca"]');

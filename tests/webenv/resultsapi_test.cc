@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +19,8 @@
 
 #include <httplib.h>
 
+#include "analysis/resultexport.h"
+#include "analysis/resultinputs.h"
 #include "servedrun.h"
 
 using namespace omnetpp;
@@ -94,6 +98,18 @@ scalar Net.ae[0] resourcesFound:last 7
 const char *const SECRET_VALUE = "271828182845";
 const std::string SECRET = std::string("version 2\nrun Secret-0-x\n\nscalar Net.vault secret ") + SECRET_VALUE + "\n";
 
+struct ExportFormCase
+{
+    const char *format;
+    const char *contentType;
+    const char *fileName;
+};
+const ExportFormCase EXPORT_FORM_CASES[] = {
+    {"csv", "text/csv; charset=utf-8", "results.csv"},
+    {"csv-wide", "text/csv; charset=utf-8", "results-wide.csv"},
+    {"json", "application/json", "results.json"},
+};
+
 // A results folder (with a sub-folder, a link leading out of it, an index
 // and a text file beside the result files) in a folder that holds a result
 // file of its own that no request may read.
@@ -136,6 +152,12 @@ class ResultRoutes : public ::testing::Test
         return client.Get(path.c_str(), headers);
     }
     httplib::Result query(const std::string& arguments) { return get(prefix + "query?" + arguments); }
+    httplib::Result post(const std::string& path, const std::string& body, const char *type = "text/plain")
+    {
+        httplib::Client client("127.0.0.1", served->port());
+        client.set_read_timeout(10);
+        return client.Post(path.c_str(), body, type);
+    }
 };
 
 TEST_F(ResultRoutes, ListsOnlyTheResultFilesOfTheFolderItself)
@@ -170,12 +192,23 @@ TEST_F(ResultRoutes, RefusesEveryFileItDidNotList)
         "Sweep.sca%00.txt",
         "",
     };
-    for (const std::string& name : names) {
-        for (const char *route : {"query", "csv", "vector"}) {
-            auto answer = get(prefix + route + "?file=" + name);
+    for (const std::string& encoded : names) {
+        std::string name = httplib::detail::decode_url(encoded, false);
+        for (const char *route : {"query", "export", "vector"}) {
+            auto answer = get(prefix + route + "?file=" + encoded);
             ASSERT_TRUE(answer) << name;
             EXPECT_EQ(answer->status, 404) << route << " " << name << ": " << answer->body;
             EXPECT_NE(answer->body.find("holds no result file"), std::string::npos) << name << ": " << answer->body;
+            EXPECT_EQ(answer->body.find(SECRET_VALUE), std::string::npos) << name << " read: " << answer->body;
+        }
+        // An empty line of a list is no name.
+        for (const char *route : {"query", "summary", "export"}) {
+            if (name.empty())
+                continue;
+            auto answer = post(prefix + route, "Sweep.sca\n" + name + "\n");
+            ASSERT_TRUE(answer) << name;
+            EXPECT_EQ(answer->status, 404) << route << " " << name << ": " << answer->body;
+            EXPECT_NE(answer->body.find("holds no result file "), std::string::npos) << name << ": " << answer->body;
             EXPECT_EQ(answer->body.find(SECRET_VALUE), std::string::npos) << name << " read: " << answer->body;
         }
     }
@@ -209,7 +242,7 @@ TEST_F(ResultRoutes, KeepThePageAccessRules)
         {"CrossSiteFetch", true, {{"Sec-Fetch-Site", "cross-site"}}, 403},
     };
     for (const AccessCase& c : cases) {
-        for (const char *route : {"files", "query?file=Sweep.sca", "csv?file=Sweep.sca",
+        for (const char *route : {"files", "query?file=Sweep.sca", "export?file=Sweep.sca",
                                   "vector?file=delays.vec&run=Sweep-0-x&module=Net.ae%5B3%5D&name=answer%20delay%3Avector"}) {
             std::string path = c.withToken ? prefix + route : "/api/results/" + std::string(route);
             auto answer = get(path, c.headers);
@@ -267,7 +300,7 @@ TEST_F(ResultRoutes, RefusesWhatItCannotReadWithTheReason)
 
 TEST_F(ResultRoutes, ExportsTheSelectionAsTheResultsToolsCsv)
 {
-    auto answer = get(prefix + "csv?file=Sweep.sca&filter=" + httplib::detail::encode_query_param("module =~ \"Net.cse[0]\""));
+    auto answer = get(prefix + "export?file=Sweep.sca&filter=" + httplib::detail::encode_query_param("module =~ \"Net.cse[0]\""));
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->status, 200) << answer->body;
     EXPECT_EQ(answer->get_header_value("Content-Type"), "text/csv; charset=utf-8");
@@ -334,6 +367,103 @@ TEST_F(ResultRoutes, VectorGivesTheValuesOfOneVector)
 // repetitions of each measurement: (1+2, 2+3) -> mean 4, standard deviation
 // 1.414..., confidence half width t(1) * 1.414... / sqrt(2) = 12.706; one
 // repetition alone has no spread.
+// Each export form as the results tool writes it, sent piece by piece as
+// the file is read (a selection of megabytes is never held whole).
+TEST_F(ResultRoutes, ExportsEachFormAsTheToolWritesItPieceByPiece)
+{
+    std::string big = "version 2\n";
+    for (int run = 0; run < 40; run++) {
+        big += "run Big-" + std::to_string(run) + "-x\nattr configname Big\nattr runnumber " + std::to_string(run) + "\nitervar maxHops " +
+               std::to_string(run % 4) + "\nitervar depth " + std::to_string(run / 4) + "\n\n";
+        for (int node = 0; node < 2000; node++)
+            big += "scalar Net.cse[" + std::to_string(node) + "] queriesReceived:count " + std::to_string(run * node % 97) + "\n";
+    }
+    write(folder / "big.sca", big);
+    std::string filter = httplib::detail::encode_query_param("module =~ \"Net.cse[1*]\"");
+    for (const ExportFormCase& c : EXPORT_FORM_CASES) {
+        fs::path expectedFile = root / "expected";
+        {
+            FILE *out = std::fopen(expectedFile.c_str(), "w");
+            quibrix::results::ResultInputs inputs({(folder / "big.sca").string()}, [](const std::string&) {});
+            std::unique_ptr<quibrix::results::ResultExport> exporter = quibrix::results::makeResultExport(c.format, out);
+            inputs.read(results::ResultFilter("module =~ \"Net.cse[1*]\""),
+                        [&](const quibrix::results::RunRecord& run, const results::ResultItem& item) { exporter->add(run, item); });
+            exporter->finish(inputs);
+            std::fclose(out);
+        }
+        std::ifstream expectedStream(expectedFile, std::ios::binary);
+        std::string expected((std::istreambuf_iterator<char>(expectedStream)), std::istreambuf_iterator<char>());
+        ASSERT_GT(expected.size(), 1000000u) << c.format;
+
+        auto answer = get(prefix + "export?file=big.sca&format=" + c.format + "&filter=" + filter);
+        ASSERT_TRUE(answer) << c.format;
+        ASSERT_EQ(answer->status, 200) << c.format << ": " << answer->body.substr(0, 200);
+        EXPECT_EQ(answer->get_header_value("Transfer-Encoding"), "chunked") << c.format;
+        EXPECT_EQ(answer->get_header_value("Content-Type"), c.contentType) << c.format;
+        EXPECT_EQ(answer->get_header_value("Content-Disposition"), std::string("attachment; filename=\"") + c.fileName + "\"");
+        EXPECT_TRUE(answer->body == expected) << c.format << ": " << answer->body.size() << " bytes, the tool's " << expected.size();
+    }
+    auto unknown = get(prefix + "export?file=big.sca&format=xml");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 400);
+    EXPECT_NE(unknown->body.find("format: csv, csv-wide or json, not xml"), std::string::npos) << unknown->body;
+}
+
+// A malformed file found while the export is under way breaks the reply
+// off: what arrived does not pass for a complete export.
+TEST_F(ResultRoutes, ExportBreaksOffAtAMalformedFile)
+{
+    for (const ExportFormCase& c : EXPORT_FORM_CASES) {
+        auto answer = get(prefix + "export?file=Sweep.sca&file=truncated.sca&format=" + c.format);
+        EXPECT_FALSE(answer) << c.format << ": a complete reply of " << answer->status << ": " << answer->body;
+    }
+}
+
+// A choice of more files than an address can name goes in a POST body;
+// the names in it are held to the same rule as any other.
+TEST_F(ResultRoutes, TakesLongListsOfFilesInAPostBody)
+{
+    std::string list, address = prefix + "query?filter=" + httplib::detail::encode_query_param("name =~ \"resourcesFound*\"");
+    for (int run = 0; run < 1000; run++) {
+        std::string name = "Study-maxHops=" + std::to_string(run % 5) + ",notification_depth=2-#" + std::to_string(run) + ".sca";
+        write(folder / name, "version 2\nrun Study-" + std::to_string(run) +
+                                 "-x\nattr configname Study\n\nscalar Net.ae[0] resourcesFound:last " + std::to_string(run) + "\n");
+        list += name + "\n";
+        address += "&file=" + httplib::detail::encode_query_param(name);
+    }
+    ASSERT_GT(address.size(), 40000u);
+    auto tooLong = get(address);
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->status, 414) << "the HTTP library's limit of an address";
+
+    std::string route = prefix + "query?filter=" + httplib::detail::encode_query_param("name =~ \"resourcesFound*\"");
+    auto answer = post(route, list);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200) << answer->body.substr(0, 300);
+    EXPECT_NE(answer->body.find("\"matched\":1000,"), std::string::npos) << answer->body.substr(0, 300);
+    EXPECT_EQ(answer->body.find("Sweep"), std::string::npos) << "only the files of the list";
+
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *type;
+        int status;
+        const char *message;
+    } refused[] = {
+        {"one file outside", list + "../secret.sca\n", "text/plain", 404, "holds no result file ../secret.sca"},
+        {"form fields", "file=Sweep.sca", "application/x-www-form-urlencoded", 415, "text/plain, one name a line"},
+        {"over a megabyte", std::string(1100000, 'x'), "text/plain", 413, ""},
+    };
+    for (const auto& r : refused) {
+        auto refusal = post(route, r.body, r.type);
+        ASSERT_TRUE(refusal) << r.name;
+        EXPECT_EQ(refusal->status, r.status) << r.name << ": " << refusal->body.substr(0, 300);
+        EXPECT_NE(refusal->body.find(r.message), std::string::npos) << r.name << ": " << refusal->body.substr(0, 300);
+        EXPECT_EQ(refusal->body.find(SECRET_VALUE), std::string::npos) << r.name;
+    }
+}
+
 TEST_F(ResultRoutes, SummaryGivesTheMeansOverRepetitions)
 {
     auto answer = get(prefix + "summary?file=repeated.sca&name=queriesForwarded%3Acount&filter=" +

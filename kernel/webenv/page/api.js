@@ -12,6 +12,8 @@ async function request(path, options) {
 
 export const get = (path) => request(path);
 export const post = (path, params = {}) => request(path, { method: 'POST', body: new URLSearchParams(params) });
+// A POST whose body is text (sent as text/plain), such as a list of names.
+export const postText = (path, text) => request(path, { method: 'POST', body: text });
 
 // The run's records as they come, in batches (arrays), through the one
 // connection that all pages of the run share (see streamworker.js).

@@ -4,19 +4,21 @@
 // spread over them, or summed over them against an iteration variable with
 // one line per value of another and the confidence intervals of the
 // repetitions, as quibrix-results summary gives them; a histogram's bins;
-// a vector's values over time) and the selection as CSV. It opens
+// a vector's values over time) and the selection exported as
+// quibrix-results export writes it (CSV long or wide, JSON). It opens
 // from the button it adds to the view bar. The charts are drawn with uPlot,
 // embedded with the page when the program was built.
-import { get } from './api.js';
+import { get, postText } from './api.js';
 
 const SHOWN_ROWS = 1000;
 // How often an open view asks which folder the server reads: a restart with
 // another configuration may point it at another result-dir.
 const FOLDER_CHECK_MS = 3000;  // rows of the table; the chart takes every result sent
 const HISTOGRAM_BINS = 20;
-// The server's HTTP library refuses longer request lines (414).
-const ADDRESS_LIMIT = 8000;
-const TOO_LONG = 'Too many files chosen one by one for one request: choose every file of a kind (all .sca files, say) or fewer files.';
+// The server takes request bodies (the names of the files chosen one by one) up to a megabyte.
+const BODY_LIMIT = 1024 * 1024;
+const TOO_MANY = 'Too many files chosen one by one for one request: choose every file of a kind (all .sca files, say) or fewer files.';
+const EXPORT_FORMS = [['csv', 'CSV'], ['csv-wide', 'CSV, a column per variable'], ['json', 'JSON']];
 const COLOURS = ['#1f77b4', '#d62728', '#2ca02c', '#ff7f0e', '#9467bd', '#8c564b', '#e377c2', '#7f7f7f', '#bcbd22', '#17becf'];
 const MARKUP = `
 <header><b>Results</b> in <code class="results-folder"></code>
@@ -28,7 +30,8 @@ const MARKUP = `
     <form class="results-query">
       <label>filter <input class="results-filter" size="50" placeholder='module =~ "**.cse[*]" AND name =~ "queries*"'></label>
       <button type="submit">Show</button>
-      <a class="results-csv" download="results.csv" title="The selected results as CSV">CSV</a>
+      <select class="results-format" title="The form of the export, as quibrix-results export writes it"></select>
+      <button type="button" class="results-export" title="The selected results as a file">Export</button>
     </form>
     <p class="results-summary"></p>
     <div class="results-plot-bar">
@@ -41,11 +44,8 @@ const MARKUP = `
   </div>
 </div>`;
 
-// A route's address with the parameters; null when it would be too long.
-function address(route, parameters) {
-  const text = `api/results/${route}?${parameters}`;
-  return text.length <= ADDRESS_LIMIT ? text : null;
-}
+// A route's address with the parameters (all but the files chosen one by one).
+function address(route, parameters) { return `api/results/${route}?${parameters}`; }
 
 let chartLibrary = null;
 function loadChartLibrary() {
@@ -192,6 +192,8 @@ export class ResultsView {
     setInterval(() => { if (dialog.open) this.checkFolder(); }, FOLDER_CHECK_MS);
     this.$('reload').onclick = () => this.open();
     this.$('query').onsubmit = (event) => { event.preventDefault(); this.query(); };
+    fillSelect(this.$('format'), EXPORT_FORMS);
+    this.$('export').onclick = () => this.exportResults();
     for (const name of ['name', 'kind', 'x', 'series']) this.$(name).onchange = () => this.plot();
     addEventListener('resize', () => { if (dialog.open) this.plot(); });
   }
@@ -234,29 +236,36 @@ export class ResultsView {
   }
 
   // The chosen files: where all files of an extension are chosen, that
-  // extension, so that a study's thousand files fit in an address.
-  parameters() {
+  // extension, so that a study's thousand files need not be named; the
+  // others by name, one a line, sent as the body of a POST.
+  choice() {
     const p = new URLSearchParams();
+    const names = [];
     const boxes = [...this.dialog.querySelectorAll('.results-files input')];
     for (const extension of ['sca', 'vec']) {
       const ofKind = boxes.filter((b) => b.value.endsWith('.' + extension));
       if (ofKind.length && ofKind.every((b) => b.checked)) p.append('every', extension);
-      else for (const b of ofKind) if (b.checked) p.append('file', b.value);
+      else for (const b of ofKind) if (b.checked) names.push(b.value);
     }
     p.set('filter', this.$('filter').value);
-    return p;
+    const list = names.map((n) => n + '\n').join('');
+    return { parameters: p, list, none: !p.has('every') && !names.length, tooMany: new Blob([list]).size > BODY_LIMIT };
+  }
+
+  // A route's answer for the chosen files, with further parameters.
+  ask(route, choice, more = {}) {
+    const p = new URLSearchParams(choice.parameters);
+    for (const [k, v] of Object.entries(more)) p.set(k, v);
+    return postText(address(route, p), choice.list);
   }
 
   async query() {
-    const p = this.parameters();
-    if (!p.has('file') && !p.has('every')) return this.problem('Choose one or more files.');
-    const csv = address('csv', p), target = address('query', p);
-    if (csv) this.$('csv').href = csv;
-    else this.$('csv').removeAttribute('href');
-    if (!target) return this.problem(TOO_LONG);
+    const choice = this.choice();
+    if (choice.none) return this.problem('Choose one or more files.');
+    if (choice.tooMany) return this.problem(TOO_MANY);
     this.$('summary').textContent = 'reading…';
     const asked = ++this.queries;
-    const { ok, data } = await get(target);
+    const { ok, data } = await this.ask('query', choice);
     if (asked !== this.queries) return;  // a later query's answer is the one to show
     if (this.followFolder(data)) return;
     if (!ok) return this.problem(data.error);
@@ -307,11 +316,9 @@ export class ResultsView {
     if (!uPlot) return this.withoutLibrary(place);
     let chart;
     if (kind === 'variable') {
-      const p = this.parameters();
-      p.set('name', name);
-      const target = address('summary', p);
-      if (!target) return this.problem(TOO_LONG);
-      const { ok, data } = await get(target);
+      const choice = this.choice();
+      if (choice.tooMany) return this.problem(TOO_MANY);
+      const { ok, data } = await this.ask('summary', choice, { name });
       if (drawing !== this.drawings || this.followFolder(data)) return;
       if (!ok) return this.problem(data.error);
       chart = againstVariable(data.measurements, this.$('x').value, this.$('series').value);
@@ -339,6 +346,31 @@ export class ResultsView {
       x: data.values.map(([time]) => time), xLabel: 'time (s)', yLabel: row.name, bars: false,
       series: [{ label: `${row.module}, ${runLabel(run)}`, values: data.values.map(([, value]) => value) }],
     }, place);
+  }
+
+  // The selection in the chosen form, as a download. The server sends it
+  // as it reads the files; a reply broken off (a file found malformed on
+  // the way) is said, not saved.
+  async exportResults() {
+    const choice = this.choice();
+    if (choice.none) return this.problem('Choose one or more files.');
+    if (choice.tooMany) return this.problem(TOO_MANY);
+    const p = new URLSearchParams(choice.parameters);
+    p.set('format', this.$('format').value);
+    let blob, fileName;
+    try {
+      const response = await fetch(address('export', p), { method: 'POST', body: choice.list });
+      if (!response.ok) return this.problem((await response.json()).error);
+      fileName = /filename="([^"]+)"/.exec(response.headers.get('Content-Disposition') ?? '')?.[1] ?? 'results';
+      blob = await response.blob();
+    } catch (e) {
+      return this.problem('The export broke off (' + e.message + '): show the selection to see which file cannot be read.');
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = fileName;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   clearChart() {
