@@ -12,6 +12,7 @@
 #include "webenv/jsonwriter.h"
 #include "webenv/layeredlayout.h"
 #include "webenv/linkstyle.h"
+#include "webenv/modulelook.h"
 #include "webenv/tagnumber.h"
 
 namespace omnetpp {
@@ -123,6 +124,47 @@ void writeColumn(JsonWriter& out, const char *name, size_t count, ValueOf valueO
     out.endArray();
 }
 
+// Each module look (icon size, shape) that some modules have, written once
+// with the modules that have it: most networks have none.
+class LookTable
+{
+  public:
+    void add(const cDisplayString& display, int module)
+    {
+        std::optional<ModuleLook> look = moduleLookOf(display);
+        if (!look)
+            return;
+        auto [it, added] = places.try_emplace(look->key(), static_cast<int>(looks.size()));
+        if (added)
+            looks.push_back({*look, {}});
+        looks[it->second].second.push_back(module);
+    }
+
+    void write(JsonWriter& out) const
+    {
+        out.key("looks").beginArray();
+        for (const auto& entry : looks) {
+            const ModuleLook& look = entry.first;
+            const std::vector<int>& members = entry.second;
+            out.beginObject();
+            if (!look.iconSize.empty())
+                out.field("iconSize", look.iconSize);
+            if (const std::optional<ModuleShape>& shape = look.shape) {
+                out.key("shape").beginObject().field("width", shape->width).field("height", shape->height);
+                out.field("shape", shape->shape).field("fill", shape->fill).field("outline", shape->outline);
+                out.field("outlineWidth", shape->outlineWidth).endObject();
+            }
+            writeColumn(out, "modules", members.size(), [&](size_t i) { return members[i]; });
+            out.endObject();
+        }
+        out.endArray();
+    }
+
+  private:
+    std::unordered_map<std::string, int> places;
+    std::vector<std::pair<ModuleLook, std::vector<int>>> looks;
+};
+
 class NetworkCollector
 {
   public:
@@ -144,10 +186,14 @@ class NetworkCollector
         std::vector<Point> points = layeredLayout(given, layers);
         std::vector<int> moduleNames, classNames;
         std::vector<Icon> icons;
-        for (cModule *m : modules) {
+        LookTable looks;
+        for (size_t i = 0; i < modules.size(); i++) {
+            cModule *m = modules[i];
             moduleNames.push_back(names.of(m->getName()));
             classNames.push_back(names.of(m->getClassName()));
             icons.push_back(iconOf(m));
+            if (m->hasDisplayString())
+                looks.add(m->getDisplayString(), static_cast<int>(i));
         }
         JsonWriter out;
         out.beginObject().field("network", network->getFullPath()).field("id", network->getId()).key("parent");
@@ -181,6 +227,7 @@ class NetworkCollector
         out.endObject();
         writeColumn(out, "names", names.list().size(), [&](size_t i) { return names.list()[i]; });
         lineTable.write(out);
+        looks.write(out);
         out.endObject();
         return out.str();
     }
@@ -203,7 +250,7 @@ class NetworkCollector
         if (!module->hasDisplayString())
             return icon;
         const cDisplayString& display = module->getDisplayString();
-        std::string name = display.getTagArg("i", 0), colour = display.getTagArg("i", 1);
+        std::string name = iconNameOf(display), colour = display.getTagArg("i", 1);
         if (!name.empty())
             icon.name = names.of(name);
         if (!colour.empty())

@@ -19,7 +19,7 @@ namespace webenv {
 const cModule *drawnModuleOf(const cModule *network, const cModule *module);
 
 // {"network", "id", "parent", "modules": {...}, "links": {...}, "names": [...],
-// "lines": [...]}, kept small for networks of hundreds of thousands of
+// "lines": [...], "looks": [...]}, kept small for networks of hundreds of thousands of
 // modules: modules and links are objects of columns (equally long arrays,
 // one value per module or link), names are places in "names", each name
 // written once, line styles places in "lines" ({colour?, width?, style}).
@@ -28,7 +28,10 @@ const cModule *drawnModuleOf(const cModule *network, const cModule *module);
 // "y", "placed" (1: a position of the module's own, 0: one of the layout),
 // "submodules" (how many the page can open), "icon", "iconColour" and
 // "iconTint" (the display string's "i" tag: name, colour and its share in
-// percent; -1 for none). A module's path is the shown module's ("network")
+// percent; -1 for none; the icon's name without a size suffix). "looks":
+// the few modules drawn otherwise than at the normal icon size, as
+// [{iconSize?, shape?: {width, height, shape, fill, outline, outlineWidth},
+// modules: [places in the module columns]}] (see modulelook.h). A module's path is the shown module's ("network")
 // followed by "." and its name.
 // "links": "from" and "to" (places in the module columns), "fromGate" and
 // "toGate" (base names), "fromIndex" and "toIndex" (-1 for no vector),

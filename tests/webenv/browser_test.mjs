@@ -478,16 +478,19 @@ async function demonstrationNetwork(browser) {
   await quit(page, webenv);
 }
 
-// The colour drawn on the canvas at a point of the network, as [r, g, b].
-async function colourAt(page, point) {
+// The pixel drawn on the canvas at a point of the network, as [r, g, b, alpha].
+async function pixelAt(page, point) {
   await nextFrame(page);
   return page.evaluate((p) => {
     const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number);
     const ratio = window.devicePixelRatio || 1;
     const x = Math.round((v[0] + p.x * v[2]) * ratio), y = Math.round((v[1] + p.y * v[2]) * ratio);
-    return [...document.getElementById('network').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)];
+    return [...document.getElementById('network').getContext('2d').getImageData(x, y, 1, 1).data];
   }, point);
 }
+
+// The colour drawn there, as [r, g, b].
+async function colourAt(page, point) { return (await pixelAt(page, point)).slice(0, 3); }
 
 // Modules are drawn as the icons their display strings name: the nodes'
 // (i=block/routing) blue box, the compound e's (i=block/group) violet
@@ -603,6 +606,53 @@ async function compoundModule(browser) {
   await quit(page, webenv);
 }
 
+// Icon sizes and shapes from display strings, on a network of modules with
+// nothing inside, at Fit (the view's scale is read from the page): a very
+// large icon reaches past a normal one's rim, a very small one not as far;
+// a box and an oval show their fill (an HSB colour for the oval) and
+// outline, the oval leaving the corners of its box empty.
+async function iconSizesAndShapes(browser) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'webenv-looks-'));
+  writeFileSync(path.join(folder, 'Looks.ned'), `module Dot
+{
+    connections allowunconnected:
+}
+network Looks
+{
+    submodules:
+        large: Dot { @display("p=100,100;i=block/routing;is=vl"); }
+        tiny: Dot { @display("p=250,100;i=block/routing_vs"); }
+        box: Dot { @display("p=100,250;b=60,30,rect,#ffcc00,blue,4"); }
+        oval: Dot { @display("p=250,250;b=40,40,oval,@aaff80,black,1"); }
+    connections allowunconnected:
+}
+`);
+  writeFileSync(path.join(folder, 'omnetpp.ini'), '[General]\nnetwork = Looks\n');
+  const webenv = startWebenv({ program, cwd: folder, args: ['-n', '.'] });
+  const { page, network } = await openPage(browser, await webenv.url);
+  const at = (name) => network.modules.find((m) => m.path === 'Looks.' + name);
+  const near = (drawn, colour) => drawn.slice(0, 3).every((v, i) => Math.abs(v - colour[i]) <= 24);
+  const ICON = [0x5b, 0x8f, 0xd1];  // the routing icon's blue (see checkIcons)
+  const cases = [
+    { name: 'large', at: [-0.6 * 2.5, 0.6 * 2.5], drawn: (p) => near(p, ICON), what: 'its icon 2.5 times as large' },
+    { name: 'tiny', at: [-0.6 * 0.4, 0.6 * 0.4], drawn: (p) => near(p, ICON), what: 'its icon near the centre' },
+    { name: 'tiny', at: [-0.6, 0.6], drawn: (p) => p[3] === 0, what: 'nothing where a normal icon would reach' },
+    { name: 'box', at: [1.2, 0.55], drawn: (p) => near(p, [0xff, 0xcc, 0x00]), what: 'its fill near a corner' },
+    { name: 'box', at: [1.5, 0], drawn: (p) => near(p, [0, 0, 0xff]), what: 'its outline at its side' },
+    { name: 'box', at: [2, 0], drawn: (p) => p[3] === 0, what: 'nothing beside it' },
+    { name: 'oval', at: [0.4, 0.4], drawn: (p) => near(p, [0, 0, 128]), what: 'its fill' },
+    { name: 'oval', at: [0.85, 0.85], drawn: (p) => p[3] === 0, what: 'nothing in the corner of its box' },
+  ];
+  for (const c of cases) {
+    const m = at(c.name);
+    const drawn = await pixelAt(page, { x: m.x + c.at[0] * RADIUS, y: m.y + c.at[1] * RADIUS });
+    assert.ok(c.drawn(drawn), `${c.name} shows ${c.what} at (${c.at}) x ${RADIUS}: drawn ${drawn}`);
+  }
+  await page.click('#quit');
+  await webenv.exited;
+  rmSync(folder, { recursive: true });
+}
+
 // Quitting in the middle of an animated run of the earlier program ends
 // the program cleanly, and the page shows what the run's end wrote.
 async function earlierProgramQuitMidRun(browser) {
@@ -675,6 +725,7 @@ async function main() {
     await discoveryView(browser);
     await compoundModule(browser);
     await errorBanner(browser);
+    await iconSizesAndShapes(browser);
     await earlierProgramQuitMidRun(browser);
     await thousandNodes(browser);
     await tenThousandNodes(browser);

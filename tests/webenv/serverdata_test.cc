@@ -170,6 +170,55 @@ network Net {
     EXPECT_EQ(description.icons["Net.coloured"], "misc/other red -");
 }
 
+// Icon sizes ("is" or a suffix of the icon's name) and shapes ("b", its
+// arguments defaulted one by one), each look written once with its modules;
+// modules drawn as usual are in none.
+TEST(NetworkDescription, LooksGiveIconSizesAndShapesOnce)
+{
+    omnetpp::testing::NedTestRun run(R"(
+module Plain {
+    connections allowunconnected:
+}
+network Net {
+    submodules:
+        plain: Plain;
+        suffixed: Plain {
+            @display("i=misc/thing_vl");
+        }
+        sized: Plain {
+            @display("i=misc/thing;is=s");
+        }
+        normal: Plain {
+            @display("i=misc/thing_n;is=n");
+        }
+        oval: Plain {
+            @display("b=60,30,oval,#ffcc00,blue,3");
+        }
+        unknownSize: Plain {
+            @display("is=huge;i=misc/under_score");
+        }
+        defaults: Plain {
+            @display("b=,,,red");
+        }
+        sameOval: Plain {
+            @display("p=10,10;b=60,30,oval,#ffcc00,blue,3");
+        }
+}
+)",
+                                     "[General]\nnetwork = Net\n");
+    run.build();
+    std::string json = describeNetwork(run.simulation().getSystemModule());
+    ReadDescription description(json);
+    EXPECT_EQ(description.icons["Net.suffixed"], "misc/thing - -");
+    EXPECT_EQ(description.icons["Net.normal"], "misc/thing - -");
+    EXPECT_EQ(description.icons["Net.unknownSize"], "misc/under_score - -");
+    std::string looks = json.substr(json.find("\"looks\":"));
+    EXPECT_EQ(looks,
+              R"("looks":[{"iconSize":"vl","modules":[1]},{"iconSize":"s","modules":[2]},)"
+              R"({"shape":{"width":60,"height":30,"shape":"oval","fill":"#ffcc00","outline":"blue","outlineWidth":3},"modules":[4,7]},)"
+              R"({"shape":{"width":40,"height":24,"shape":"rect","fill":"red","outline":"black","outlineWidth":2},"modules":[6]}]})");
+}
+
 // The rules, on modules of no model: a link's line comes from the gate it
 // is listed from, or else from its other end's; "m" of either gate tells
 // which end hangs under the other; only the listed gate's "m" makes layers.

@@ -4,6 +4,8 @@
 // ("i=name,colour,percent"): the colour is laid over the picture's own
 // pixels at that share (30 % when it gives none). Icons of names not drawn
 // here are left out; the page draws such modules as circles.
+import { cssColour } from './displaycolour.js';
+
 const DRAWN = ['block/routing', 'device/device', 'block/group'];
 const SIZE = 40;  // of the pictures' view box
 const DEFAULT_TINT = 30;
@@ -41,7 +43,7 @@ export function iconPicture(module) {
     ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
     ctx.globalCompositeOperation = 'source-atop';
     ctx.globalAlpha = Math.min(Math.max(tint, 0), 100) / 100;
-    ctx.fillStyle = module.iconColour;
+    ctx.fillStyle = cssColour(module.iconColour);
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     tinted.set(key, canvas);
   }

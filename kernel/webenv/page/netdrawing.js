@@ -4,9 +4,11 @@
 // the zoom allows: entities (modules joined by nothing but one link that
 // hangs them under their node) fold into their node until their grid can
 // be told apart, modules too small to be circles are squares, those large
-// enough show their icon, and labels (at a constant size on screen) appear
+// enough show their icon at its size, or the shape their display string
+// gives them when they have no icon, and labels (at a constant size on screen) appear
 // once there is room for them. Line widths and the smallest module size
 // are in screen pixels, so a zoomed-out network stays visible.
+import { cssColour } from './displaycolour.js';
 import { iconPicture } from './icons.js';
 
 export const RADIUS = 12;
@@ -24,6 +26,11 @@ const PLAIN_LINE = { colour: '#99a', width: 1.4, style: 'solid' };
 const DASHES = { solid: [], dashed: [6, 4], dotted: [2, 3] };
 const PALETTE = ['#9cf', '#fc9', '#cf9', '#f9c', '#c9f', '#9fc'];
 const FAILED = '#f66';
+// Icon sizes ("is" in display strings) against the normal one, drawn at
+// RADIUS; shapes ("b") are sized in the same measure, a normal icon being
+// 40 wide.
+const ICON_SIZES = { vs: 16 / 40, s: 24 / 40, l: 60 / 40, vl: 100 / 40 };
+const SHAPE_SCALE = (2 * RADIUS) / 40;
 
 // Colours by class, which modules are entities that can fold, and each
 // link's stroke (links of one line style share one).
@@ -68,8 +75,25 @@ function drawLinks(ctx, links, scale, inView, folded) {
   ctx.setLineDash([]);
 }
 
+// A module's shape from its display string ("b"), as a box or an oval
+// with its outline.
+function drawShape(ctx, m, shape, scale) {
+  const least = 1.6 / scale;
+  const w = Math.max(shape.width * SHAPE_SCALE, least) / 2, h = Math.max(shape.height * SHAPE_SCALE, least) / 2;
+  ctx.beginPath();
+  if (shape.shape === 'oval') ctx.ellipse(m.x, m.y, w, h, 0, 0, 2 * Math.PI);
+  else ctx.rect(m.x - w, m.y - h, 2 * w, 2 * h);
+  ctx.fillStyle = cssColour(shape.fill);
+  ctx.fill();
+  if (shape.outlineWidth <= 0) return;
+  ctx.lineWidth = Math.max(shape.outlineWidth * SHAPE_SCALE, 1 / scale);
+  ctx.strokeStyle = cssColour(shape.outline);
+  ctx.stroke();
+}
+
 function drawModules(ctx, modules, scale, failed, inView, folded) {
-  const r = Math.max(RADIUS, 1.6 / scale);
+  const least = 1.6 / scale;
+  const r = Math.max(RADIUS, least);
   const circles = r * scale >= CIRCLE_PIXELS;
   const pictures = r * scale >= ICON_PIXELS;
   const byColour = new Map();
@@ -78,10 +102,16 @@ function drawModules(ctx, modules, scale, failed, inView, folded) {
     const failedHere = failed.has(m.path);
     const picture = pictures && !failedHere && m.icon ? iconPicture(m) : null;
     if (picture) {
-      ctx.drawImage(picture, m.x - r, m.y - r, 2 * r, 2 * r);
+      const size = m.look?.iconSize ? Math.max(RADIUS * ICON_SIZES[m.look.iconSize], least) : r;
+      ctx.drawImage(picture, m.x - size, m.y - size, 2 * size, 2 * size);
       continue;
     }
-    const colour = failedHere ? FAILED : m.colour;
+    const shape = failedHere ? null : m.look?.shape;
+    if (shape && circles) {
+      drawShape(ctx, m, shape, scale);
+      continue;
+    }
+    const colour = failedHere ? FAILED : shape ? cssColour(shape.fill) : m.colour;
     if (!byColour.has(colour)) byColour.set(colour, []);
     byColour.get(colour).push(m);
   }
