@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include "analysis/plotseries.h"
 #include "analysis/repetitionsummary.h"
 #include "analysis/resultexport.h"
 #include "analysis/resultinputs.h"
@@ -243,7 +244,7 @@ std::string describeQuery(const httplib::Request& request, const ResultFolder& f
 // One result (`name`) of the selected ones, summed over the modules of
 // each run and summarised over the repetitions of each measurement, as
 // quibrix-results summary --modules sum gives it.
-std::string describeSummary(const httplib::Request& request, const ResultFolder& folder)
+std::vector<quibrix::results::Measurement> measurementsOf(const httplib::Request& request, const ResultFolder& folder)
 {
     ResultFilter filter = filterOf(request);
     std::string name = request.get_param_value("name");
@@ -253,9 +254,14 @@ std::string describeSummary(const httplib::Request& request, const ResultFolder&
         if (item.name == name && item.type != ResultType::Vector)
             summary.add(run, item);
     });
+    return summary.measurements();
+}
+
+std::string describeSummary(const httplib::Request& request, const ResultFolder& folder)
+{
     JsonWriter out;
     out.beginObject().field("folder", folder.location()).key("measurements").beginArray();
-    for (const quibrix::results::Measurement& m : summary.measurements()) {
+    for (const quibrix::results::Measurement& m : measurementsOf(request, folder)) {
         out.beginObject().key("variables").beginObject();
         for (const auto& [variable, value] : m.variables)
             out.field(variable.c_str(), value);
@@ -265,6 +271,42 @@ std::string describeSummary(const httplib::Request& request, const ResultFolder&
             .field("stddev", m.stddev())
             .field("confidence", m.confidenceHalfWidth())
             .endObject();
+    }
+    out.endArray().endObject();
+    return out.str();
+}
+
+// Those measurements as the results tool's bar chart shows them: a cluster
+// per value of `x`, a bar per value of `series` (none: one bar each).
+std::string describeBars(const httplib::Request& request, const ResultFolder& folder)
+{
+    std::string x = request.get_param_value("x"), series = request.get_param_value("series");
+    std::vector<quibrix::results::Measurement> measurements = measurementsOf(request, folder);
+    quibrix::results::ClusteredBars bars;
+    try {
+        bars = quibrix::results::clusteredBars(measurements, x, series);
+    }
+    catch (const std::runtime_error& e) {
+        throw Refusal{400, e.what()};
+    }
+    JsonWriter out;
+    out.beginObject().field("folder", folder.location()).field("x", x).key("categories").beginArray();
+    for (const std::string& category : bars.categories)
+        out.value(category);
+    out.endArray().key("series").beginArray();
+    for (std::size_t i = 0; i < bars.labels.size(); i++) {
+        out.beginObject().field("label", bars.labels[i]);
+        for (bool means : {true, false}) {
+            out.key(means ? "means" : "confidences").beginArray();
+            for (const auto& value : bars.values[i]) {
+                if (value)
+                    out.value(means ? value->mean : value->confidenceHalfWidth);
+                else
+                    out.null();
+            }
+            out.endArray();
+        }
+        out.endObject();
     }
     out.endArray().endObject();
     return out.str();
@@ -482,11 +524,10 @@ void addResultRoutes(httplib::Server& server, const std::string& prefix, const S
     getOrPost("summary", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                   sendJson(response, 200, describeSummary(request, folder));
               }));
+    getOrPost("bars", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
+                  sendJson(response, 200, describeBars(request, folder));
+              }));
     getOrPost("export", route(shown, streamExport));
-    server.Get(prefix + "summary",
-               route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
-                   sendJson(response, 200, describeSummary(request, folder));
-               }));
     server.Get(prefix + "vector",
                route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                    sendJson(response, 200, describeVector(request, folder));

@@ -13,6 +13,9 @@
 //                            over each run's modules, over the repetitions
 //                            of each measurement: count, mean, standard
 //                            deviation, 95 % confidence half width
+//   api/results/bars         those means as quibrix-results plot bar shows
+//                            them: a cluster per value of `x`, a bar per
+//                            value of `series`, with the half widths
 //   api/results/export       the selected results as quibrix-results
 //                            export writes them (`format`: csv, the
 //                            default, csv-wide or json), as a download,

@@ -3,25 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <stdexcept>
 
 #include "gnuplot.h"
 #include "results/linefields.h"
+#include "analysis/plotseries.h"
 #include "analysis/resultexport.h"
 
 namespace quibrix {
 namespace results {
 
 namespace {
-
-// One series: its label and its points (x text, mean, confidence half width).
-struct Series
-{
-    std::string label;
-    std::vector<std::pair<std::string, const Measurement *>> points;
-};
 
 std::string dataValue(double value) { return std::isfinite(value) ? numberText(value) : "NaN"; }
 
@@ -34,44 +26,6 @@ std::string dataLabel(const std::string& text)
         if (c != '"' && static_cast<unsigned char>(c) >= 0x20)
             out += c;
     return out + "\"";
-}
-
-// Checks that the measurements are of one result and differ only in the
-// plotted variables, and groups them into series.
-std::vector<Series> seriesOf(const std::vector<Measurement>& measurements, const PlotRequest& request)
-{
-    if (measurements.empty())
-        throw std::runtime_error("the filter selects no results");
-    std::set<std::string> results;
-    std::set<std::string> otherAssignments;
-    for (const Measurement& m : measurements) {
-        results.insert(m.module + " " + m.name);
-        std::string others;
-        for (const auto& [name, value] : m.variables)
-            if (name != request.x && name != request.series)
-                others += (others.empty() ? "$" : ", $") + name + "=" + value;
-        otherAssignments.insert(others);
-        if (!m.variable(request.x))
-            throw std::runtime_error("the runs of " + m.module + " " + m.name + " have no iteration variable " + request.x);
-        if (!request.series.empty() && !m.variable(request.series))
-            throw std::runtime_error("the runs of " + m.module + " " + m.name + " have no iteration variable " + request.series);
-    }
-    if (results.size() > 1)
-        throw std::runtime_error("the filter selects " + std::to_string(results.size()) + " results (" + *results.begin() + ", " +
-                                 *std::next(results.begin()) + ", ...): a plot shows one; narrow the filter or add --modules sum");
-    if (otherAssignments.size() > 1)
-        throw std::runtime_error("the runs also differ in variables the plot does not show (" + *otherAssignments.begin() + " / " +
-                                 *std::next(otherAssignments.begin()) + "): select one value with the filter");
-    std::vector<Series> series;
-    std::map<std::string, std::size_t> index;
-    for (const Measurement& m : measurements) {
-        std::string label = request.series.empty() ? "" : request.series + "=" + *m.variable(request.series);
-        auto [found, isNew] = index.emplace(label, series.size());
-        if (isNew)
-            series.push_back(Series{label, {}});
-        series[found->second].points.emplace_back(*m.variable(request.x), &m);
-    }
-    return series;
 }
 
 std::string heading(const PlotRequest& request, const std::string& resultName, const std::string& yLabel)
@@ -98,7 +52,7 @@ std::string meanLabel(const Measurement& m) { return m.name + " (mean, 95% confi
 
 void plotLines(const std::vector<Measurement>& measurements, const PlotRequest& request)
 {
-    std::vector<Series> series = seriesOf(measurements, request);
+    std::vector<PlotSeries> series = plotSeries(measurements, request.x, request.series);
     std::string script = heading(request, measurements.front().name, meanLabel(measurements.front()));
     std::string plot = "plot ";
     for (std::size_t i = 0; i < series.size(); ++i) {
@@ -118,29 +72,20 @@ void plotLines(const std::vector<Measurement>& measurements, const PlotRequest& 
 
 void plotBars(const std::vector<Measurement>& measurements, const PlotRequest& request)
 {
-    std::vector<Series> series = seriesOf(measurements, request);
-    std::vector<std::string> categories;
-    for (const Series& s : series)
-        for (const auto& point : s.points)
-            if (std::find(categories.begin(), categories.end(), point.first) == categories.end())
-                categories.push_back(point.first);
+    ClusteredBars bars = clusteredBars(measurements, request.x, request.series);
     std::string script = heading(request, measurements.front().name, meanLabel(measurements.front()));
     script += "set style data histogram\nset style histogram errorbars gap 2 lw 1\nset style fill solid 0.7 border -1\nset yrange [0:*]\n";
     script += "$bars << EOD\n";
-    for (const std::string& category : categories) {
-        script += dataLabel(category);
-        for (const Series& s : series) {
-            auto point = std::find_if(s.points.begin(), s.points.end(), [&](const auto& p) { return p.first == category; });
-            script += point == s.points.end()
-                          ? " NaN NaN"
-                          : " " + dataValue(point->second->mean()) + " " + dataValue(point->second->confidenceHalfWidth());
-        }
+    for (std::size_t c = 0; c < bars.categories.size(); ++c) {
+        script += dataLabel(bars.categories[c]);
+        for (const auto& values : bars.values)
+            script += values[c] ? " " + dataValue(values[c]->mean) + " " + dataValue(values[c]->confidenceHalfWidth) : " NaN NaN";
         script += "\n";
     }
     script += "EOD\nplot ";
-    for (std::size_t i = 0; i < series.size(); ++i)
+    for (std::size_t i = 0; i < bars.labels.size(); ++i)
         script += (i ? ", " : "") + std::string("$bars using ") + std::to_string(2 + 2 * i) + ":" + std::to_string(3 + 2 * i) +
-                  (i == 0 ? ":xtic(1)" : "") + " title " + gnuplotString(series[i].label);
+                  (i == 0 ? ":xtic(1)" : "") + " title " + gnuplotString(bars.labels[i]);
     runGnuplot(script + "\n");
 }
 

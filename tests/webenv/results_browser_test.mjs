@@ -4,7 +4,8 @@
 // browser with that folder as its result-dir. The view lists the folder's
 // result files, selects with a filter, and charts a result against an
 // iteration variable (one line per value of another, with confidence
-// intervals where there are repetitions), over the modules,
+// intervals where there are repetitions), as clustered bars (the same
+// data as quibrix-results plot bar's), over the modules,
 // as a histogram's bins and as a vector's values over time, checked for
 // their titles, axes and series; its downloads in each export form are
 // what quibrix-results exports for the same files and filter; once the run has ended its own
@@ -78,6 +79,41 @@ scalar Net.cse[0] queriesForwarded:count 4
 `;
 
 const consoleErrors = [];
+
+// The data of quibrix-results plot bar for the same files and filter, as
+// it hands them to gnuplot: a gnuplot of the test's own keeps the script.
+function toolBars(resultsTool, folder, files, filter, x, series) {
+  const fake = mkdtempSync(path.join(os.tmpdir(), 'webenv-gnuplot-'));
+  try {
+    const script = path.join(fake, 'script.gp');
+    writeFileSync(path.join(fake, 'gnuplot'), `#!/bin/sh\ncat > '${script}'\n`, { mode: 0o755 });
+    execFileSync(resultsTool, ['plot', 'bar', '--modules', 'sum', '--x', x, ...(series ? ['--series', series] : []), '-f', filter,
+      '-o', path.join(fake, 'bars.svg'), ...files.map((f) => path.join(folder, f))], { env: { ...process.env, PATH: fake + ':' + process.env.PATH } });
+    const text = readFileSync(script, 'utf8');
+    const rows = text.slice(text.indexOf('$bars << EOD\n') + 13, text.indexOf('\nEOD\n')).split('\n');
+    const labels = [...text.matchAll(/title '((?:[^']|'')*)'/g)].map((m) => m[1].replaceAll("''", "'")).slice(1);  // the first is the chart's
+    const cells = rows.map((row) => row.slice(row.lastIndexOf('"') + 1).trim().split(' ').map((v) => (v === 'NaN' ? null : Number(v))));
+    return {
+      categories: rows.map((row) => row.slice(1, row.lastIndexOf('"'))),
+      series: labels.map((label, i) => ({ label, means: cells.map((c) => c[2 * i]), confidences: cells.map((c) => c[2 * i + 1]) })),
+    };
+  } finally {
+    rmSync(fake, { recursive: true, force: true });
+  }
+}
+
+// The page's bar chart of the chosen result, from the server's clusters,
+// which must be the results tool's bar data.
+async function barChart(page, compareWith) {
+  const [response] = await Promise.all([
+    page.waitForResponse((r) => r.url().includes('/api/results/bars')),
+    page.selectOption('#results-view .results-kind', 'bars'),
+  ]);
+  const reply = await response.json();
+  const { folder: _, x, ...bars } = reply;
+  assert.deepEqual(bars, compareWith, 'the page\'s bars are the tool\'s');
+  return chart(page);
+}
 
 // The chart's title, axes (as its label says them: uPlot draws them on its
 // canvas) and series names, once it is drawn.
@@ -158,6 +194,10 @@ async function main() {
     assert.equal(lines.axes, 'resourcesFound:last against maxHops', 'one repetition each: no confidence intervals');
     assert.deepEqual(lines.series, ['maxHops', ...[0, 1, 2, 3, 4].map((d) => 'notification_depth=' + d)]);
     await page.locator('#results-view').screenshot({ path: screenshot });
+    const studyFiles = resultFiles.filter((f) => f.startsWith('Reach') && f.endsWith('.sca'));
+    const studyBars = toolBars(resultsTool, folder, studyFiles, STUDY_FILTER, 'maxHops', 'notification_depth');
+    assert.equal(studyBars.series.length, 5, 'the tool\'s bars: one per notification depth');
+    assert.deepEqual(await barChart(page, studyBars), { ...lines, axes: 'resourcesFound:last against maxHops' });
 
     // Each export form downloads what the results tool exports for the same files and filter.
     const chosen = resultFiles.filter((f) => f.startsWith('Reach') && f.endsWith('.sca')).map((f) => path.join(folder, f));
@@ -189,10 +229,14 @@ async function main() {
     await show(page, 'runattr:configname =~ Rep');
     await page.selectOption('#results-view .results-kind', 'variable');
     await page.selectOption('#results-view .results-series', '');
-    assert.deepEqual(await chart(page), {
+    const withIntervals = {
       title: 'queriesForwarded:count', axes: 'queriesForwarded:count against maxHops, with 95 % confidence intervals over repetitions',
       series: ['maxHops', 'sum over modules'],
-    });
+    };
+    assert.deepEqual(await chart(page), withIntervals);
+    const repeatedBars = toolBars(resultsTool, folder, ['repeated.sca'], 'runattr:configname =~ Rep', 'maxHops', '');
+    assert.deepEqual(repeatedBars.series[0].confidences, [12.706, 0], 'the tool\'s intervals over two repetitions and one');
+    assert.deepEqual(await barChart(page, repeatedBars), withIntervals);
 
     // A vector's values over time, from a click on its row.
     await page.click('#results-view .results-files input[value="hand.vec"]');

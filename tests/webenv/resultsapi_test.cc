@@ -539,6 +539,39 @@ TEST_F(ResultRoutes, FollowsTheFolderItIsShownWhilePagesRead)
     EXPECT_NE(none->body.find("this run has no results folder"), std::string::npos) << none->body;
 }
 
+// The same measurements as clustered bars, a cluster per maxHops; what
+// cannot be one chart is refused with the reason the results tool gives.
+TEST_F(ResultRoutes, BarsClusterTheMeansAlongAVariable)
+{
+    std::string bars = prefix + "bars?file=repeated.sca&name=queriesForwarded%3Acount&filter=" +
+                       httplib::detail::encode_query_param("module =~ \"Net.cse[*]\"");
+    auto answer = get(bars + "&x=maxHops");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(answer->body, "{\"folder\":\"" + folder.string() +
+                                "\",\"x\":\"maxHops\",\"categories\":[\"1\",\"2\"],"
+                                "\"series\":[{\"label\":\"\",\"means\":[4,4],\"confidences\":[12.706,0]}]}");
+    const struct
+    {
+        const char *arguments;
+        const char *message;
+    } refused[] = {
+        {"&x=depth", "have no iteration variable depth"},
+        {"&x=maxHops&series=depth", "have no iteration variable depth"},
+        {"&x=", "have no iteration variable "},
+    };
+    for (const auto& r : refused) {
+        auto refusal = get(bars + r.arguments);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->status, 400) << r.arguments;
+        EXPECT_NE(refusal->body.find(r.message), std::string::npos) << r.arguments << ": " << refusal->body;
+    }
+    auto none = get(prefix + "bars?file=repeated.sca&name=nothing&x=maxHops");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 400);
+    EXPECT_NE(none->body.find("the filter selects no results"), std::string::npos) << none->body;
+}
+
 TEST_F(ResultRoutes, SaysWhenTheFolderHoldsNoResultsYet)
 {
     fs::remove_all(folder);

@@ -3,7 +3,8 @@
 // filter selects as a table, a chart of one result (over the modules, its
 // spread over them, or summed over them against an iteration variable with
 // one line per value of another and the confidence intervals of the
-// repetitions, as quibrix-results summary gives them; a histogram's bins;
+// repetitions, as quibrix-results summary gives them, or as its bar
+// chart's clusters; a histogram's bins;
 // a vector's values over time) and the selection exported as
 // quibrix-results export writes it (CSV long or wide, JSON). It opens
 // from the button it adds to the view bar. The charts are drawn with uPlot,
@@ -37,7 +38,7 @@ const MARKUP = `
     <div class="results-plot-bar">
       <label>result <select class="results-name"></select></label>
       <label>plot <select class="results-kind"></select></label>
-      <label class="results-axes">x <select class="results-x"></select> lines <select class="results-series"></select></label>
+      <label class="results-axes">x <select class="results-x"></select> series <select class="results-series"></select></label>
     </div>
     <div class="results-chart"></div>
     <table class="results-table"><thead><tr><th>run</th><th>module</th><th>name</th><th>value</th><th>count</th><th>mean</th><th>min</th><th>max</th></tr></thead><tbody></tbody></table>
@@ -83,7 +84,7 @@ function overModules(results, runs) {
     byRun.get(r.run)[modules.indexOf(r.module)] = r.value;
   }
   return {
-    x: modules.map((_, i) => i), xLabel: 'module', xNames: modules, bars: true,
+    x: modules.map((_, i) => i), xLabel: 'module', xNames: modules.map((name, i) => [i, name]), bars: true,
     series: [...byRun].map(([run, values]) => ({ label: runLabel(runs[run]), values })),
   };
 }
@@ -129,6 +130,23 @@ function againstVariable(measurements, x, series) {
   };
 }
 
+// The server's clusters of bars (as quibrix-results plot bar draws them):
+// each cluster's bars side by side at x positions of their own, a bar's
+// width apart, with one bar's width between clusters; the cluster's name
+// under its middle.
+function clusters(reply) {
+  const n = reply.series.length, x = [], xNames = [];
+  reply.categories.forEach((category, c) => {
+    for (let i = 0; i < n; i++) x.push(c * (n + 1) + i);
+    xNames.push([c * (n + 1) + (n - 1) / 2, category]);
+  });
+  const at = (values, i) => x.map((_, j) => (j % n === i ? values[Math.floor(j / n)] : null));
+  return {
+    x, xLabel: reply.x, xNames, bars: true, fromZero: true,
+    series: reply.series.map((s, i) => ({ label: s.label || 'sum over modules', values: at(s.means, i), errors: at(s.confidences, i) })),
+  };
+}
+
 // Vertical bars of each point's confidence interval, drawn over the chart.
 function confidenceBars(chart) {
   return (u) => {
@@ -166,16 +184,19 @@ function bins(result) {
   };
 }
 
+// The value axis: the confidence intervals within it; bars from zero, as
+// the results tool draws them (intervals reaching below zero are cut there).
 function errorRange(chart, low, high) {
+  const lowest = low;
   for (const s of chart.series) {
     s.values.forEach((v, j) => {
-      if (v === null || !s.errors[j]) return;
+      if (v === null || !s.errors?.[j]) return;
       low = Math.min(low, v - s.errors[j]);
       high = Math.max(high, v + s.errors[j]);
     });
   }
   const pad = (high - low) * 0.05 || 1;
-  return [low - pad, high + pad];
+  return [chart.fromZero ? Math.min(0, lowest) : low - pad, high + pad];
 }
 
 export class ResultsView {
@@ -304,10 +325,10 @@ export class ResultsView {
     const selected = this.reply ? this.reply.results.filter((r) => r.name === name && r.type !== 'vector') : [];
     const histogram = row?.bins ? row : selected.length === 1 && selected[0].bins ? selected[0] : null;
     const kinds = histogram ? [['bins', 'its bins']] : [['modules', 'over modules'], ['spread', 'spread over modules']];
-    if (!histogram && this.$('x').options.length) kinds.push(['variable', 'against a variable']);
+    if (!histogram && this.$('x').options.length) kinds.push(['variable', 'against a variable'], ['bars', 'bars against a variable']);
     fillSelect(this.$('kind'), kinds, row ? kinds[0][0] : undefined);
     const kind = this.$('kind').value;
-    this.$('axes').hidden = kind !== 'variable';
+    this.$('axes').hidden = kind !== 'variable' && kind !== 'bars';
     const place = this.clearChart();
     if (!selected.length && !histogram) return;
     const drawing = ++this.drawings;
@@ -323,6 +344,13 @@ export class ResultsView {
       if (!ok) return this.problem(data.error);
       chart = againstVariable(data.measurements, this.$('x').value, this.$('series').value);
       if (chart.problem) return this.problem(chart.problem);
+    } else if (kind === 'bars') {
+      const choice = this.choice();
+      if (choice.tooMany) return this.problem(TOO_MANY);
+      const { ok, data } = await this.ask('bars', choice, { name, x: this.$('x').value, series: this.$('series').value });
+      if (drawing !== this.drawings || this.followFolder(data)) return;
+      if (!ok) return this.problem(data.error);
+      chart = clusters(data);
     } else {
       chart = kind === 'bins' ? bins(histogram) : kind === 'spread' ? spread(selected) : overModules(selected, this.reply.runs);
     }
@@ -390,16 +418,17 @@ export class ResultsView {
   draw(uPlot, name, chart, place) {
     const bars = chart.bars ? uPlot.paths.bars({ size: [0.8, 60] }) : undefined;
     const withErrors = chart.series.some((s) => s.errors?.some((e) => e > 0));
+    const ticks = chart.xNames?.map(([at]) => at), names = new Map(chart.xNames ?? []);
     const options = {
       title: name, width: Math.max(320, place.clientWidth), height: 280,
       scales: {
-        x: { time: false, ...(chart.xNames ? { range: [-0.5, chart.x.length - 0.5] } : {}) },
+        x: { time: false, ...(chart.xNames ? { range: [chart.x[0] - 0.5, chart.x[chart.x.length - 1] + 0.5] } : {}) },
         // The bars of the confidence intervals within the chart.
-        ...(withErrors ? { y: { range: (u, low, high) => errorRange(chart, low, high) } } : {}),
+        ...(withErrors || chart.fromZero ? { y: { range: (u, low, high) => errorRange(chart, low, high) } } : {}),
       },
       hooks: withErrors ? { draw: [confidenceBars(chart)] } : {},
       axes: [
-        { label: chart.xLabel, ...(chart.xNames ? { splits: () => chart.x, values: (u, ticks) => ticks.map((t) => chart.xNames[t] ?? '') } : {}) },
+        { label: chart.xLabel, ...(chart.xNames ? { splits: () => ticks, values: (u, splits) => splits.map((t) => names.get(t) ?? '') } : {}) },
         { label: chart.yLabel ?? name },
       ],
       series: [{ label: chart.xLabel }, ...chart.series.map((s, i) => ({
