@@ -2,9 +2,11 @@
 #include "cmdenv/childprocess.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -14,50 +16,54 @@
 namespace omnetpp {
 namespace cmdenv {
 
-std::string ownProgramPath()
+namespace {
+// The child's side of startChild(): never returns into the caller's code.
+[[noreturn]] void runChild(const std::function<int()>& work, int output)
 {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        throw std::runtime_error("cannot find the running program to start its runs: " + error.message());
-    return path.string();
+    // The parent blocks the signals it waits for; the run must get them.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+    ::close(output);
+    // A program whose standard output is a file writes it in blocks, not
+    // line by line as to a terminal; the run's output and error lines then
+    // interleave in its file as they do for the same run started alone.
+    // The stream's buffer is empty: everything was flushed before fork.
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    int status = 1;
+    try {
+        status = work();
+    }
+    catch (const std::exception& e) {
+        std::fprintf(stderr, "<!> Error: %s\n", e.what());
+    }
+    catch (...) {
+        std::fprintf(stderr, "<!> Error: the run ended with an unknown exception\n");
+    }
+    std::exit(status);
 }
+}  // namespace
 
-pid_t startChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& outputPath)
+pid_t startChild(const std::function<int()>& work, const std::string& outputPath)
 {
     std::error_code ignored;  // a folder that cannot be made shows as the failed open below
     std::filesystem::create_directories(std::filesystem::path(outputPath).parent_path(), ignored);
     int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output < 0)
         throw std::runtime_error("cannot open " + outputPath + " for the run's output: " + std::strerror(errno));
-
-    // Everything the child needs is prepared before fork: after it, only
-    // async-signal-safe calls until exec.
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::string execFailure = "<!> Error: cannot start " + program + "\n";
-
+    // Text still in a buffer of the parent would otherwise be written twice,
+    // the second time into the run's file when the child exits.
+    std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid < 0) {
         int error = errno;
         ::close(output);
         throw std::runtime_error(std::string("cannot start a run's process: ") + std::strerror(error));
     }
-    if (pid == 0) {
-        // The parent blocks the signals it waits for; the run must get them.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::dup2(output, STDOUT_FILENO);
-        ::dup2(output, STDERR_FILENO);
-        ::execv(program.c_str(), argv.data());
-        ssize_t ignoredWrite = ::write(STDERR_FILENO, execFailure.data(), execFailure.size());
-        (void)ignoredWrite;
-        ::_exit(127);
-    }
+    if (pid == 0)
+        runChild(work, output);
     ::close(output);
     return pid;
 }

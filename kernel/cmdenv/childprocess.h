@@ -1,24 +1,24 @@
-// One run of our own program in a process of its own, started with fork and
-// exec (no shell: no argument is ever interpreted), its standard output and
-// error going to one file.
+// One run of a study in a process of its own, forked from the study's
+// process without exec: the child starts with everything the study loaded
+// before (configuration, network descriptions) and none of a fresh
+// program's start-up (loading and relocating the libraries, static set-up),
+// and whatever the run does, crash included, ends only that process.
 #ifndef OMNETPP_CMDENV_CHILDPROCESS_H
 #define OMNETPP_CMDENV_CHILDPROCESS_H
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
-#include <vector>
 
 namespace omnetpp {
 namespace cmdenv {
 
-// The path of the running program, to start it again.
-std::string ownProgramPath();
-
-// Starts `program` with `arguments` (argv[0] is added), standard output and
-// error written to `outputPath` (created or truncated, its folder made).
-// Throws std::runtime_error when the file cannot be opened or fork fails;
-// an exec that fails shows as exit status 127 with the reason in the file.
-pid_t startChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& outputPath);
+// Forks a process that calls `work` and exits with the status it returns
+// (1 for an exception), its standard output and error written to
+// `outputPath` (created or truncated, its folder made). The caller must be
+// single-threaded: the child has only the thread that forked. Throws
+// std::runtime_error when the file cannot be opened or fork fails.
+pid_t startChild(const std::function<int()>& work, const std::string& outputPath);
 
 // "exit status 1", "killed by signal 2 (Interrupt)".
 std::string describeWaitStatus(int status);

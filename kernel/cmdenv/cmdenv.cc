@@ -76,12 +76,26 @@ int Cmdenv::run(const envir::CommandLine& commandLine, const config::Configurati
     const std::string& configName = selection.configName;
     const std::vector<int>& runs = selection.runNumbers;
     if (commandLine.parallelRuns > 0)
-        return ParallelStudy(commandLine, configuration, configName, runs).run();
+        return ParallelStudy(commandLine, configuration, configName, runs,
+                             [&](int runNumber) { return runAlone(configuration, registry, configName, runNumber); })
+            .run();
     bool allOk = true;
     selectedRuns = runs.size();
     for (runPosition = 0; runPosition < runs.size(); ++runPosition)
         allOk = runOne(configuration, registry, configName, runs[runPosition]) && allOk;
     return allOk ? 0 : 1;
+}
+
+// A run of a parallel study, in the process forked for it: its output file
+// gets what the same run started alone with -r would print.
+int Cmdenv::runAlone(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
+                     int runNumber)
+{
+    startupReport.repeat();
+    outputIsRunFile = true;
+    runPosition = 0;
+    selectedRuns = 1;
+    return runOne(configuration, registry, configName, runNumber) ? 0 : 1;
 }
 
 bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
@@ -93,7 +107,7 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
         readOptions(run);
         envir::SimulationRun simulationRun(*this, registry, run);
         parsim::ParallelRun *parallel = simulationRun.parallelRun();
-        if (run.getBool("cmdenv-redirect-output").value_or(false)) {
+        if (!outputIsRunFile && run.getBool("cmdenv-redirect-output").value_or(false)) {
             std::string path = run.getString("cmdenv-output-file").value_or("");
             if (parallel)
                 path = envir::partitionFilePath(path, parallel->getProcId());

@@ -63,10 +63,15 @@ class Cmdenv : public envir::EnvirBase, public envir::UserInterface
     std::clock_t cpuStart = 0;
     size_t runPosition = 0;  // of the run among the selected ones
     size_t selectedRuns = 1;
+    // In a parallel study's process for one run, whose standard output is
+    // that run's output file already.
+    bool outputIsRunFile = false;
 
     void readOptions(const config::RunConfiguration& run);
     bool runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
                 int runNumber);
+    int runAlone(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
+                 int runNumber);
     // `parallel`: the synchronisation of a parallel run, else none.
     bool verifyFingerprint(const envir::Fingerprint *fingerprint);
     std::string runEvents(cSimulation& sim, double cpuTimeLimit, parsim::cNullMessageProtocol *parallel);

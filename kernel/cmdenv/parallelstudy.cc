@@ -59,8 +59,8 @@ bool hasResultExtension(const fs::path& file)
 }  // namespace
 
 ParallelStudy::ParallelStudy(const envir::CommandLine& line, const config::Configuration& configuration, const std::string& config,
-                             const std::vector<int>& runNumbers)
-    : commandLine(line), configName(config), program(ownProgramPath()), parallelRuns(line.parallelRuns)
+                             const std::vector<int>& runNumbers, RunAlone alone)
+    : commandLine(line), configName(config), runAlone(std::move(alone)), parallelRuns(line.parallelRuns)
 {
     for (int runNumber : runNumbers) {
         config::RunConfiguration activated = configuration.activate(configName, runNumber);
@@ -187,7 +187,7 @@ void ParallelStudy::noteFilesOfOtherRuns()
 void ParallelStudy::start(StudyRun& run)
 {
     try {
-        run.pid = startChild(program, commandLine.argumentsForOneRun(run.runNumber), run.outputFile);
+        run.pid = startChild([this, &run] { return runAlone(run.runNumber); }, run.outputFile);
         run.state = State::Running;
     }
     catch (const std::runtime_error& e) {

@@ -1,6 +1,8 @@
-// The runs of a study in parallel (-j): each run is our own program started
-// again for that one run, so that a run that fails or crashes cannot take
-// the others down; each writes its output to its cmdenv-output-file.
+// The runs of a study in parallel (-j): each run in a process of its own,
+// forked from this one (see childprocess.h), so that a run that fails or
+// crashes cannot take the others down, and a run's draws from the
+// process-wide generators do not depend on the runs before it; each writes
+// its output to its cmdenv-output-file.
 //
 // What a study leaves in its results folders:
 // - Before it starts, the old files of the selected runs (scalars, vectors,
@@ -17,6 +19,7 @@
 #define OMNETPP_CMDENV_PARALLELSTUDY_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -32,8 +35,12 @@ namespace cmdenv {
 class ParallelStudy
 {
   public:
+    // Runs `runNumber` in the process forked for it, its standard output
+    // being its output file; returns that process's exit status.
+    using RunAlone = std::function<int(int runNumber)>;
+
     ParallelStudy(const envir::CommandLine& commandLine, const config::Configuration& configuration, const std::string& configName,
-                  const std::vector<int>& runNumbers);
+                  const std::vector<int>& runNumbers, RunAlone runAlone);
     // Returns the exit status: 0 when every run ended well.
     int run();
 
@@ -61,7 +68,7 @@ class ParallelStudy
 
     const envir::CommandLine& commandLine;
     std::string configName;
-    std::string program;
+    RunAlone runAlone;
     int parallelRuns;
     std::vector<StudyRun> runs;
     FILE *out = stdout;

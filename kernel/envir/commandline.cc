@@ -123,27 +123,5 @@ const char *CommandLine::usage()
            "  --<option>=<value>  set a configuration option, ahead of every ini file\n";
 }
 
-std::vector<std::string> CommandLine::argumentsForOneRun(int runNumber) const
-{
-    std::vector<std::string> arguments{"-u", "Cmdenv", "-r", std::to_string(runNumber)};
-    if (!configName.empty())
-        arguments.insert(arguments.end(), {"-c", configName});
-    for (const std::string& file : iniFiles)
-        arguments.insert(arguments.end(), {"-f", file});
-    if (!nedPath.empty()) {
-        std::string joined;
-        for (const std::string& folder : nedPath)
-            joined += (joined.empty() ? "" : ";") + folder;
-        arguments.insert(arguments.end(), {"-n", joined});
-    }
-    if (silent)
-        arguments.push_back("-s");
-    for (const auto& [name, value] : overrides)
-        arguments.push_back("--" + name + "=" + value);
-    // The run's output file is its standard output already.
-    arguments.push_back("--cmdenv-redirect-output=false");
-    return arguments;
-}
-
 }  // namespace envir
 }  // namespace omnetpp

@@ -32,9 +32,6 @@ struct CommandLine
     // The folders of a ';'-separated path, as -n, NEDPATH and ned-path give them.
     static std::vector<std::string> splitPath(const std::string& path);
     static const char *usage();
-    // The arguments that run `runNumber` of this command line's configuration
-    // alone, in the command-line environment, writing to standard output.
-    std::vector<std::string> argumentsForOneRun(int runNumber) const;
 };
 
 }  // namespace envir

@@ -14,6 +14,7 @@
 #include "ned/nederror.h"
 #include "ned/nedtyperegistry.h"
 #include "envir/runselection.h"
+#include "envir/startupreport.h"
 #include "envir/userinterface.h"
 
 namespace omnetpp {
@@ -74,8 +75,9 @@ int evMain(int argc, char *argv[])
             iniFiles.push_back("omnetpp.ini");
         for (const std::string& file : iniFiles)
             configuration.loadFile(file);
+        envir::StartupReport startup;
         for (const std::string& warning : configuration.warnings())
-            std::fprintf(stderr, "<!> Warning: %s\n", warning.c_str());
+            startup.print(stderr, "<!> Warning: " + warning + "\n");
         for (const auto& entry : commandLine.overrides)
             configuration.setOverride(entry.first, entry.second);
         if (commandLine.listConfigs) {
@@ -103,13 +105,14 @@ int evMain(int argc, char *argv[])
             throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0},
                                       "-j runs studies in the command-line environment (Cmdenv), not in " + ui);
         if (!commandLine.silent)
-            std::printf("Setting up %s...\n\n", ui.c_str());
+            startup.print(stdout, "Setting up " + ui + "...\n\n");
         ned::NedTypeRegistry registry;
         for (const std::string& folder : nedFolders(commandLine, firstRun)) {
             int files = registry.loadFolder(folder);
             if (!commandLine.silent)
-                std::printf("Loading NED files from %s:  %d\n", folder.c_str(), files);
+                startup.print(stdout, "Loading NED files from " + folder + ":  " + std::to_string(files) + "\n");
         }
+        userInterface->setStartupReport(std::move(startup));
         return userInterface->run(commandLine, configuration, registry);
     }
     catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "envir/commandline.h"
+#include "envir/startupreport.h"
 
 namespace omnetpp {
 
@@ -27,6 +28,11 @@ class UserInterface
     virtual ~UserInterface() = default;
     // Runs the runs the command line selects; returns the exit status.
     virtual int run(const CommandLine& commandLine, const config::Configuration& configuration, const ned::NedTypeRegistry& registry) = 0;
+    // What evMain() printed before it called run().
+    void setStartupReport(StartupReport report) { startupReport = std::move(report); }
+
+  protected:
+    StartupReport startupReport;
 };
 
 using UserInterfaceFactory = std::unique_ptr<UserInterface> (*)();

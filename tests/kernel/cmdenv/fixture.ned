@@ -67,3 +67,34 @@ network HugeVector
     submodules:
         t[2000000000]: Ticker;
 }
+
+// Records its draws from the process-wide std::rand() and from the run's
+// first generator: what a run draws shows what state it started with.
+simple Drawer
+{
+    gates:
+        input in;
+        output out;
+}
+
+network Draws
+{
+    submodules:
+        d: Drawer;
+    connections allowunconnected:
+}
+
+// Raises `signal` at `at` (none when 0): a run that crashes.
+simple Crasher
+{
+    parameters:
+        double at @unit(s) = default(1s);
+        int signal;
+}
+
+network Crashing
+{
+    submodules:
+        t: Ticker;
+        c: Crasher;
+}

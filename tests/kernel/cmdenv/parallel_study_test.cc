@@ -1,12 +1,19 @@
-// Running into a results folder again, and interrupting a parallel study.
+// Running into a results folder again, interrupting a parallel study, and
+// the processes a study forks for its runs.
 //
 // Interrupting a parallel study: the run that had ended keeps complete
 // result files, the one that was stopped leaves none, and the exit status
 // says the study was interrupted. The study is interrupted both as a
 // terminal's Ctrl-C does it (the whole process group) and by a signal to the
 // study's process alone, which must then stop its runs itself.
+//
+// A run's process starts from the study's process as it was after loading
+// the configuration and network descriptions: what it writes and draws must
+// equal what the same run started alone writes and draws, and a run that
+// crashes or is killed fails alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,8 +23,10 @@
 #include <ostream>
 #include <sstream>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,6 +49,199 @@ bool waitFor(const fs::path& file)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// Starts the fixture program in the fixture's folder; its standard output
+// and error go to `output`, or stay the test's when it is empty.
+pid_t startFixture(const std::vector<std::string>& arguments, const fs::path& output = {})
+{
+    std::vector<char *> argv{const_cast<char *>(FIXTURE_PROGRAM)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!output.empty()) {
+            FILE *file = std::fopen(output.c_str(), "w");
+            if (!file)
+                ::_exit(126);
+            ::dup2(fileno(file), STDOUT_FILENO);
+            ::dup2(fileno(file), STDERR_FILENO);
+        }
+        ::chdir(FIXTURE_DIR);
+        ::execv(FIXTURE_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or -1 for a process that did not exit.
+int exitStatusOf(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+int runFixture(const std::vector<std::string>& arguments, const fs::path& output = {})
+{
+    return exitStatusOf(startFixture(arguments, output));
+}
+
+// A folder under the temporary folder, empty at first and removed at the end.
+struct TemporaryFolder
+{
+    fs::path path;
+    explicit TemporaryFolder(const std::string& name) : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TemporaryFolder() { fs::remove_all(path); }
+};
+
+// What differs between two processes running the same run: its id, the
+// process id and the date.
+std::string withoutRunIdentity(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (line.rfind("run ", 0) != 0 && line.rfind("attr datetime ", 0) != 0 && line.rfind("attr processid ", 0) != 0 &&
+            line.rfind("Assigned runID=", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
+std::string attributeOf(const std::string& resultText, const std::string& name)
+{
+    std::istringstream in(resultText);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("attr " + name + " ", 0) == 0)
+            return line.substr(name.size() + 6);
+    return "";
+}
+
+// Each run of the study -j 3 writes the output, scalars and vectors the
+// same run started alone (-r, without -j) writes. The study's results go to
+// the folder the runs alone wrote to before, as the folder is a run
+// attribute.
+TEST(StudyRunProcess, WritesWhatTheSameRunStartedAloneWrites)
+{
+    TemporaryFolder results("quibrix-study-alike"), alone("quibrix-study-alone");
+    fs::path folder = results.path / "results";
+    std::string resultDir = "--result-dir=" + folder.string();
+    for (int run = 0; run < 4; ++run)
+        ASSERT_EQ(runFixture({"-n", ".", "-c", "Study", "-r", std::to_string(run), resultDir}, alone.path / (std::to_string(run) + ".out")),
+                  0);
+    fs::rename(folder, alone.path / "results");
+    ASSERT_EQ(runFixture({"-n", ".", "-c", "Study", "-j", "3", resultDir}, results.path / "study.out"), 0);
+
+    const char *runNames[] = {"Study-n=1-#0", "Study-n=1-#1", "Study-n=3-#0", "Study-n=3-#1"};
+    for (int run = 0; run < 4; ++run) {
+        std::string name = runNames[run];
+        std::string output = readFile(folder / (name + ".out"));
+        EXPECT_NE(output.find("Preparing for running configuration Study, run #" + std::to_string(run)), std::string::npos) << output;
+        EXPECT_EQ(withoutRunIdentity(output), withoutRunIdentity(readFile(alone.path / (std::to_string(run) + ".out")))) << name;
+        for (const char *extension : {".sca", ".vec"}) {
+            std::string written = readFile(folder / (name + extension));
+            EXPECT_NE(written.find("attr runnumber " + std::to_string(run)), std::string::npos) << name << extension;
+            EXPECT_EQ(withoutRunIdentity(written), withoutRunIdentity(readFile(alone.path / "results" / (name + extension))))
+                << name << extension;
+        }
+    }
+}
+
+std::string scalarLines(const fs::path& file)
+{
+    std::istringstream in(readFile(file));
+    std::string line, scalars;
+    while (std::getline(in, line))
+        if (line.rfind("scalar ", 0) == 0)
+            scalars += line + "\n";
+    return scalars;
+}
+
+// The draws of each run of a study, from std::rand() (never seeded, one
+// sequence per process) and from the run's generator, are those of the run
+// started alone, and each run's process is its own. In one process for
+// all runs (no -j) the second run continues the first one's sequence, so
+// the comparison sees whatever a run's process would inherit.
+TEST(StudyRunProcess, DrawsWhatTheSameRunStartedAloneDraws)
+{
+    TemporaryFolder alone("quibrix-draws-alone"), study("quibrix-draws-study"), oneProcess("quibrix-draws-one");
+    for (int run = 0; run < 3; ++run)
+        ASSERT_EQ(runFixture({"-n", ".", "-c", "Draws", "-s", "-r", std::to_string(run), "--result-dir=" + alone.path.string()}), 0);
+    pid_t studyProcess = startFixture({"-n", ".", "-c", "Draws", "-s", "-j", "1", "--result-dir=" + study.path.string()});
+    ASSERT_EQ(exitStatusOf(studyProcess), 0);
+    ASSERT_EQ(runFixture({"-n", ".", "-c", "Draws", "-s", "--result-dir=" + oneProcess.path.string()}), 0);
+
+    std::vector<std::string> processes{std::to_string(studyProcess)};
+    for (int run = 0; run < 3; ++run) {
+        std::string name = "Draws-#" + std::to_string(run) + ".sca";
+        std::string draws = scalarLines(study.path / name);
+        EXPECT_NE(draws.find("scalar Draws.d drawn3 "), std::string::npos) << draws;
+        EXPECT_EQ(draws, scalarLines(alone.path / name)) << name;
+        std::string process = attributeOf(readFile(study.path / name), "processid");
+        EXPECT_EQ(std::count(processes.begin(), processes.end(), process), 0) << name << " ran in process " << process;
+        processes.push_back(process);
+    }
+    EXPECT_EQ(scalarLines(oneProcess.path / "Draws-#0.sca"), scalarLines(alone.path / "Draws-#0.sca"));
+    EXPECT_NE(scalarLines(oneProcess.path / "Draws-#1.sca"), scalarLines(alone.path / "Draws-#1.sca"));
+}
+
+// Runs that abort or take a segmentation fault fail, reported with the
+// signal, while the other run ends well and keeps its results.
+TEST(StudyRunProcess, ACrashFailsOnlyItsRun)
+{
+    TemporaryFolder results("quibrix-crash");
+    fs::path summary = results.path / "study.txt";
+    EXPECT_EQ(runFixture({"-n", ".", "-c", "CrashingStudy", "-j", "3", "--result-dir=" + results.path.string()}, summary), 1);
+    std::string text = readFile(summary);
+    EXPECT_NE(text.find("CrashingStudy: 1 of 3 runs done, 2 failed"), std::string::npos) << text;
+    for (const char *crashed : {"Run 1 ($signal=6, $repetition=0) failed, see ", "Run 2 ($signal=11, $repetition=0) failed, see "}) {
+        size_t line = text.find(crashed);
+        ASSERT_NE(line, std::string::npos) << text;
+        EXPECT_NE(text.find(": killed by signal ", line), std::string::npos) << text;
+    }
+    EXPECT_NE(readFile(results.path / "CrashingStudy-signal=0-#0.sca").find("scalar Crashing.t ticks 3"), std::string::npos);
+    for (const char *crashed : {"CrashingStudy-signal=6-#0", "CrashingStudy-signal=11-#0"}) {
+        EXPECT_FALSE(fs::exists(results.path / (std::string(crashed) + ".sca"))) << crashed;
+        EXPECT_TRUE(fs::exists(results.path / (std::string(crashed) + ".out"))) << crashed;
+    }
+}
+
+// A run's process killed from outside fails that run; the study goes on
+// with the others and says which run was killed.
+TEST(StudyRunProcess, AProcessKilledFromOutsideFailsOnlyItsRun)
+{
+    TemporaryFolder results("quibrix-killed");
+    fs::path summary = results.path / "study.txt";
+    pid_t study = startFixture({"-n", ".", "-c", "Killable", "-j", "2", "--result-dir=" + results.path.string()}, summary);
+    // The long run names its process in its run id, "Killable-0-<date>-<pid>".
+    fs::path longRun = results.path / "Killable-naps=1000-#0.out";
+    std::string output;
+    for (int i = 0; i < 500 && output.find("Running simulation") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        output = readFile(longRun);
+    }
+    size_t id = output.find("Assigned runID=");
+    ASSERT_NE(id, std::string::npos) << output;
+    std::string runId = output.substr(id, output.find('\n', id) - id);
+    pid_t runProcess = std::stoi(runId.substr(runId.rfind('-') + 1));
+    ASSERT_NE(runProcess, study);
+    ASSERT_EQ(::kill(runProcess, SIGKILL), 0);
+
+    EXPECT_EQ(exitStatusOf(study), 1);
+    std::string text = readFile(summary);
+    EXPECT_NE(text.find("Killable: 2 of 3 runs done, 1 failed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Run 0 ($naps=1000, $repetition=0) failed, see " + longRun.string() + ": killed by signal 9"), std::string::npos)
+        << text;
+    EXPECT_NE(readFile(results.path / "Killable-naps=1-#0.sca").find("scalar Sleepy.s naps 1\n"), std::string::npos);
+    EXPECT_NE(readFile(results.path / "Killable-naps=2-#0.sca").find("scalar Sleepy.s naps 2\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(results.path / "Killable-naps=1000-#0.vec"));
 }
 
 struct Interruption
@@ -107,21 +309,10 @@ TEST(RunningAgain, LeavesNoResultFileOfTheEarlierRun)
         fs::path results = fs::temp_directory_path() / ("quibrix-again-" + std::to_string(::getpid()));
         fs::remove_all(results);
         std::string resultDir = "--result-dir=" + results.string();
-        auto runFixture = [&](const char *extra) {
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                ::chdir(FIXTURE_DIR);
-                ::execl(FIXTURE_PROGRAM, FIXTURE_PROGRAM, "-n", ".", "-c", "Stepped", "-s", parallel, resultDir.c_str(), extra,
-                        static_cast<char *>(nullptr));
-                ::_exit(127);
-            }
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        };
-        ASSERT_EQ(runFixture("--cmdenv-express-mode=true"), 0);
+        auto runStepped = [&](const char *extra) { return runFixture({"-n", ".", "-c", "Stepped", "-s", parallel, resultDir, extra}); };
+        ASSERT_EQ(runStepped("--cmdenv-express-mode=true"), 0);
         ASSERT_TRUE(fs::exists(results / "Stepped-#0.vec"));
-        ASSERT_EQ(runFixture("--**.value.result-recording-modes=count"), 0);
+        ASSERT_EQ(runStepped("--**.value.result-recording-modes=count"), 0);
 
         EXPECT_FALSE(fs::exists(results / "Stepped-#0.vec")) << parallel;
         EXPECT_FALSE(fs::exists(results / "Stepped-#0.vci")) << parallel;
