@@ -74,12 +74,26 @@ void SimulationRun::buildNetwork(const std::string& logLevelOption)
         eventLog->simulationBegin();
     ConfigParameterSource parameters(run);
     ned::NetworkBuilder builder(registry, *sim, &parameters);
-    if (parallel)
+    if (parallel) {
         builder.setConnectionObserver(parallel->connectionObserver());
-    builder.build(network);
-    applyLogLevels(logLevelOption);
-    if (parallel)
-        parallel->networkBuilt(*sim);
+        builder.setModulePlacement(parallel->modulePlacement());
+    }
+    try {
+        builder.build(network);
+        applyLogLevels(logLevelOption);
+        if (parallel)
+            parallel->networkBuilt(*sim);
+    }
+    catch (const cRuntimeError&) {
+        throw;  // the environment tells the other processes
+    }
+    catch (...) {
+        // A process builds only its own modules' parameters, so it may
+        // meet an error the others do not.
+        if (parallel)
+            parallel->setUpFailed();
+        throw;
+    }
     results = std::make_unique<ResultRecorder>(run, parallel ? parallel->getProcId() : -1);
     results->attach(sim->getSystemModule(), *builder.getResources());
 

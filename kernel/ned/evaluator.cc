@@ -154,5 +154,37 @@ bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope 
     return v.boolValue();
 }
 
+namespace {
+template<typename Predicate>
+bool anyNode(const Expression& expr, Predicate matches)
+{
+    std::vector<const ExprNode *> stack{&expr.root()};
+    while (!stack.empty()) {
+        const ExprNode *node = stack.back();
+        stack.pop_back();
+        if (matches(*node))
+            return true;
+        for (const auto& operand : node->operands)
+            stack.push_back(operand.get());
+    }
+    return false;
+}
+}  // namespace
+
+bool drawsRandomNumbers(const Expression& expr)
+{
+    return anyNode(expr, [](const ExprNode& node) {
+        if (node.kind != ExprKind::Call)
+            return false;
+        const NedFunction *function = findFunction(node.name);
+        return function && function->draws;
+    });
+}
+
+bool readsSubmoduleParameters(const Expression& expr)
+{
+    return anyNode(expr, [](const ExprNode& node) { return node.kind == ExprKind::Member && node.name != "this"; });
+}
+
 }  // namespace ned
 }  // namespace omnetpp

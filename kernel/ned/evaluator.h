@@ -57,6 +57,12 @@ int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScop
 // For connection conditions
 bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops = nullptr, ExpressionMemo *memo = nullptr);
 
+// Whether evaluating `expr` draws random numbers (it calls a random distribution).
+bool drawsRandomNumbers(const Expression& expr);
+
+// Whether `expr` reads a parameter of a submodule (`a[i].x`).
+bool readsSubmoduleParameters(const Expression& expr);
+
 }  // namespace ned
 }  // namespace omnetpp
 

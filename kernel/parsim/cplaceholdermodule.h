@@ -1,8 +1,9 @@
-// What a process keeps of a module that another process of a parallel run
-// owns: its place in the tree (id, name,
-// index, parent), the class name of the real module, and its gates, at
-// whose end messages leave for the owning process. The real instance, with
-// its parameters and everything the model keeps in it, is gone.
+// What a process has of a module that another process of a parallel run
+// owns: its place in the tree (id, name, index, parent), the class name of
+// the real module, and its gates, at whose end messages leave for the
+// owning process. The builder makes it instead of the real module, so this
+// process never holds the module's state, nor its parameters unless
+// building reads them (see NetworkBuilder::needsParameters).
 #ifndef OMNETPP_PARSIM_CPLACEHOLDERMODULE_H
 #define OMNETPP_PARSIM_CPLACEHOLDERMODULE_H
 
@@ -13,18 +14,14 @@ namespace omnetpp {
 class cPlaceholderModule : public cSimpleModule
 {
   private:
-    const char *className = nullptr;  // the real module's; such names live as long as the program
-
-    cPlaceholderModule() = default;
+    const char *className;  // the real module's; such names live as long as the program
 
   protected:
     void handleMessage(cMessage *msg) override;
 
   public:
+    explicit cPlaceholderModule(const char *realClassName) : className(realClassName) {}
     const char *getClassName() const override { return className; }
-    // Puts a placeholder in the place of the parent's remote submodule at
-    // `position` (in creation order) and deletes the module.
-    static cPlaceholderModule *replace(cModule *parent, int position);
 };
 
 }  // namespace omnetpp

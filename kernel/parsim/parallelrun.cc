@@ -8,7 +8,6 @@
 #include "config/configerror.h"
 #include "omnetpp/csimulation.h"
 #include "config/runconfiguration.h"
-#include "parsim/cplaceholdermodule.h"
 #include "parsim/generatorstate.h"
 #include "parsim/initializationchain.h"
 #include "parsim/scalarfilemerge.h"
@@ -28,7 +27,8 @@ config::SourceLocation whereSet(const config::RunConfiguration& run, const char 
 }  // namespace
 
 ParallelRun::ParallelRun(const config::RunConfiguration& run, std::unique_ptr<cParsimCommunications> comm)
-    : communications(std::move(comm)), partitioning(run, communications->getNumPartitions()), protocol(*communications)
+    : communications(std::move(comm)), partitioning(run, communications->getNumPartitions(), communications->getProcId()),
+      protocol(*communications)
 {}
 
 std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunConfiguration& run)
@@ -57,19 +57,14 @@ std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunCon
 
 void ParallelRun::networkBuilt(cSimulation& sim)
 {
-    partitioning.networkBuilt(sim.getSystemModule(), getProcId());
-    std::vector<cModule *> stack{sim.getSystemModule()};
-    while (!stack.empty()) {
-        cModule *module = stack.back();
-        stack.pop_back();
-        for (int i = 0; i < module->getNumSubmodules(); ++i) {
-            if (module->getSubmoduleAt(i)->isRemote())
-                cPlaceholderModule::replace(module, i);
-            else
-                stack.push_back(module->getSubmoduleAt(i));
-        }
-    }
+    partitioning.networkBuilt(sim.getSystemModule());
     protocol.startRun(sim, partitioning);
+}
+
+void ParallelRun::setUpFailed()
+{
+    protocol.failedHere();
+    protocol.leaveRun();
 }
 
 void ParallelRun::initializeNetwork(cSimulation& sim)

@@ -46,9 +46,12 @@ class ParallelRun
     int getProcId() const { return communications->getProcId(); }
     int getNumPartitions() const { return communications->getNumPartitions(); }
     ned::ConnectionObserver *connectionObserver() { return &partitioning; }
-    // Marks the remote modules, puts placeholders in their place and starts
-    // the protocol; before initialisation.
+    ned::ModulePlacement *modulePlacement() { return &partitioning; }
+    // Checks the links between processes and starts the protocol; before initialisation.
     void networkBuilt(cSimulation& sim);
+    // Building failed here with an error the run's environment reports:
+    // the other processes, which may wait for this one, stop too.
+    void setUpFailed();
     // Initialises this process's modules, drawing what a run in one process
     // draws for them (see InitializationChain).
     void initializeNetwork(cSimulation& sim);

@@ -7,6 +7,7 @@
 #include "config/configerror.h"
 #include "ned/nederror.h"
 #include "config/runconfiguration.h"
+#include "parsim/cplaceholdermodule.h"
 
 namespace omnetpp {
 namespace parsim {
@@ -31,26 +32,34 @@ std::string crossingError(const cGate *from, const cGate *to, int fromPartition,
 }
 }  // namespace
 
-Partitioning::Partitioning(const config::RunConfiguration& runConfiguration, int partitions)
-    : run(runConfiguration), numPartitions(partitions), lookahead(partitions, std::vector<SimTime>(partitions, SimTime::fromRaw(-1)))
+Partitioning::Partitioning(const config::RunConfiguration& runConfiguration, int partitions, int process)
+    : run(runConfiguration), numPartitions(partitions), procId(process),
+      lookahead(partitions, std::vector<SimTime>(partitions, SimTime::fromRaw(-1)))
 {}
 
 int Partitioning::partitionOf(cModule *module)
 {
     int id = module->getId();
+    if (id < static_cast<int>(partitionById.size()) && partitionById[id] >= 0)
+        return partitionById[id];
+    return partitionOf(id, module->getFullPath());
+}
+
+int Partitioning::partitionOf(int id, const std::string& fullPath)
+{
     if (id >= static_cast<int>(partitionById.size()))
         partitionById.resize(id + 1, -1);
     int& partition = partitionById[id];
     if (partition >= 0)
         return partition;
-    std::optional<long long> configured = run.getObjectInt(module->getFullPath(), "partition-id");
+    std::optional<long long> configured = run.getObjectInt(fullPath, "partition-id");
     config::SourceLocation configuration{"configuration", 0};
     if (!configured)
-        throw config::ConfigError(configuration, "module " + module->getFullPath() +
+        throw config::ConfigError(configuration, "module " + fullPath +
                                                      " has no partition-id: in a parallel run every simple module needs one, "
                                                      "e.g. **.partition-id = 0");
     if (*configured < 0 || *configured >= numPartitions)
-        throw config::ConfigError(configuration, "partition-id " + std::to_string(*configured) + " of module " + module->getFullPath() +
+        throw config::ConfigError(configuration, "partition-id " + std::to_string(*configured) + " of module " + fullPath +
                                                      " is outside the run's " + std::to_string(numPartitions) + " processes (0.." +
                                                      std::to_string(numPartitions - 1) + ")");
     partition = static_cast<int>(*configured);
@@ -110,7 +119,14 @@ void Partitioning::checkPathsFrom(cModule *module)
     }
 }
 
-void Partitioning::networkBuilt(cModule *network, int procId)
+cModule *Partitioning::createPlaceholder(const char *className)
+{
+    auto *placeholder = new cPlaceholderModule(className);
+    placeholder->setRemote();
+    return placeholder;
+}
+
+void Partitioning::networkBuilt(cModule *network)
 {
     std::vector<cModule *> stack{network};
     while (!stack.empty()) {
@@ -121,10 +137,8 @@ void Partitioning::networkBuilt(cModule *network, int procId)
         if (!module->isSimple())
             continue;
         checkPathsFrom(module);
-        if (partitionOf(module) != procId) {
-            module->setRemote();
+        if (module->isRemote())
             module->setLogLevel(LOGLEVEL_OFF);
-        }
     }
     openEnded.clear();
 }

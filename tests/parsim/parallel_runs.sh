@@ -184,6 +184,13 @@ case "$case_name" in
     expect_failure 2 "$root/tests/parsim" "$fixture" -n ".;$models" -c CompoundDrawing --result-dir="$work/results"
     grep -q 'CompoundDrawing.g: drew random numbers in initialize(): in a parallel run every process initialises the compound modules' "$work/err" ||
       { cat "$work/err"; fail "expected the error of the drawing compound module"; } ;;
+  build_error_in_one_process)
+    # Only process 1 builds t[1]'s parameters (process 0 has a placeholder
+    # without them), and fails at it: process 0 must not wait for it.
+    expect_failure 2 "$root/tests/kernel/cmdenv" "$fixture" -n . --parallel-simulation=true --**.t[1].partition-id=1 \
+      --**.partition-id=0 "--**.t[1].count=nosuch" --result-dir="$work/results" --cmdenv-redirect-output=true
+    [ "$(grep -c 'nosuch' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the error of t[1]'s parameter once"; }
+    grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error" ;;
   *) fail "no such case $case_name" ;;
 esac
 echo "ok: $case_name"

@@ -1,38 +1,44 @@
-// Placeholders of remote modules: once a remote module gives way to one,
-// the rest of the network sees the same module (id, path, class, gates and
-// the channels on them) and sends to it as before, while the real instance
-// and its state are gone.
+// Placeholders of other processes' modules, made by the builder: the rest of
+// the network sees the module a run in one process has (id, path, class,
+// gates and the channels on them) and sends to it as before, while this
+// process never holds the real instance, its state or its parameters;
+// parameter values that draw random numbers are still drawn, so that the
+// draws of this process's own modules stay those of a run in one process.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "config/configuration.h"
+#include "config/runconfiguration.h"
+#include "envir/configparametersource.h"
+#include "ned/builder/networkbuilder.h"
+#include "ned/nedtyperegistry.h"
 #include "omnetpp.h"
 #include "omnetpp/cparsimpartition.h"
-#include "parsim/cplaceholdermodule.h"
-#include "testing/testnetwork.h"
+#include "parsim/partitioning.h"
+#include "testing/testenvir.h"
 
 using namespace omnetpp;
-using omnetpp::testing::TestNetwork;
 
-namespace {
-
-// A module with state worth freeing; counts its living instances.
-class Store : public cSimpleModule
+// A module with state worth not holding; counts its living instances.
+class PlaceholderTestStore : public cSimpleModule
 {
   public:
     static int alive;
     std::vector<int> state = std::vector<int>(4096, 7);
-    Store() { ++alive; }
-    ~Store() override { --alive; }
+    PlaceholderTestStore() { ++alive; }
+    ~PlaceholderTestStore() override { --alive; }
 
   protected:
     void handleMessage(cMessage *msg) override { delete msg; }
 };
-int Store::alive = 0;
+int PlaceholderTestStore::alive = 0;
+Define_Module(PlaceholderTestStore);
 
 // Sends one message on "out" at 1 s, from an event of the run.
-class Sender : public cSimpleModule
+class PlaceholderTestSender : public cSimpleModule
 {
   protected:
     void initialize() override { scheduleAt(SimTime(1), new cMessage("tick")); }
@@ -42,6 +48,45 @@ class Sender : public cSimpleModule
         send(new cMessage("data"), "out");
     }
 };
+Define_Module(PlaceholderTestSender);
+
+namespace {
+
+const char *NETWORK = R"(
+simple Store {
+    parameters:
+        @class(PlaceholderTestStore);
+        int size = default(4096);
+    gates:
+        input in;
+        output out;
+}
+simple Sender {
+    parameters:
+        @class(PlaceholderTestSender);
+    gates:
+        input in;
+        output out;
+}
+module Box {
+    gates:
+        input in;
+        output out;
+    submodules:
+        store[2]: Store;
+    connections allowunconnected:
+        in --> store[1].in;
+        store[1].out --> { delay = 2ms; } --> out;
+}
+network Net {
+    submodules:
+        sender: Sender;
+        box: Box;
+    connections:
+        sender.out --> { delay = 1ms; } --> box.in;
+        box.out --> sender.in;
+}
+)";
 
 struct Outbox : cParsimPartition
 {
@@ -49,81 +94,115 @@ struct Outbox : cParsimPartition
     void processOutgoingMessage(cMessage *msg) override { messages.emplace_back(msg); }
 };
 
-struct PlaceholderFixture : ::testing::Test
+// The network built by process 0 of two (store[1] in process 1), or, when
+// not parallel, as one process builds it.
+class BuiltNetwork
 {
-    TestNetwork net;
-    Outbox outbox;
-    Sender *sender;
-    cModule *box;
-    Store *local, *remote;
-    void SetUp() override
+  private:
+    omnetpp::testing::TestEnvir environment;
+    ned::NedTypeRegistry registry;
+    config::Configuration configuration;
+    std::unique_ptr<config::RunConfiguration> run;
+    std::unique_ptr<parsim::Partitioning> partitioning;
+    std::unique_ptr<cSimulation> sim;
+
+  public:
+    BuiltNetwork(bool parallel, const std::string& extraIni = "")
     {
-        sender = net.add<Sender>("sender");
-        box = net.add<cModule>("box");
-        local = net.add<Store>("store", box, 0, 2);
-        remote = net.add<Store>("store", box, 1, 2);
-        sender->addGate("out", cGate::OUTPUT);
-        sender->addGate("in", cGate::INPUT);
-        box->addGate("in", cGate::INPUT);
-        box->addGate("out", cGate::OUTPUT);
-        for (Store *store : {local, remote}) {
-            store->addGate("in", cGate::INPUT);
-            store->addGate("out", cGate::OUTPUT);
+        registry.loadText(NETWORK, "test.ned");
+        configuration.loadText("[General]\nnetwork = Net\n**.box.store[1].partition-id = 1\n**.partition-id = 0\n" + extraIni, "test.ini");
+        run = std::make_unique<config::RunConfiguration>(configuration.activate("General", 0));
+        sim = std::make_unique<cSimulation>(&environment);
+        cSimulation::setActiveSimulation(sim.get());
+        sim->setupRNGs(1, 0);
+        envir::ConfigParameterSource parameters(*run);
+        ned::NetworkBuilder builder(registry, *sim, &parameters);
+        if (parallel) {
+            partitioning = std::make_unique<parsim::Partitioning>(*run, 2, 0);
+            builder.setConnectionObserver(partitioning.get());
+            builder.setModulePlacement(partitioning.get());
         }
-        // sender.out --1ms--> box.in --> store[1].in; store[1].out --2ms--> box.out --> sender.in
-        net.connect(sender->gate("out"), box->gate("in"), SimTime(1, SIMTIME_MS));
-        net.connect(box->gate("in"), remote->gate("in"));
-        net.connect(remote->gate("out"), box->gate("out"), SimTime(2, SIMTIME_MS));
-        net.connect(box->gate("out"), sender->gate("in"));
-        net.simulation().setParsimPartition(&outbox);
-        remote->setRemote();
+        builder.build("Net");
+        sim->keepUntilNetworkDeleted(builder.getResources());
     }
+    ~BuiltNetwork()
+    {
+        cSimulation::setActiveSimulation(sim.get());
+        sim->deleteNetwork();
+        sim.reset();
+        cSimulation::setActiveSimulation(nullptr);
+    }
+    cSimulation& simulation() { return *sim; }
+    cModule *module(const char *path) { return sim->getModuleByPath(path); }
 };
 
-TEST_F(PlaceholderFixture, TheNetworkSeesTheSameModuleWithoutItsState)
+TEST(Placeholder, IsBuiltInsteadOfAnotherProcesssModule)
 {
-    net.initialize();
-    int id = remote->getId();
-    cGate *in = remote->gate("in");
-    cGate *out = remote->gate("out");
-    const char *className = remote->getClassName();
-    cModule *placeholder = cPlaceholderModule::replace(box, 1);
+    std::string sequentialClass;
+    int sequentialId;
+    {
+        BuiltNetwork sequential(false);
+        sequentialId = sequential.module("Net.box.store[1]")->getId();
+        sequentialClass = sequential.module("Net.box.store[1]")->getClassName();
+    }
+    PlaceholderTestStore::alive = 0;
+    BuiltNetwork net(true);
+    cModule *placeholder = net.module("Net.box.store[1]");
+    cModule *sender = net.module("Net.sender");
 
-    EXPECT_EQ(Store::alive, 1);
-    EXPECT_EQ(net.simulation().getModule(id), placeholder);
-    EXPECT_EQ(placeholder->getId(), id);
-    EXPECT_EQ(placeholder->getFullPath(), "Net.box.store[1]");
+    EXPECT_EQ(PlaceholderTestStore::alive, 1) << "only this process's store is held";
+    EXPECT_EQ(placeholder->getId(), sequentialId);
     EXPECT_EQ(placeholder->getVectorSize(), 2);
-    EXPECT_STREQ(placeholder->getClassName(), className);
+    EXPECT_EQ(placeholder->getClassName(), sequentialClass);
+    EXPECT_EQ(dynamic_cast<PlaceholderTestStore *>(placeholder), nullptr);
     EXPECT_TRUE(placeholder->isSimple());
     EXPECT_TRUE(placeholder->isRemote());
-    EXPECT_EQ(box->getSubmodule("store", 1), placeholder);
-    EXPECT_EQ(box->getSubmoduleAt(1), placeholder);
-    EXPECT_EQ(box->getSubmodule("store", 0), local);
+    EXPECT_EQ(placeholder->getNumParams(), 0);
+    EXPECT_FALSE(placeholder->hasPar("size"));
+    EXPECT_EQ(net.module("Net.box.store[0]")->par("size").intValue(), 4096);
 
-    EXPECT_EQ(placeholder->gate("in"), in);
-    EXPECT_EQ(in->getOwnerModule(), placeholder);
+    cGate *in = placeholder->gate("in");
+    cGate *out = placeholder->gate("out");
     EXPECT_EQ(sender->gate("out")->getPathEndGate(), in);
-    EXPECT_EQ(out->getOwnerModule(), placeholder);
     ASSERT_NE(out->getChannel(), nullptr);
-    EXPECT_EQ(out->getChannel()->getParentModule(), box);
     EXPECT_EQ(static_cast<SimTime>(out->getChannel()->par("delay")), SimTime(2, SIMTIME_MS));
     EXPECT_EQ(sender->gate("in")->getPathStartGate(), out);
 }
 
-TEST_F(PlaceholderFixture, MessagesToThePlaceholderLeaveForItsProcess)
+// Values that draw are drawn for the placeholder too, from its stream, so
+// that this process's store draws what it draws in a run in one process.
+TEST(Placeholder, DrawsWhatItsModuleDrawsWhileBuilt)
 {
-    net.initialize();
-    int id = remote->getId();
-    int gateId = remote->gate("in")->getId();
-    cPlaceholderModule::replace(box, 1);
-    net.run();
+    const std::string drawing = "**.store[*].size = intuniform(1, 1000000)\n";
+    long long sequentialSize;
+    unsigned long sequentialDraws;
+    {
+        BuiltNetwork sequential(false, drawing);
+        sequentialSize = sequential.module("Net.box.store[0]")->par("size").intValue();
+        sequentialDraws = sequential.simulation().getRNG(0)->getNumbersDrawn();
+    }
+    BuiltNetwork net(true, drawing);
+    // the stream has moved on as far as in a run in one process, for whatever draws next
+    EXPECT_EQ(net.module("Net.box.store[0]")->par("size").intValue(), sequentialSize);
+    EXPECT_EQ(net.simulation().getRNG(0)->getNumbersDrawn(), sequentialDraws);
+    EXPECT_TRUE(net.module("Net.box.store[1]")->isRemote());
+}
+
+TEST(Placeholder, MessagesToItLeaveForItsProcess)
+{
+    BuiltNetwork net(true);
+    Outbox outbox;
+    net.simulation().setParsimPartition(&outbox);
+    cModule *placeholder = net.module("Net.box.store[1]");
+    cModule *sender = net.module("Net.sender");
+    net.simulation().callInitialize();
+    net.simulation().run();
 
     ASSERT_EQ(outbox.messages.size(), 1u);
     const cMessage& sent = *outbox.messages[0];
     EXPECT_STREQ(sent.getName(), "data");
-    EXPECT_EQ(sent.getArrivalModuleId(), id);
-    EXPECT_EQ(sent.getArrivalGateId(), gateId);
+    EXPECT_EQ(sent.getArrivalModuleId(), placeholder->getId());
+    EXPECT_EQ(sent.getArrivalGateId(), placeholder->gate("in")->getId());
     EXPECT_EQ(sent.getArrivalTime(), SimTime(1) + SimTime(1, SIMTIME_MS));
     EXPECT_EQ(sent.getSenderModuleId(), sender->getId());
 }

@@ -29,7 +29,6 @@ class cComponent : public cSoftOwner
     friend class cSimulation;
     friend class cModule;
     friend class cPar;
-    friend class cPlaceholderModule;
 
   private:
     // Ordered to leave no padding: networks have millions of components.

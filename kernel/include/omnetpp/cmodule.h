@@ -19,7 +19,6 @@ class cModule : public cComponent
 {
     friend class cGate;
     friend class cSimulation;
-    friend class cPlaceholderModule;
 
   private:
     // Ordered to leave no padding: networks have millions of modules.

@@ -47,7 +47,6 @@ class cInitializer
 
 class cSimulation
 {
-    friend class cPlaceholderModule;
 
   public:
     enum State { SIM_NONETWORK, SIM_NETWORKBUILT, SIM_INITIALIZED, SIM_RUNNING, SIM_TERMINATED, SIM_FINISHCALLED, SIM_ERROR };

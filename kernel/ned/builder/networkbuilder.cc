@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 #include <typeinfo>
 
@@ -72,11 +73,9 @@ cModule *NetworkBuilder::build(const std::string& networkName)
     return network;
 }
 
-cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize)
+cModule *NetworkBuilder::instantiate(const NedType& type, const SourceLoc& where)
 {
-    const SourceLoc& where = decl ? decl->loc : type.decl->loc;
-    std::string name = decl ? decl->name : type.name;
-    cModule *module = located(where, [&]() -> cModule * {
+    return located(where, [&]() -> cModule * {
         if (type.kind == TypeKind::Channel)
             throw NedError(where, "'" + type.qualifiedName + "' is a channel type, not a module type");
         if (type.cppClassName.empty())
@@ -94,6 +93,88 @@ cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *
         }
         return created;
     });
+}
+
+// One real module of the type tells its class name (and that the class is a
+// simple module class, as it would in its own process).
+const NetworkBuilder::PlaceholderKind& NetworkBuilder::placeholderKindOf(const NedType& type, const SourceLoc& where)
+{
+    auto [kind, added] = placeholderKinds.try_emplace(&type);
+    if (added) {
+        std::unique_ptr<cModule> real(instantiate(type, where));
+        kind->second.className = real->getClassName();
+        for (const GateDecl& gate : type.gates)
+            kind->second.needsParameters = kind->second.needsParameters || (gate.size && !gate.size->isLiteral());
+    }
+    return kind->second;
+}
+
+namespace {
+bool anyReadsSubmoduleParameters(const std::vector<ParamDecl>& params)
+{
+    return std::any_of(params.begin(), params.end(), [](const ParamDecl& p) { return p.value && readsSubmoduleParameters(*p.value); });
+}
+
+bool connectionsReadSubmoduleParameters(const std::vector<ConnectionItem>& items)
+{
+    auto reads = [](const ExpressionPtr& expr) { return expr && readsSubmoduleParameters(*expr); };
+    for (const ConnectionItem& item : items) {
+        for (const ConnectionClause& clause : item.clauses)
+            if (reads(clause.from) || reads(clause.to) || reads(clause.condition))
+                return true;
+        for (const GateRef *end : {&item.from, &item.to})
+            if (reads(end->moduleIndex) || reads(end->gateIndex))
+                return true;
+        if ((item.channel && anyReadsSubmoduleParameters(item.channel->params)) || connectionsReadSubmoduleParameters(item.items))
+            return true;
+    }
+    return false;
+}
+
+bool typeReadsSubmoduleParameters(const NedType& type)
+{
+    if (anyReadsSubmoduleParameters(type.params) || connectionsReadSubmoduleParameters(type.connections))
+        return true;
+    for (const SubmoduleDecl& sub : type.submodules) {
+        if (anyReadsSubmoduleParameters(sub.params) || (sub.vectorSize && readsSubmoduleParameters(*sub.vectorSize)) ||
+            (sub.condition && readsSubmoduleParameters(*sub.condition)))
+            return true;
+        for (const GateDecl& gate : sub.gates)
+            if (gate.size && readsSubmoduleParameters(*gate.size))
+                return true;
+    }
+    return false;
+}
+}  // namespace
+
+// A placeholder goes without parameters unless building reads them: values
+// that draw random numbers (drawn in every process, so that the draws of a
+// run in one process stay in step), gate sizes computed from them, or a
+// compound module that reads its submodules' parameters.
+bool NetworkBuilder::needsParameters(const NedType& type, const SubmoduleDecl *decl, cModule *parent, const std::string& fullPath,
+                                     cModule *placeholder)
+{
+    if (placeholderKinds.at(&type).needsParameters)
+        return true;
+    if (decl && std::any_of(decl->gates.begin(), decl->gates.end(), [](const GateDecl& g) { return g.size && !g.size->isLiteral(); }))
+        return true;
+    if (const NedType *parentType = parent ? resources->nedTypeOf(parent) : nullptr) {
+        auto [reads, added] = readsSubmodules.try_emplace(parentType);
+        if (added)
+            reads->second = typeReadsSubmoduleParameters(*parentType);
+        if (reads->second)
+            return true;
+    }
+    return parameters.wouldDraw(placeholder, type, decl, parent, fullPath);
+}
+
+cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize)
+{
+    const SourceLoc& where = decl ? decl->loc : type.decl->loc;
+    std::string name = decl ? decl->name : type.name;
+    std::string fullPath = fullPathOf(parent, name, index);
+    bool elsewhere = placement && type.kind == TypeKind::Simple && placement->isElsewhere(sim.getLastComponentId() + 1, fullPath);
+    cModule *module = elsewhere ? placement->createPlaceholder(placeholderKindOf(type, where).className) : instantiate(type, where);
     module->setName(name.c_str());
     if (index >= 0)
         module->setIndex(index, vectorSize);
@@ -102,13 +183,12 @@ cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *
     else
         sim.setSystemModule(module);
     sim.registerComponent(module);
-    module->setComponentType(resources->componentTypeOf(type, opp_typename(typeid(*module))));
+    module->setComponentType(resources->componentTypeOf(type, module->getClassName()));
     std::string display = decl ? displayStringOf(decl->properties) : std::string();
     if (display.empty())
         display = displayStringOf(type.properties);
     if (!display.empty())
         module->setDisplayString(display.c_str());
-    std::string fullPath = fullPathOf(module);
     located(where, [&] {
         sim.moduleCreated(module);
         if (source) {
@@ -118,22 +198,24 @@ cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *
                 module->setRNGMap(resources->keepRNGMap(std::move(mapping)), size);
         }
     });
-    parameters.setUp(module, type, decl, module->getParentModule(), fullPath);
-    parameters.resolveAll();
+    if (!elsewhere || needsParameters(type, decl, parent, fullPath, module)) {
+        parameters.setUp(module, type, decl, module->getParentModule(), fullPath);
+        parameters.resolveAll();
+    }
     createGates(module, type, decl);
     return module;
 }
 
-std::string NetworkBuilder::fullPathOf(const cModule *module)
+std::string NetworkBuilder::fullPathOf(const cModule *parent, const std::string& name, int index)
 {
-    const cModule *parent = module->getParentModule();
+    std::string fullName = index >= 0 ? name + "[" + std::to_string(index) + "]" : name;
     if (!parent)
-        return module->getFullPath();
+        return fullName;
     if (parent != pathOwner) {
         ownerPath = parent->getFullPath();
         pathOwner = parent;
     }
-    return ownerPath + "." + module->getFullName();
+    return ownerPath + "." + fullName;
 }
 
 void NetworkBuilder::createGates(cModule *module, const NedType& type, const SubmoduleDecl *decl)

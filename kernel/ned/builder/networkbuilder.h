@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "ned/evaluator.h"
 #include "ned/nedtyperegistry.h"
@@ -18,6 +19,7 @@
 #include "ned/builder/parametersetter.h"
 #include "ned/builder/parametersource.h"
 #include "ned/builder/connectionobserver.h"
+#include "ned/builder/moduleplacement.h"
 
 namespace omnetpp {
 
@@ -41,6 +43,17 @@ class NetworkBuilder
     std::shared_ptr<NetworkResources> resources;
     ParameterSetter parameters;
     ConnectionObserver *connectionObserver = nullptr;
+    ModulePlacement *placement = nullptr;
+    // Per simple module type: the class name of its real modules, and
+    // whether its placeholders need the parameters (see needsParameters)
+    struct PlaceholderKind
+    {
+        const char *className = nullptr;
+        bool needsParameters = false;
+    };
+    std::unordered_map<const NedType *, PlaceholderKind> placeholderKinds;
+    // Per compound type: whether it reads its submodules' parameters
+    std::unordered_map<const NedType *, bool> readsSubmodules;
     // The full path of the compound module whose submodules are being
     // created: siblings are created one after another, so it is built once.
     const cModule *pathOwner = nullptr;
@@ -50,8 +63,12 @@ class NetworkBuilder
     ExpressionMemo connectionMemo;
 
     cModule *createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize);
+    cModule *instantiate(const NedType& type, const SourceLoc& where);
+    const PlaceholderKind& placeholderKindOf(const NedType& type, const SourceLoc& where);
+    bool needsParameters(const NedType& type, const SubmoduleDecl *decl, cModule *parent, const std::string& fullPath,
+                         cModule *placeholder);
     void createGates(cModule *module, const NedType& type, const SubmoduleDecl *decl);
-    std::string fullPathOf(const cModule *module);
+    std::string fullPathOf(const cModule *parent, const std::string& name, int index);
     void createSubmodules(cModule *module, const NedType& type);
     void buildInside(cModule *module, const NedType& type);
     void connectAll(cModule *module, const NedType& type, const std::vector<ConnectionItem>& items, const LoopScope *loops);
@@ -65,6 +82,7 @@ class NetworkBuilder
     NetworkBuilder(const NedTypeRegistry& typeRegistry, cSimulation& simulation, const ParameterSource *parameterSource);
 
     void setConnectionObserver(ConnectionObserver *observer) { connectionObserver = observer; }
+    void setModulePlacement(ModulePlacement *modulePlacement) { placement = modulePlacement; }
     // Builds the network (qualified name, or a unique simple name) into the
     // simulation and makes it the simulation's network.
     cModule *build(const std::string& networkName);

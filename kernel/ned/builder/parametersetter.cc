@@ -96,6 +96,59 @@ ExpressionPtr ParameterSetter::configExpression(const ParameterAssignment& assig
     return expr;
 }
 
+// Where the value of parameter i comes from: the type when it fixes it, the
+// body (unless a default), the configuration, else a default.
+ParameterSetter::Pending ParameterSetter::choose(cComponent *component, const NedType& type, size_t i, const SubmoduleDecl *body,
+                                                 cModule *bodyContext, const std::string& fullPath, const LoopScope *loops)
+{
+    // A channel's own expressions see the parameters of the module that holds it.
+    cModule *module = component->isModule() ? static_cast<cModule *>(component) : bodyContext;
+    const ParamDecl& decl = type.params[i];
+    const ParamDecl *inBody = bodyAssignment(body, decl.name);
+    bool fixedByType = decl.value && !decl.isDefault;
+    if (inBody && inBody->value && fixedByType)
+        throw NedError(inBody->loc, component, "parameter " + decl.name + " already has a value in its type, it cannot be assigned here");
+
+    Pending p{nullptr, &decl, module, component, &decl.loc, nullptr};
+    ExpressionPtr defaultValue = decl.value;
+    cModule *defaultContext = module;
+    const SourceLoc *defaultWhere = &decl.loc;
+    if (inBody && inBody->value) {
+        if (!inBody->isDefault) {
+            p = Pending{inBody->value, &decl, bodyContext, component, &inBody->loc, loops};
+        } else {
+            defaultValue = inBody->value;
+            defaultContext = bodyContext;
+            defaultWhere = &inBody->loc;
+        }
+    } else if (fixedByType) {
+        p.expr = decl.value;
+    }
+    if (!p.expr && source) {
+        if (auto assignment = source->findParameter(fullPath, decl.name)) {
+            if (assignment->kind == ParameterAssignment::Kind::Ask)
+                throw NedError(assignment->where, component,
+                               "parameter " + decl.name + " is set to 'ask', but a batch run cannot ask for values");
+            if (assignment->kind == ParameterAssignment::Kind::Value) {
+                p.expr = configExpression(*assignment);
+                p.where = &assignment->where;
+            } else if (!defaultValue) {
+                throw NedError(assignment->where, component,
+                               "parameter " + decl.name + " is set to 'default', but it has no default value");
+            }
+        }
+    }
+    if (!p.expr && defaultValue) {
+        p.expr = defaultValue;
+        p.context = defaultContext;
+        p.where = defaultWhere;
+        p.loops = defaultContext == bodyContext ? loops : nullptr;
+    }
+    if (!p.expr)
+        throw NedError(decl.loc, component, "no value for parameter " + decl.name);
+    return p;
+}
+
 void ParameterSetter::setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext,
                             const std::string& fullPath, const LoopScope *loops)
 {
@@ -103,62 +156,30 @@ void ParameterSetter::setUp(cComponent *component, const NedType& type, const Su
     component->allocateParams(static_cast<int>(decls.size()));
     pendingOwner = component;
     pending.assign(decls.size(), Pending{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
-    // A channel's own expressions see the parameters of the module that holds it.
-    cModule *module = component->isModule() ? static_cast<cModule *>(component) : bodyContext;
     for (size_t i = 0; i < decls.size(); ++i) {
-        const ParamDecl& decl = type.params[i];
         cPar& par = component->par(static_cast<int>(i));
         par.init(&decls[i], component);
-
-        const ParamDecl *inBody = bodyAssignment(body, decl.name);
-        bool fixedByType = decl.value && !decl.isDefault;
-        if (inBody && inBody->value && fixedByType)
-            throw NedError(inBody->loc, component,
-                           "parameter " + decl.name + " already has a value in its type, it cannot be assigned here");
-
-        Pending p{nullptr, &decl, module, component, &decl.loc, nullptr};
-        ExpressionPtr defaultValue = decl.value;
-        cModule *defaultContext = module;
-        const SourceLoc *defaultWhere = &decl.loc;
-        if (inBody && inBody->value) {
-            if (!inBody->isDefault) {
-                p = Pending{inBody->value, &decl, bodyContext, component, &inBody->loc, loops};
-            } else {
-                defaultValue = inBody->value;
-                defaultContext = bodyContext;
-                defaultWhere = &inBody->loc;
-            }
-        } else if (fixedByType) {
-            p.expr = decl.value;
-        }
-        if (!p.expr && source) {
-            if (auto assignment = source->findParameter(fullPath, decl.name)) {
-                if (assignment->kind == ParameterAssignment::Kind::Ask)
-                    throw NedError(assignment->where, component,
-                                   "parameter " + decl.name + " is set to 'ask', but a batch run cannot ask for values");
-                if (assignment->kind == ParameterAssignment::Kind::Value) {
-                    p.expr = configExpression(*assignment);
-                    p.where = &assignment->where;
-                } else if (!defaultValue) {
-                    throw NedError(assignment->where, component,
-                                   "parameter " + decl.name + " is set to 'default', but it has no default value");
-                }
-            }
-        }
-        if (!p.expr && defaultValue) {
-            p.expr = defaultValue;
-            p.context = defaultContext;
-            p.where = defaultWhere;
-            p.loops = defaultContext == bodyContext ? loops : nullptr;
-        }
-        if (!p.expr)
-            throw NedError(decl.loc, component, "no value for parameter " + decl.name);
-        if (decl.isVolatile) {
-            par.setEvaluator(resources.keep(std::make_unique<VolatileEvaluator>(p.expr, &decl, p.context, p.self, *p.where, p.loops)));
+        Pending p = choose(component, type, i, body, bodyContext, fullPath, loops);
+        if (p.decl->isVolatile) {
+            par.setEvaluator(resources.keep(std::make_unique<VolatileEvaluator>(p.expr, p.decl, p.context, p.self, *p.where, p.loops)));
             continue;
         }
         pending[i] = p;
     }
+}
+
+bool ParameterSetter::wouldDraw(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext,
+                                const std::string& fullPath)
+{
+    for (size_t i = 0; i < type.params.size(); ++i) {
+        ExpressionPtr expr = choose(component, type, i, body, bodyContext, fullPath, nullptr).expr;
+        auto known = drawing.find(expr.get());
+        if (known == drawing.end())
+            known = drawing.emplace(expr.get(), drawsRandomNumbers(*expr)).first;
+        if (known->second)
+            return true;
+    }
+    return false;
 }
 
 void ParameterSetter::assign(cPar& par, const Pending& p)

@@ -53,7 +53,12 @@ class ParameterSetter : public ParameterResolver
     // Literal values converted to the declaration they were assigned to
     std::map<std::pair<const Expression *, const ParamDecl *>, Value> literalValues;
 
+    // Whether each expression met by wouldDraw() draws random numbers
+    std::unordered_map<const Expression *, bool> drawing;
+
     ExpressionPtr configExpression(const ParameterAssignment& assignment);
+    Pending choose(cComponent *component, const NedType& type, size_t i, const SubmoduleDecl *body, cModule *bodyContext,
+                   const std::string& fullPath, const LoopScope *loops);
     void assign(cPar& par, const Pending& p);
 
   public:
@@ -67,6 +72,10 @@ class ParameterSetter : public ParameterResolver
     // loop variables `loops` of the connection around a channel.
     void setUp(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext, const std::string& fullPath,
                const LoopScope *loops = nullptr);
+    // Whether setting up the parameters (volatile ones read, too) would draw
+    // random numbers; the component's parameters are not created.
+    bool wouldDraw(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext,
+                   const std::string& fullPath);
     // Evaluates every parameter still waiting for its value.
     void resolveAll();
     void resolve(cPar& par) override;
