@@ -207,9 +207,10 @@ class ModuleScalarsRecorder final : public StatisticRecorder
 
     void unsubscribeFrom(cComponent *component) override
     {
+        // Last first: the component finds each at the end of its list.
         if (getSubscribeCount() > 0)
-            for (simsignal_t signal : statistics.signals)
-                component->unsubscribe(signal, this);
+            for (auto signal = statistics.signals.rbegin(); signal != statistics.signals.rend(); ++signal)
+                component->unsubscribe(*signal, this);
     }
     bool hasScalarResults() const override { return true; }
 

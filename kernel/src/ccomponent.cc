@@ -241,12 +241,15 @@ void cComponent::fire(simsignal_t signalID, T value, cObject *details)
         // The list read again after every listener: a listener may
         // unsubscribe itself, which shortens the list under the loop, or
         // subscribe another, which may move it.
-        for (int i = c->signalTable ? c->signalTable->next(signalID, 0) : -1; i >= 0;
-             i = c->signalTable ? c->signalTable->next(signalID, i + 1) : -1) {
+        for (int i = c->signalTable ? c->signalTable->next(signalID, 0) : -1; i >= 0;) {
             cListener *listener = c->signalTable->listenerAt(i);
             listener->receiveSignal(this, signalID, value, details);
-            if (i < c->signalTable->size() && c->signalTable->listenerAt(i) != listener)
-                --i;  // it removed itself; the next one moved into its place
+            const internal::SubscriptionList *list = c->signalTable;
+            bool stayed = i < list->size() && list->listenerAt(i) == listener;
+            if (stayed && list->hasEachSignalOnce())
+                break;  // the one subscription to the signal here was heard
+            // When it removed itself, the next one moved into its place.
+            i = list->next(signalID, stayed ? i + 1 : i);
         }
     }
 }

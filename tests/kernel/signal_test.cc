@@ -189,4 +189,63 @@ TEST(Signals, ListenersAreHeardAndFinishedInTheOrderTheySubscribed)
         EXPECT_FALSE(cComponent::mayHaveListeners(signal)) << cComponent::getSignalName(signal);
 }
 
+// Hands its subscription to the signal over to `heir` when it hears it.
+class Replacer : public Witness
+{
+  public:
+    using Witness::Witness;
+    cComponent *source = nullptr;
+    Witness *heir = nullptr;
+    void receiveSignal(cComponent *c, simsignal_t id, long l, cObject *details) override
+    {
+        Witness::receiveSignal(c, id, l, details);
+        source->unsubscribe(id, this);
+        source->subscribe(id, heir);
+    }
+};
+
+// Most components have one listener for all their signals: it hears each of
+// them alone, others may join and leave, and one that hands its only
+// subscription to a signal over while hearing it has the heir hear it too.
+TEST(Signals, OneListenerOfSeveralSignalsHearsEachAndOthersJoinAndLeave)
+{
+    TestNetwork net;
+    auto s = net.add<Sender>("s");
+    std::vector<simsignal_t> signals;
+    for (const char *name : {"one", "two", "three"})
+        signals.push_back(cComponent::registerSignal(name));
+    std::vector<std::string> log;
+    Witness a("a", &log), b("b", &log), heir("heir", &log);
+    for (simsignal_t signal : signals)
+        s->subscribe(signal, &a);
+    s->emit(signals[1], 1L);
+    s->emit(signals[2], 2L);
+    EXPECT_TRUE(s->isSubscribed(signals[0], &a));
+    EXPECT_FALSE(s->isSubscribed(signals[0], &b));
+    s->subscribe(signals[1], &b);
+    s->emit(signals[1], 3L);
+    for (simsignal_t signal : signals)
+        s->unsubscribe(signal, &a);
+    s->emit(signals[0], 4L);
+    s->emit(signals[1], 5L);
+    s->unsubscribe(signals[1], &b);
+    EXPECT_EQ(s->getLocalListenedSignals(), std::vector<simsignal_t>{});
+
+    auto t = net.add<Sender>("t");
+    Replacer replacer("replacer", &log);
+    replacer.source = t;
+    replacer.heir = &heir;
+    t->subscribe(signals[0], &replacer);
+    t->emit(signals[0], 6L);
+    t->subscribe(signals[2], &b);
+    t->emit(signals[0], 7L);
+    t->emit(signals[2], 8L);
+    EXPECT_EQ(log, (std::vector<std::string>{"a heard two=1", "a heard three=2", "a heard two=3", "b heard two=3", "b heard two=5",
+                                             "replacer heard one=6", "heir heard one=6", "heir heard one=7", "b heard three=8"}));
+    t->unsubscribe(signals[0], &heir);
+    t->unsubscribe(signals[2], &b);
+    for (simsignal_t signal : signals)
+        EXPECT_FALSE(cComponent::mayHaveListeners(signal)) << cComponent::getSignalName(signal);
+}
+
 }  // namespace
