@@ -4,10 +4,15 @@
 #ifndef OMNETPP_INTERNAL_INDEXEDNAME_H
 #define OMNETPP_INTERNAL_INDEXEDNAME_H
 
+#include <string>
+
 namespace omnetpp {
 namespace internal {
 
 const char *indexedName(const char *name, int index);
+
+// Appends "[index]" to `text`: full paths are composed in one string.
+void appendIndex(std::string& text, int index);
 
 }  // namespace internal
 }  // namespace omnetpp

@@ -1,6 +1,9 @@
 // Gate names, ids, halves and paths.
 #include "omnetpp/cgate.h"
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -15,9 +18,16 @@
 
 namespace omnetpp {
 
+// The builder adds the gates of every module of a type from the same
+// declaration strings, so the names recently asked for are remembered by the
+// address of their text (and checked by their text, for an address reused).
 const cGateName *cGateName::intern(const char *baseName)
 {
     static std::unordered_map<std::string, std::unique_ptr<cGateName>> pool;
+    static std::pair<const char *, const cGateName *> recent[16];
+    auto& remembered = recent[(reinterpret_cast<std::uintptr_t>(baseName) >> 3) % std::size(recent)];
+    if (remembered.first == baseName && std::strcmp(remembered.second->name.c_str(), baseName) == 0)
+        return remembered.second;
     auto& slot = pool[baseName];
     if (!slot) {
         slot = std::make_unique<cGateName>();
@@ -25,6 +35,7 @@ const cGateName *cGateName::intern(const char *baseName)
         slot->inputName = slot->name + "$i";
         slot->outputName = slot->name + "$o";
     }
+    remembered = {baseName, slot.get()};
     return slot.get();
 }
 

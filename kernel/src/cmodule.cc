@@ -90,9 +90,21 @@ const char *cModule::getFullName() const
 
 std::string cModule::getFullPath() const
 {
-    if (!parentModule)
-        return getFullName();
-    return parentModule->getFullPath() + "." + getFullName();
+    std::string path;
+    path.reserve(64);  // most paths fit: one allocation rather than one per growth
+    appendFullPath(path);
+    return path;
+}
+
+void cModule::appendFullPath(std::string& path) const
+{
+    if (parentModule) {
+        parentModule->appendFullPath(path);
+        path += '.';
+    }
+    path += getName();
+    if (isVector())
+        internal::appendIndex(path, vectorIndex);
 }
 
 const char *cModule::getClassName() const { return getComponentType() ? getComponentType()->getClassName() : cComponent::getClassName(); }

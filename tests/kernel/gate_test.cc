@@ -2,6 +2,7 @@
 // connection ids, and the errors of asking for a gate that is not there.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -79,6 +80,48 @@ TEST_F(PathFixture, GatesKnowTheirNamesHalvesIdsAndConnections)
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(ids[i], ids[j]);
     }
+}
+
+// Paths are composed in one string from the root down; indices of every
+// width, at every depth, and the full names beside them.
+TEST(ModulePaths, NameEveryLevelWithItsIndex)
+{
+    TestNetwork net;
+    cModule *row = net.add<cModule>("row", nullptr, 12, 20);
+    cModule *cell = net.add<cModule>("cell", row, 0, 1);
+    cModule *inner = net.add<cModule>("inner", cell);
+    cModule *wide = net.add<cModule>("wide", inner, 100000, 100001);
+    EXPECT_EQ(row->getFullPath(), "Net.row[12]");
+    EXPECT_EQ(cell->getFullPath(), "Net.row[12].cell[0]");
+    EXPECT_EQ(inner->getFullPath(), "Net.row[12].cell[0].inner");
+    EXPECT_EQ(wide->getFullPath(), "Net.row[12].cell[0].inner.wide[100000]");
+    EXPECT_STREQ(wide->getFullName(), "wide[100000]");
+    wide->addGate("g", cGate::INOUT, true);
+    wide->setGateSize("g", 11);
+    EXPECT_EQ(wide->gate("g$i", 10)->getFullPath(), "Net.row[12].cell[0].inner.wide[100000].g$i[10]");
+    // several full names in use together, as in one log line
+    std::string both = std::string(row->getFullName()) + " " + cell->getFullName();
+    EXPECT_EQ(both, "row[12] cell[0]");
+}
+
+// Gate names are remembered by the address of the text they were added
+// with; a text that changes at the same address is another name.
+TEST(GateNames, ComeFromTheTextNotItsAddress)
+{
+    TestNetwork net;
+    cModule *m = net.add<cModule>("m");
+    char name[8] = "in";
+    m->addGate(name, cGate::INPUT);
+    std::strcpy(name, "out");
+    m->addGate(name, cGate::OUTPUT, true);
+    std::strcpy(name, "in");
+    cModule *other = net.add<cModule>("other");
+    other->addGate(name, cGate::INOUT);
+    EXPECT_STREQ(m->gate("in")->getName(), "in");
+    m->setGateSize("out", 1);
+    EXPECT_STREQ(m->gate("out", 0)->getName(), "out");
+    EXPECT_STREQ(other->gate("in$o")->getName(), "in$o");
+    EXPECT_EQ(m->gate("in")->getBaseName(), other->gate("in$i")->getBaseName());  // one copy of each name
 }
 
 // Models print gate ids (the node writes them as "uri of destination"), so

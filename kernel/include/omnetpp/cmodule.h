@@ -48,6 +48,7 @@ class cModule : public cComponent
     void resizeGateArrays(cGate::Desc& desc, int newSize);
     void initGates(cGate::Desc& desc, int descIndex, int from, int to);
     [[noreturn]] void noSuchGate(const char *gateName, int index) const;
+    void appendFullPath(std::string& path) const;
 
   public:
     explicit cModule(const char *name = nullptr);
