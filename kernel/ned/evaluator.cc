@@ -110,16 +110,17 @@ class Evaluation
         return eval(*node.operands[condition ? 1 : 2]);
     }
 
+    // Index expressions call int() once per loop iteration, so the
+    // arguments stay on the stack (the parser checked their number).
     Value call(const ExprNode& node)
     {
-        std::vector<Value> args;
-        args.reserve(node.operands.size());
-        for (const auto& operand : node.operands)
-            args.push_back(eval(*operand));
-        const NedFunction *function = findFunction(node.name);
-        if (function->draws)
+        Value args[MAX_FUNCTION_ARGUMENTS];
+        size_t count = node.operands.size();
+        for (size_t k = 0; k < count; ++k)
+            args[k] = eval(*node.operands[k]);
+        if (node.function->draws)
             varies = true;
-        return function->apply(args, context);
+        return node.function->apply(Arguments(args, count), context);
     }
 };
 

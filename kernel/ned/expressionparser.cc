@@ -283,6 +283,7 @@ class ExpressionParser
             in.fail(line, "wrong number of arguments for " + name + "(): " + std::to_string(n));
         NodePtr node = make(ExprKind::Call, ExprOp::None, std::move(args));
         node->name = name;
+        node->function = function;
         return node;
     }
 

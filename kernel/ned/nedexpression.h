@@ -14,6 +14,8 @@
 namespace omnetpp {
 namespace ned {
 
+struct NedFunction;
+
 enum class ExprKind {
     Literal,      // literal
     Identifier,   // name: a loop variable or a parameter of the module in context
@@ -63,8 +65,9 @@ struct ExprNode
     std::string name;
     std::string member;
     std::vector<std::unique_ptr<ExprNode>> operands;
-    int depth = 1;   // height of this subtree; the parser bounds it
-    int number = 0;  // position in its expression, for per-node memos (0 .. nodeCount-1)
+    const NedFunction *function = nullptr;  // the function a Call calls
+    int depth = 1;                          // height of this subtree; the parser bounds it
+    int number = 0;                         // position in its expression, for per-node memos (0 .. nodeCount-1)
 };
 
 class Expression

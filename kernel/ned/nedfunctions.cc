@@ -22,7 +22,7 @@ namespace ned {
 
 namespace {
 
-using Args = std::vector<Value>;
+using Args = Arguments;
 
 const Value& number(const Args& args, size_t i, const char *function)
 {
@@ -87,7 +87,7 @@ Value toInt(const Args& args, EvalContext&)
         x = parsedNumber(x.stringValue(), "int");
     if (x.type() == ValueType::Int)
         return x;
-    return Value::ofInt(Value::ofDouble(std::floor(x.doubleValue())).intValue(), x.unit());
+    return Value::intLike(Value::ofDouble(std::floor(x.doubleValue())).intValue(), x);
 }
 
 Value toDouble(const Args& args, EvalContext&)
@@ -97,7 +97,7 @@ Value toDouble(const Args& args, EvalContext&)
         return Value::ofDouble(x.boolValue() ? 1 : 0);
     if (x.type() == ValueType::String)
         x = parsedNumber(x.stringValue(), "double");
-    return Value::ofDouble(x.doubleValue(), x.unit());
+    return Value::doubleLike(x.doubleValue(), x);
 }
 
 Value toString(const Args& args, EvalContext&)
@@ -111,14 +111,14 @@ template<double (*F)(double)>
 Value keepingUnit(const Args& args, EvalContext&)
 {
     const Value& x = number(args, 0, "math function");
-    return Value::ofDouble(F(x.doubleValue()), x.unit());
+    return Value::doubleLike(F(x.doubleValue()), x);
 }
 
 template<double (*F)(double, double)>
 Value keepingUnit2(const Args& args, EvalContext&)
 {
     double y = inUnitOfFirst(args, 1, "math function").doubleValue();
-    return Value::ofDouble(F(args[0].doubleValue(), y), args[0].unit());
+    return Value::doubleLike(F(args[0].doubleValue(), y), args[0]);
 }
 
 // The transcendental functions, defined on plain numbers only
@@ -141,7 +141,7 @@ Value pick(const Args& args, bool wantMin)
     bool aWins = wantMin ? a.doubleValue() <= b.doubleValue() : a.doubleValue() >= b.doubleValue();
     if (a.type() == ValueType::Int && b.type() == ValueType::Int)
         return aWins ? a : b;
-    return Value::ofDouble((aWins ? a : b).doubleValue(), a.unit());
+    return Value::doubleLike((aWins ? a : b).doubleValue(), a);
 }
 
 Value minimum(const Args& args, EvalContext&) { return pick(args, true); }
@@ -192,20 +192,20 @@ auto drawn(Draw draw) -> decltype(draw())
 Value uniformFn(const Args& args, EvalContext& c)
 {
     double b = inUnitOfFirst(args, 1, "uniform").doubleValue();
-    return Value::ofDouble(drawn([&] { return uniform(stream(args, 2, c, "uniform"), args[0].doubleValue(), b); }), args[0].unit());
+    return Value::doubleLike(drawn([&] { return uniform(stream(args, 2, c, "uniform"), args[0].doubleValue(), b); }), args[0]);
 }
 
 Value exponentialFn(const Args& args, EvalContext& c)
 {
     const Value& mean = number(args, 0, "exponential");
-    return Value::ofDouble(exponential(stream(args, 1, c, "exponential"), mean.doubleValue()), mean.unit());
+    return Value::doubleLike(exponential(stream(args, 1, c, "exponential"), mean.doubleValue()), mean);
 }
 
 template<double (*F)(cRNG *, double, double)>
 Value meanAndDeviation(const Args& args, EvalContext& c, const char *function)
 {
     double sd = inUnitOfFirst(args, 1, function).doubleValue();
-    return Value::ofDouble(F(stream(args, 2, c, function), args[0].doubleValue(), sd), args[0].unit());
+    return Value::doubleLike(F(stream(args, 2, c, function), args[0].doubleValue(), sd), args[0]);
 }
 
 Value normalFn(const Args& args, EvalContext& c) { return meanAndDeviation<normal>(args, c, "normal"); }
@@ -215,7 +215,7 @@ Value gammaFn(const Args& args, EvalContext& c)
 {
     double alpha = dimensionless(args, 0, "gamma_d");
     const Value& theta = number(args, 1, "gamma_d");
-    return Value::ofDouble(drawn([&] { return gamma_d(stream(args, 2, c, "gamma_d"), alpha, theta.doubleValue()); }), theta.unit());
+    return Value::doubleLike(drawn([&] { return gamma_d(stream(args, 2, c, "gamma_d"), alpha, theta.doubleValue()); }), theta);
 }
 
 Value betaFn(const Args& args, EvalContext& c)
@@ -236,7 +236,7 @@ Value erlangFn(const Args& args, EvalContext& c)
 {
     unsigned int k = positiveCount(args, 0, "erlang_k");
     const Value& mean = number(args, 1, "erlang_k");
-    return Value::ofDouble(erlang_k(stream(args, 2, c, "erlang_k"), k, mean.doubleValue()), mean.unit());
+    return Value::doubleLike(erlang_k(stream(args, 2, c, "erlang_k"), k, mean.doubleValue()), mean);
 }
 
 Value chiSquareFn(const Args& args, EvalContext& c)
@@ -254,14 +254,14 @@ Value studentTFn(const Args& args, EvalContext& c)
 Value cauchyFn(const Args& args, EvalContext& c)
 {
     double b = inUnitOfFirst(args, 1, "cauchy").doubleValue();
-    return Value::ofDouble(drawn([&] { return cauchy(stream(args, 2, c, "cauchy"), args[0].doubleValue(), b); }), args[0].unit());
+    return Value::doubleLike(drawn([&] { return cauchy(stream(args, 2, c, "cauchy"), args[0].doubleValue(), b); }), args[0]);
 }
 
 Value triangFn(const Args& args, EvalContext& c)
 {
     double b = inUnitOfFirst(args, 1, "triang").doubleValue();
     double cc = inUnitOfFirst(args, 2, "triang").doubleValue();
-    return Value::ofDouble(drawn([&] { return triang(stream(args, 3, c, "triang"), args[0].doubleValue(), b, cc); }), args[0].unit());
+    return Value::doubleLike(drawn([&] { return triang(stream(args, 3, c, "triang"), args[0].doubleValue(), b, cc); }), args[0]);
 }
 
 Value lognormalFn(const Args& args, EvalContext& c)
@@ -274,7 +274,7 @@ Value weibullFn(const Args& args, EvalContext& c)
 {
     const Value& a = number(args, 0, "weibull");
     double b = dimensionless(args, 1, "weibull");
-    return Value::ofDouble(drawn([&] { return weibull(stream(args, 2, c, "weibull"), a.doubleValue(), b); }), a.unit());
+    return Value::doubleLike(drawn([&] { return weibull(stream(args, 2, c, "weibull"), a.doubleValue(), b); }), a);
 }
 
 Value paretoFn(const Args& args, EvalContext& c)
@@ -282,16 +282,17 @@ Value paretoFn(const Args& args, EvalContext& c)
     double a = dimensionless(args, 0, "pareto_shifted");
     const Value& b = number(args, 1, "pareto_shifted");
     double cc = toCommonUnit(b, number(args, 2, "pareto_shifted"), ExprOp::None).doubleValue();
-    return Value::ofDouble(drawn([&] { return pareto_shifted(stream(args, 3, c, "pareto_shifted"), a, b.doubleValue(), cc); }), b.unit());
+    return Value::doubleLike(drawn([&] { return pareto_shifted(stream(args, 3, c, "pareto_shifted"), a, b.doubleValue(), cc); }), b);
 }
 
 template<int (*F)(cRNG *, int, int)>
 Value intRange(const Args& args, EvalContext& c, const char *function)
 {
     Value b = inUnitOfFirst(args, 1, function);
-    Args bounds{Value::ofInt(number(args, 0, function).intValue()), Value::ofInt(b.intValue())};
+    const Value values[] = {Value::ofInt(number(args, 0, function).intValue()), Value::ofInt(b.intValue())};
+    Args bounds(values, 2);
     int low = smallInt(bounds, 0, function), high = smallInt(bounds, 1, function);
-    return Value::ofInt(drawn([&] { return F(stream(args, 2, c, function), low, high); }), args[0].unit());
+    return Value::intLike(drawn([&] { return F(stream(args, 2, c, function), low, high); }), args[0]);
 }
 
 Value intuniformFn(const Args& args, EvalContext& c) { return intRange<intuniform>(args, c, "intuniform"); }
@@ -344,7 +345,7 @@ double arcTangent(double x) { return std::atan(x); }
 double arcTangent2(double y, double x) { return std::atan2(y, x); }
 double raised(double x, double y) { return std::pow(x, y); }
 
-const NedFunction FUNCTIONS[] = {
+constexpr NedFunction FUNCTIONS[] = {
     {"int", 1, 1, toInt},
     {"double", 1, 1, toDouble},
     {"string", 1, 1, toString},
@@ -395,6 +396,15 @@ const NedFunction FUNCTIONS[] = {
 };
 
 }  // namespace
+
+constexpr bool argumentsFitTheBound()
+{
+    for (const NedFunction& f : FUNCTIONS)
+        if (f.maxArgs > MAX_FUNCTION_ARGUMENTS)
+            return false;
+    return true;
+}
+static_assert(argumentsFitTheBound(), "a function takes more arguments than MAX_FUNCTION_ARGUMENTS");
 
 const NedFunction *findFunction(const std::string& name)
 {

@@ -4,8 +4,8 @@
 #ifndef OMNETPP_NED_NEDFUNCTIONS_H
 #define OMNETPP_NED_NEDFUNCTIONS_H
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "ned/nedvalue.h"
 
@@ -14,13 +14,29 @@ namespace ned {
 
 class EvalContext;
 
+// No function takes more; the evaluator keeps a call's arguments on its stack.
+constexpr int MAX_FUNCTION_ARGUMENTS = 4;
+
+// The evaluated arguments of one call, in order; the caller keeps them.
+class Arguments
+{
+  public:
+    Arguments(const Value *values, size_t count) : values(values), count(count) {}
+    size_t size() const { return count; }
+    const Value& operator[](size_t i) const { return values[i]; }
+
+  private:
+    const Value *values;
+    size_t count;
+};
+
 struct NedFunction
 {
     const char *name;
     int minArgs;
     int maxArgs;
-    // Arguments are already evaluated; throws NedError without location
-    Value (*apply)(const std::vector<Value>& args, EvalContext& context);
+    // Throws NedError without location
+    Value (*apply)(const Arguments& args, EvalContext& context);
     // Draws from the context's random streams: the same arguments give
     // another value every time
     bool draws = false;

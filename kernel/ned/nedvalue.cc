@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
+#include <functional>
+#include <mutex>
+#include <set>
 
 #include "ned/nederror.h"
 
@@ -30,21 +32,56 @@ Value Value::ofBool(bool b)
     return v;
 }
 
-Value Value::ofInt(int64_t i, std::string unit)
+const std::string Value::noUnit;
+
+// Units are few (those a network description writes), so each name is kept
+// once for the whole process.
+const std::string *Value::unitNamed(std::string_view name)
+{
+    if (name.empty())
+        return &noUnit;
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard<std::mutex> lock(guard);
+    auto found = names.find(name);
+    if (found == names.end())
+        found = names.emplace(name).first;
+    return &*found;
+}
+
+Value Value::ofInt(int64_t i, std::string_view unit)
 {
     Value v;
     v.kind = ValueType::Int;
     v.i = i;
-    v.unitName = std::move(unit);
+    v.unitName = unitNamed(unit);
     return v;
 }
 
-Value Value::ofDouble(double d, std::string unit)
+Value Value::ofDouble(double d, std::string_view unit)
 {
     Value v;
     v.kind = ValueType::Double;
     v.d = d;
-    v.unitName = std::move(unit);
+    v.unitName = unitNamed(unit);
+    return v;
+}
+
+Value Value::intLike(int64_t i, const Value& like)
+{
+    Value v;
+    v.kind = ValueType::Int;
+    v.i = i;
+    v.unitName = like.unitName;
+    return v;
+}
+
+Value Value::doubleLike(double d, const Value& like)
+{
+    Value v;
+    v.kind = ValueType::Double;
+    v.d = d;
+    v.unitName = like.unitName;
     return v;
 }
 
@@ -52,7 +89,7 @@ Value Value::ofString(const std::string& s)
 {
     Value v;
     v.kind = ValueType::String;
-    v.s = s;
+    v.s = std::make_shared<const std::string>(s);
     return v;
 }
 
@@ -90,7 +127,7 @@ const std::string& Value::stringValue() const
 {
     if (kind != ValueType::String)
         mismatch("a string");
-    return s;
+    return *s;
 }
 
 std::string formatDouble(double d)
@@ -125,22 +162,22 @@ std::string Value::str() const
 {
     switch (kind) {
         case ValueType::Bool: return b ? "true" : "false";
-        case ValueType::Int: return std::to_string(i) + unitName;
-        case ValueType::Double: return formatDouble(d) + unitName;
-        case ValueType::String: return quote(s);
+        case ValueType::Int: return std::to_string(i) + *unitName;
+        case ValueType::Double: return formatDouble(d) + *unitName;
+        case ValueType::String: return quote(*s);
     }
     return "";
 }
 
 bool Value::operator==(const Value& other) const
 {
-    if (kind != other.kind || unitName != other.unitName)
+    if (kind != other.kind || unitName != other.unitName)  // one copy per unit name
         return false;
     switch (kind) {
         case ValueType::Bool: return b == other.b;
         case ValueType::Int: return i == other.i;
         case ValueType::Double: return d == other.d;
-        case ValueType::String: return s == other.s;
+        case ValueType::String: return *s == *other.s;
     }
     return false;
 }

@@ -1,11 +1,16 @@
 // A value of the network description language: bool, 64-bit int, double or
 // string, numbers optionally carrying a unit ("100ms" is the int 100 with
 // unit "ms"). Expressions evaluate to it; the builder stores it in parameters.
+// Building a network evaluates millions of them, nearly all plain numbers,
+// so a value is small and cheap to copy: its unit is a pointer to the one
+// copy of that unit's name, and a string is shared, not copied.
 #ifndef OMNETPP_NED_NEDVALUE_H
 #define OMNETPP_NED_NEDVALUE_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace omnetpp {
 namespace ned {
@@ -19,15 +24,17 @@ class Value
   public:
     Value() = default;  // the int 0
     static Value ofBool(bool b);
-    // The unit is taken over: expressions make millions of unitless numbers
-    // while a network is built.
-    static Value ofInt(int64_t i, std::string unit = {});
-    static Value ofDouble(double d, std::string unit = {});
+    static Value ofInt(int64_t i, std::string_view unit = {});
+    static Value ofDouble(double d, std::string_view unit = {});
+    // A number in the unit of `like`: the operators and functions that keep
+    // the unit of an operand take it over without looking its name up.
+    static Value intLike(int64_t i, const Value& like);
+    static Value doubleLike(double d, const Value& like);
     static Value ofString(const std::string& s);
 
     ValueType type() const { return kind; }
     bool isNumeric() const { return kind == ValueType::Int || kind == ValueType::Double; }
-    const std::string& unit() const { return unitName; }
+    const std::string& unit() const { return *unitName; }
 
     // The accessors throw a NedError without location when the value does not
     // fit; the evaluator adds the location of the expression.
@@ -48,8 +55,11 @@ class Value
     bool b = false;
     int64_t i = 0;
     double d = 0;
-    std::string s;
-    std::string unitName;
+    const std::string *unitName = &noUnit;  // the one copy of the name, never freed
+    std::shared_ptr<const std::string> s;   // for a string value
+
+    static const std::string noUnit;
+    static const std::string *unitNamed(std::string_view name);
 
     [[noreturn]] void mismatch(const char *expected) const;
 };

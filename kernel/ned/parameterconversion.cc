@@ -36,7 +36,7 @@ Value toDeclaredType(const ParamDecl& decl, const Value& value)
                        " from type double to integer (note: no implicit conversion from double to int; use int())");
     if (decl.type == ParamType::Int)
         return v;
-    return Value::ofDouble(v.doubleValue(), v.unit());
+    return Value::doubleLike(v.doubleValue(), v);
 }
 
 }  // namespace

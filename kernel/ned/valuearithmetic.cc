@@ -43,10 +43,10 @@ Value addOrSubtract(ExprOp op, const Value& left, const Value& right)
         int64_t out;
         bool overflow = op == ExprOp::Add ? __builtin_add_overflow(left.intValue(), r.intValue(), &out)
                                           : __builtin_sub_overflow(left.intValue(), r.intValue(), &out);
-        return Value::ofInt(checked(overflow, out, op, left, right), left.unit());
+        return Value::intLike(checked(overflow, out, op, left, right), left);
     }
     double d = op == ExprOp::Add ? left.doubleValue() + r.doubleValue() : left.doubleValue() - r.doubleValue();
-    return Value::ofDouble(d, left.unit());
+    return Value::doubleLike(d, left);
 }
 
 Value multiply(const Value& left, const Value& right)
@@ -54,20 +54,20 @@ Value multiply(const Value& left, const Value& right)
     requireNumbers(ExprOp::Mul, left, right);
     if (!left.unit().empty() && !right.unit().empty())
         cannotApply(ExprOp::Mul, left, right, "both operands have units");
-    const std::string& unit = left.unit().empty() ? right.unit() : left.unit();
+    const Value& withUnit = left.unit().empty() ? right : left;
     if (bothInts(left, right)) {
         int64_t out;
         bool overflow = __builtin_mul_overflow(left.intValue(), right.intValue(), &out);
-        return Value::ofInt(checked(overflow, out, ExprOp::Mul, left, right), unit);
+        return Value::intLike(checked(overflow, out, ExprOp::Mul, left, right), withUnit);
     }
-    return Value::ofDouble(left.doubleValue() * right.doubleValue(), unit);
+    return Value::doubleLike(left.doubleValue() * right.doubleValue(), withUnit);
 }
 
 Value divide(const Value& left, const Value& right)
 {
     requireNumbers(ExprOp::Div, left, right);
     if (right.unit().empty())
-        return Value::ofDouble(left.doubleValue() / right.doubleValue(), left.unit());
+        return Value::doubleLike(left.doubleValue() / right.doubleValue(), left);
     if (left.unit().empty())
         cannotApply(ExprOp::Div, left, right, "cannot divide a dimensionless value by a quantity");
     Value r = toCommonUnit(left, right, ExprOp::Div);
@@ -83,8 +83,8 @@ Value modulo(const Value& left, const Value& right)
     if (r.intValue() == 0)
         cannotApply(ExprOp::Mod, left, right, "division by zero");
     if (r.intValue() == -1)  // INT64_MIN % -1 traps on common hardware
-        return Value::ofInt(0, left.unit());
-    return Value::ofInt(left.intValue() % r.intValue(), left.unit());
+        return Value::intLike(0, left);
+    return Value::intLike(left.intValue() % r.intValue(), left);
 }
 
 Value power(const Value& left, const Value& right)
@@ -166,10 +166,10 @@ Value applyUnary(ExprOp op, const Value& operand)
     if (!operand.isNumeric())
         throw NedError("cannot apply '-' to " + operand.str());
     if (operand.type() == ValueType::Double)
-        return Value::ofDouble(-operand.doubleValue(), operand.unit());
+        return Value::doubleLike(-operand.doubleValue(), operand);
     if (operand.intValue() == std::numeric_limits<int64_t>::min())
         throw NedError("cannot apply '-' to " + operand.str() + ": integer overflow");
-    return Value::ofInt(-operand.intValue(), operand.unit());
+    return Value::intLike(-operand.intValue(), operand);
 }
 
 Value applyBinary(ExprOp op, const Value& left, const Value& right)
