@@ -9,6 +9,7 @@
 #include "omnetpp/cmodule.h"
 #include "omnetpp/csimulation.h"
 #include "webenv/eventstream.h"
+#include "webenv/runmaker.h"
 #include "envir/simulationrun.h"
 
 namespace omnetpp {
@@ -27,14 +28,27 @@ const char *stateName(RunMode mode)
         case RunMode::Express: return "express";
         case RunMode::Finished: return "finished";
         case RunMode::Error: return "error";
+        case RunMode::Unset: return "none";
     }
     return "stopped";
 }
 }  // namespace
 
-SimulationController::SimulationController(envir::SimulationRun& run, EventStream& stream) : run(run), stream(stream) {}
+SimulationController::SimulationController(const RunMaker& maker, std::unique_ptr<ShownRun> first, EventStream& stream)
+    : maker(maker), current(std::move(first)), chosenConfig(current->configuration.configName()),
+      chosenRun(current->configuration.runNumber()), stream(stream)
+{}
 
-cSimulation& SimulationController::simulation() const { return run.simulation(); }
+SimulationController::~SimulationController() = default;
+
+cSimulation& SimulationController::simulation() const
+{
+    if (!current)
+        throw NoRunError("no run is set up (" + endReason + "): set up a run");
+    return current->run.simulation();
+}
+
+const config::Configuration& SimulationController::configurations() const { return maker.configurations(); }
 
 std::future<Reply> SimulationController::post(Task task)
 {
@@ -71,15 +85,7 @@ void SimulationController::waitForTask(Clock::time_point until)
 
 void SimulationController::serve()
 {
-    cLog::logLevel = LOGLEVEL_TRACE;
-    sampleTime = lastStatus = Clock::now();
-    try {
-        run.initialize();
-    }
-    catch (const cRuntimeError& e) {
-        fail(e.getFormattedMessage(), e.getContextModuleId());
-    }
-    publishStatus();
+    begin();
     while (!quitRequested) {
         runPendingTasks();
         if (quitRequested)
@@ -97,6 +103,68 @@ void SimulationController::serve()
     }
 }
 
+// The stream starts over with the run just set up (or with none), which
+// then initialises its network.
+void SimulationController::begin()
+{
+    target = RunTarget();
+    endReason.clear();
+    eventsPerSecond = simSecondsPerSecond = 0;
+    sampleEvent = 0;
+    sampleSimTime = SimTime();
+    sampleTime = lastStatus = Clock::now();
+    stream.startOver(setupRecord(chosenConfig, chosenRun, current ? current->run.networkName() : std::string()));
+    if (!current)
+        return;
+    setMode(RunMode::Stopped);
+    try {
+        current->run.initialize();
+    }
+    catch (const std::exception& e) {
+        const auto *simulationError = dynamic_cast<const cException *>(&e);
+        fail(describeFailure(e), simulationError ? simulationError->getContextModuleId() : -1);
+        return;
+    }
+    publishStatus();
+}
+
+SetUpOutcome SimulationController::setUp(const std::string& configName, int runNumber, bool conclude)
+{
+    std::optional<config::RunConfiguration> chosen;
+    try {
+        chosen.emplace(maker.choose(configName, runNumber));
+    }
+    catch (const std::exception& e) {
+        return {SetUpOutcome::BadChoice, e.what()};
+    }
+    if (!hasEnded()) {
+        setMode(RunMode::Stopped);
+        if (conclude)
+            finishRun("Simulation ended by the user to set up a run -- at " + simulation().describeMoment());
+        if (mode == RunMode::Error)
+            return {SetUpOutcome::NotConcluded, "concluding the run failed (" + endReason + "); set the run up again to leave it as it is"};
+    }
+    // The old network goes before the new one is built: only one run is set up at a time.
+    current.reset();
+    chosenConfig = configName;
+    chosenRun = runNumber;
+    try {
+        current = maker.build(std::move(*chosen));
+    }
+    catch (const std::exception& e) {
+        setMode(RunMode::Unset);
+        begin();
+        endReason = "setting up run " + std::to_string(runNumber) + " of " + configName + " failed: " + describeFailure(e);
+        stream.publish(errorRecord(nullptr, endReason, -1));
+        publishStatus();
+        return {SetUpOutcome::BuildFailed, endReason};
+    }
+    if (setUpListener)
+        setUpListener(current->configuration);
+    begin();
+    return {};
+}
+
 bool SimulationController::isRunning() const
 {
     return mode == RunMode::Step || mode == RunMode::Run || mode == RunMode::Fast || mode == RunMode::Express;
@@ -104,13 +172,14 @@ bool SimulationController::isRunning() const
 
 bool SimulationController::start(RunMode newMode, const RunTarget& newTarget)
 {
+    cSimulation& sim = simulation();
     if (hasEnded())
         return false;
     target = newTarget;
     setMode(newMode);
     sampleTime = Clock::now();
-    sampleEvent = simulation().getEventNumber();
-    sampleSimTime = simulation().getSimTime();
+    sampleEvent = sim.getEventNumber();
+    sampleSimTime = sim.getSimTime();
     publishStatus();
     return true;
 }
@@ -204,7 +273,7 @@ void SimulationController::finishRun(const std::string& reason)
     endReason = reason;
     setMode(RunMode::Finished);
     try {
-        run.finish();
+        current->run.finish();
     }
     catch (const cRuntimeError& e) {
         fail(e.getFormattedMessage(), e.getContextModuleId());
@@ -221,16 +290,22 @@ void SimulationController::fail(const std::string& message, int moduleId)
 {
     endReason = message;
     setMode(RunMode::Error);
-    run.endWithError(message);
+    current->run.endWithError(message);
     stream.publish(errorRecord(simulation().getSystemModule(), message, moduleId));
     publishStatus();
 }
 
 RunStatus SimulationController::status() const
 {
-    const cSimulation& sim = simulation();
     RunStatus status;
     status.state = stateName(mode);
+    status.configName = chosenConfig;
+    status.runNumber = chosenRun;
+    status.reason = endReason;
+    status.sequence = statusSequence;
+    if (!current)
+        return status;
+    const cSimulation& sim = simulation();
     status.eventNumber = sim.getEventNumber();
     status.time = sim.getSimTime();
     status.eventsPerSecond = eventsPerSecond;
@@ -241,8 +316,6 @@ RunStatus SimulationController::status() const
         const cModule *module = next->isMessage() ? static_cast<cMessage *>(next)->getArrivalModule() : nullptr;
         status.nextModule = module ? module->getFullPath() : std::string();
     }
-    status.reason = endReason;
-    status.sequence = statusSequence;
     return status;
 }
 
@@ -250,8 +323,8 @@ void SimulationController::publishStatus()
 {
     Clock::time_point now = Clock::now();
     double seconds = std::chrono::duration<double>(now - sampleTime).count();
-    int64_t events = simulation().getEventNumber();
-    SimTime time = simulation().getSimTime();
+    int64_t events = current ? simulation().getEventNumber() : 0;
+    SimTime time = current ? simulation().getSimTime() : SimTime();
     if (seconds >= 0.25 || (!isRunning() && events > sampleEvent)) {
         eventsPerSecond = seconds > 0 ? (events - sampleEvent) / seconds : eventsPerSecond;
         simSecondsPerSecond = seconds > 0 ? (time - sampleSimTime).dbl() / seconds : simSecondsPerSecond;

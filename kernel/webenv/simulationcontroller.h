@@ -7,6 +7,10 @@
 // animation, status a few times a second); express (no log and no
 // animation, status once a second). Any running mode can be given a
 // simulation time and an event number to stop at.
+//
+// The controller outlives its runs: the page can set another run up (or
+// the same one again) in place of the one shown, between events, and the
+// stream then starts over with the new run.
 #ifndef OMNETPP_WEBENV_SIMULATIONCONTROLLER_H
 #define OMNETPP_WEBENV_SIMULATIONCONTROLLER_H
 
@@ -17,8 +21,10 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "omnetpp/simtime.h"
@@ -28,13 +34,16 @@ namespace omnetpp {
 
 class cSimulation;
 
-namespace envir {
-class SimulationRun;
-}
+namespace config {
+class Configuration;
+class RunConfiguration;
+}  // namespace config
 
 namespace webenv {
 
 class EventStream;
+class RunMaker;
+struct ShownRun;
 
 // What a task answers an HTTP request with.
 struct Reply
@@ -43,7 +52,8 @@ struct Reply
     std::string body;
 };
 
-enum class RunMode { Stopped, Step, Run, Fast, Express, Finished, Error };
+// Unset: no run is set up, since building the chosen one failed.
+enum class RunMode { Stopped, Step, Run, Fast, Express, Finished, Error, Unset };
 
 struct RunTarget
 {
@@ -51,12 +61,36 @@ struct RunTarget
     std::optional<int64_t> eventNumber;  // stop once this event has run
 };
 
+// What a task that needs the run meets while none is set up.
+class NoRunError : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What setting a run up came to.
+struct SetUpOutcome
+{
+    enum Result {
+        Done,
+        BadChoice,     // no such configuration or run: nothing changed
+        NotConcluded,  // concluding the run shown failed: it stays, ended in error
+        BuildFailed,   // the old run is gone, and building the new one failed: no run is set up
+    };
+    Result result = Done;
+    std::string message;
+};
+
 class SimulationController
 {
   public:
     using Task = std::function<Reply()>;
 
-    SimulationController(envir::SimulationRun& run, EventStream& stream);
+    using SetUpListener = std::function<void(const config::RunConfiguration&)>;
+
+    // `first` is the run to show first, built by `maker`, which sets up the later ones.
+    SimulationController(const RunMaker& maker, std::unique_ptr<ShownRun> first, EventStream& stream);
+    ~SimulationController();
 
     // Any thread: runs the task on the simulation thread.
     std::future<Reply> post(Task task);
@@ -64,12 +98,23 @@ class SimulationController
     // The simulation thread: initialises the network, then runs tasks and
     // events until a task calls quit().
     void serve();
+    // Told of each run set up after the first, once its network is built.
+    void setSetUpListener(SetUpListener listener) { setUpListener = std::move(listener); }
 
-    // From tasks. start() and step() are refused (false) once the run has ended.
+    // From tasks. start() and step() are refused (false) once the run has
+    // ended, and throw NoRunError while there is none.
     bool start(RunMode newMode, const RunTarget& newTarget);
     bool step();
     void stop();
     void quit();
+    // Sets run `runNumber` of `configName` up in place of the run shown:
+    // a run still going on is stopped and, with `conclude`, first concluded
+    // as its end would conclude it (finish() and the results); one that has
+    // ended is only torn down, and so is its network, before the new one
+    // is built. The new run starts at event #0.
+    SetUpOutcome setUp(const std::string& configName, int runNumber, bool conclude);
+    // The run shown (or the one that failed to build) set up afresh.
+    SetUpOutcome restart(bool conclude) { return setUp(chosenConfig, chosenRun, conclude); }
     void setRunDelay(std::chrono::milliseconds delay) { runDelay = delay; }
     RunStatus status() const;
 
@@ -79,12 +124,19 @@ class SimulationController
     bool isExpress() const { return mode == RunMode::Express; }
     void noteShown() { shownInEvent = true; }
 
-    bool endedWithError() const { return mode == RunMode::Error; }
+    // The run that was shown last ended in an error, or was not set up.
+    bool endedWithError() const { return mode == RunMode::Error || mode == RunMode::Unset; }
+    bool hasRun() const { return current != nullptr; }
+    // Throws NoRunError while there is none.
     cSimulation& simulation() const;
+    const config::Configuration& configurations() const;
+    const std::string& configName() const { return chosenConfig; }
+    int runNumber() const { return chosenRun; }
 
   private:
     bool isRunning() const;
-    bool hasEnded() const { return mode == RunMode::Finished || mode == RunMode::Error; }
+    bool hasEnded() const { return mode == RunMode::Finished || mode == RunMode::Error || mode == RunMode::Unset; }
+    void begin();
     void runPendingTasks();
     void waitForTask(std::chrono::steady_clock::time_point until);
     void executeNextEvent();
@@ -96,7 +148,11 @@ class SimulationController
     void publishStatus();
     void setMode(RunMode newMode);
 
-    envir::SimulationRun& run;
+    const RunMaker& maker;
+    std::unique_ptr<ShownRun> current;
+    std::string chosenConfig;
+    int chosenRun = 0;
+    SetUpListener setUpListener;
     EventStream& stream;
     RunMode mode = RunMode::Stopped;
     RunTarget target;

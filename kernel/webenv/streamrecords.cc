@@ -96,6 +96,7 @@ std::string statusRecord(const RunStatus& status)
 {
     JsonWriter out;
     out.beginObject().field("type", "status").field("state", status.state).field("n", status.eventNumber);
+    out.field("config", status.configName).field("run", status.runNumber);
     out.field("t", status.time.str()).field("eventsPerSecond", status.eventsPerSecond).field("scheduled", status.scheduled);
     out.field("simSecondsPerSecond", status.simSecondsPerSecond).key("next");
     if (status.nextTime)
@@ -115,6 +116,13 @@ std::string errorRecord(const cModule *network, const std::string& message, int 
     writeModule(network, module, out);
     out.endObject();
     return out.str();
+}
+
+std::string setupRecord(const std::string& configName, int runNumber, const std::string& networkName)
+{
+    JsonWriter out;
+    out.beginObject().field("type", "setup").field("config", configName).field("run", runNumber).field("network", networkName);
+    return out.endObject().str();
 }
 
 size_t keepLastLines(std::vector<std::string>& records, size_t keep)

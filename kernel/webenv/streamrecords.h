@@ -9,6 +9,9 @@
 //   status  state of the run, event number, time, events and simulated
 //           seconds per second, the next event's time and module
 //   error   a runtime error ended the run, with the module it happened in
+//   setup   a run was set up (its configuration, run number and network;
+//           no network when building it failed): the records that follow
+//           are that run's, from its beginning, and a page shows them afresh
 // Modules are named by the id of the drawn module (see networkdescription.h)
 // and by their own full path.
 #ifndef OMNETPP_WEBENV_STREAMRECORDS_H
@@ -33,7 +36,9 @@ namespace webenv {
 
 struct RunStatus
 {
-    std::string state;  // "stopped", "running", "fast", "express", "finished", "error"
+    std::string state;  // "stopped", "running", "fast", "express", "finished", "error", "none" (no run set up)
+    std::string configName;
+    int runNumber = 0;
     int64_t eventNumber = 0;
     SimTime time;
     double eventsPerSecond = 0;
@@ -54,6 +59,8 @@ std::string bubbleRecord(const cModule *network, const cComponent *component, co
 std::string statusRecord(const RunStatus& status);
 // `moduleId` is the id of the module the error happened in, -1 for none.
 std::string errorRecord(const cModule *network, const std::string& message, int moduleId);
+// `networkName` is empty when building the network failed.
+std::string setupRecord(const std::string& configName, int runNumber, const std::string& networkName);
 
 // Of the log lines and event banners among `records`, keeps the last
 // `keep` (and every record of another type): a page that fell behind a

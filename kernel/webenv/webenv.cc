@@ -11,6 +11,7 @@
 #include "config/configuration.h"
 #include "omnetpp/csimulation.h"
 #include "envir/runselection.h"
+#include "webenv/runmaker.h"
 #include "webenv/simulationcontroller.h"
 #include "envir/simulationrun.h"
 #include "webenv/streamrecords.h"
@@ -22,7 +23,9 @@ namespace webenv {
 namespace {
 envir::UserInterfaceRegistration registration("Webenv",
                                               []() -> std::unique_ptr<envir::UserInterface> { return std::make_unique<WebEnv>(); });
-}
+
+std::string resultFolderOf(const config::RunConfiguration& run) { return run.getString("result-dir").value_or("results"); }
+}  // namespace
 
 int webenvPort(const config::RunConfiguration& run)
 {
@@ -48,31 +51,20 @@ int WebEnv::run(const envir::CommandLine& commandLine, const config::Configurati
         throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "no run selected");
     if (runs.size() > 1)
         std::printf("Showing run #%d, the first of the %zu selected runs\n", runs.front(), runs.size());
-    config::RunConfiguration run = configuration.activate(selection.configName, runs.front());
-    // A parallel run is driven by the synchronisation of its processes, not from a page.
-    if (run.getBool("parallel-simulation").value_or(false)) {
-        std::optional<config::SourceLocation> where = run.locationOf("parallel-simulation");
-        throw config::ConfigError(where ? *where : config::SourceLocation{config::COMMAND_LINE, 0},
-                                  "the browser environment does not run parallel simulations: run them with Cmdenv "
-                                  "(mpirun -np N ... -u Cmdenv), or set parallel-simulation = false");
-    }
-    return serveRun(run, registry);
+    RunMaker maker(*this, registry, configuration);
+    config::RunConfiguration run = maker.choose(selection.configName, runs.front());
+    int port = webenvPort(run);
+    return serveRuns(maker, maker.build(std::move(run)), port);
 }
 
-int WebEnv::serveRun(const config::RunConfiguration& run, const ned::NedTypeRegistry& registry)
+int WebEnv::serveRuns(const RunMaker& maker, std::unique_ptr<ShownRun> first, int port)
 {
-    int port = webenvPort(run);
-    envir::SimulationRun simulationRun(*this, registry, run);
-    try {
-        simulationRun.buildNetwork("cmdenv-log-level");
-    }
-    catch (const cRuntimeError& e) {
-        simulationRun.endWithError(e.getFormattedMessage());
-        throw;
-    }
-    SimulationController running(simulationRun, stream);
+    std::string results = resultFolderOf(first->configuration);
+    SimulationController running(maker, std::move(first), stream);
     WebServer server(running, stream);
-    server.showResultsOf(run.getString("result-dir").value_or("results"));
+    server.showResultsOf(results);
+    // The results view follows the run shown to its result-dir.
+    running.setSetUpListener([&server](const config::RunConfiguration& run) { server.showResultsOf(resultFolderOf(run)); });
     server.start(port);
     std::printf("Webenv: open %s in a browser on this machine (quit from the page)\n", server.url().c_str());
     std::fflush(stdout);

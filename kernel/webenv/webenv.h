@@ -1,11 +1,13 @@
 // The browser environment, "Webenv": runs the first run that the command
 // line selects, with a web server that shows it to a page and lets the
-// page drive it (see webserver.h, simulationcontroller.h). The simulation
+// page drive it (see webserver.h, simulationcontroller.h), and then the
+// runs the page sets up in its place (see runmaker.h). The simulation
 // stays on the thread that called run(); the kernel's notifications become
 // stream records there.
 #ifndef OMNETPP_WEBENV_WEBENV_H
 #define OMNETPP_WEBENV_WEBENV_H
 
+#include <memory>
 #include <string>
 
 #include "envir/envirbase.h"
@@ -20,7 +22,9 @@ class RunConfiguration;
 
 namespace webenv {
 
+class RunMaker;
 class SimulationController;
+struct ShownRun;
 
 class WebEnv : public envir::EnvirBase, public envir::UserInterface
 {
@@ -38,7 +42,7 @@ class WebEnv : public envir::EnvirBase, public envir::UserInterface
     bool isExpressMode() const override;
 
   private:
-    int serveRun(const config::RunConfiguration& run, const ned::NedTypeRegistry& registry);
+    int serveRuns(const RunMaker& maker, std::unique_ptr<ShownRun> first, int port);
     const cModule *network() const;
 
     EventStream stream;

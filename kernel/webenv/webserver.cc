@@ -24,6 +24,7 @@
 #include "webenv/pageassets.h"
 #include "webenv/requestguard.h"
 #include "webenv/resultsapi.h"
+#include "webenv/runchoices.h"
 #include "webenv/scheduledevents.h"
 #include "webenv/simulationcontroller.h"
 #include "webenv/streamrecords.h"
@@ -33,7 +34,10 @@ namespace webenv {
 
 namespace {
 constexpr int SCHEDULED_EVENTS_SHOWN = 200;
+constexpr size_t RUNS_LISTED = 1000;  // per configuration, in the choice of runs
 constexpr auto TASK_TIMEOUT = std::chrono::seconds(10);
+// Setting up a large network takes a while; the page waits for it.
+constexpr auto SET_UP_TIMEOUT = std::chrono::seconds(300);
 constexpr auto STREAM_POLL = std::chrono::milliseconds(500);
 // Every connection holds a worker while it is open; a stream holds it for
 // good. Streams are capped well below the workers, and a connection that
@@ -89,6 +93,29 @@ Reply errorReply(int status, const std::string& message)
 }
 
 Reply statusReply(SimulationController& controller) { return Reply{200, statusRecord(controller.status())}; }
+
+Reply setUpReply(SimulationController& controller, const SetUpOutcome& outcome)
+{
+    switch (outcome.result) {
+        case SetUpOutcome::Done: return statusReply(controller);
+        case SetUpOutcome::NotConcluded: return errorReply(409, outcome.message);
+        case SetUpOutcome::BadChoice:
+        case SetUpOutcome::BuildFailed: break;
+    }
+    return errorReply(400, outcome.message);
+}
+
+// Setting a run up concludes the run shown unless `conclude` says no.
+bool concludeParam(const httplib::Request& request)
+{
+    std::string text = request.has_param("conclude") ? request.get_param_value("conclude") : "yes";
+    if (text != "yes" && text != "no")
+        throw std::invalid_argument("conclude is yes or no, not " + text);
+    return text == "yes";
+}
+
+// Setting a run up may take long; every other task is quick.
+enum class TaskLength { Short, SettingUp };
 
 const char *contentTypeOf(const std::string& name)
 {
@@ -233,14 +260,17 @@ void WebServer::addCommandRoutes()
     std::string api = "/" + token + "/api/";
     SimulationController& control = controller;
     // Runs `make(request)`'s task on the simulation thread and answers with its reply.
-    auto route = [this](auto make) {
-        return [this, make](const httplib::Request& request, httplib::Response& response) {
+    auto route = [this](auto make, TaskLength length = TaskLength::Short) {
+        return [this, make, length](const httplib::Request& request, httplib::Response& response) {
             Reply reply;
             try {
                 requireFormBody(request);
                 std::future<Reply> result = controller.post(make(request));
-                reply = result.wait_for(TASK_TIMEOUT) == std::future_status::ready ? result.get()
-                                                                                   : errorReply(503, "the simulation is busy");
+                auto wait = length == TaskLength::SettingUp ? SET_UP_TIMEOUT : TASK_TIMEOUT;
+                reply = result.wait_for(wait) == std::future_status::ready ? result.get() : errorReply(503, "the simulation is busy");
+            }
+            catch (const NoRunError& e) {
+                reply = errorReply(409, e.what());
             }
             catch (const std::exception& e) {
                 reply = errorReply(400, e.what());
@@ -358,6 +388,34 @@ void WebServer::addCommandRoutes()
                          return statusReply(control);
                      };
                  }));
+    // The configurations and runs to choose from, and setting one up (or the
+    // same one again) in place of the run shown.
+    server->Get(
+        api + "configs", route([&control](const httplib::Request&) {
+            return [&control] {
+                return Reply{200, describeRunChoices(control.configurations(), control.configName(), control.runNumber(), RUNS_LISTED)};
+            };
+        }));
+    server->Post(api + "restart", route(
+                                      [&control](const httplib::Request& request) {
+                                          bool conclude = concludeParam(request);
+                                          return [&control, conclude] { return setUpReply(control, control.restart(conclude)); };
+                                      },
+                                      TaskLength::SettingUp));
+    server->Post(api + "setup", route(
+                                    [&control](const httplib::Request& request) {
+                                        bool conclude = concludeParam(request);
+                                        std::string config = request.get_param_value("config");
+                                        std::optional<int64_t> run = integerParam(request, "run");
+                                        if (config.empty())
+                                            throw std::invalid_argument("the configuration to set up is missing");
+                                        if (!run || *run < 0 || *run > INT32_MAX)
+                                            throw std::invalid_argument("not a run number: " + request.get_param_value("run"));
+                                        return [&control, conclude, config, run] {
+                                            return setUpReply(control, control.setUp(config, static_cast<int>(*run), conclude));
+                                        };
+                                    },
+                                    TaskLength::SettingUp));
 }
 
 // Server-sent events, each one a JSON array of the records read together,

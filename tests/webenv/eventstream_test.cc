@@ -36,6 +36,32 @@ TEST(EventStream, TellsAReaderThatFellBehindWhatWasDropped)
     EXPECT_FALSE(stream.readFrom(next, 0ms).missed);
 }
 
+// Another run set up: readers in the old one, and readers that come
+// later, go on at the new run's first record; what the old run left
+// unread is no loss, what the new one dropped is.
+TEST(EventStream, StartsOverWithTheNextRun)
+{
+    EventStream stream(3);
+    uint64_t behind = 0, current = 0;
+    stream.publish("a");
+    stream.publish("b");
+    stream.readFrom(current, 0ms);
+    stream.startOver("setup");
+    stream.publish("x");
+    EventStream::Batch batch = stream.readFrom(behind, 0ms);
+    EXPECT_FALSE(batch.missed);
+    EXPECT_EQ(batch.records, (std::vector<std::string>{"setup", "x"}));
+    EXPECT_EQ(stream.readFrom(current, 0ms).records, (std::vector<std::string>{"setup", "x"}));
+    uint64_t later = 0;
+    EXPECT_EQ(stream.readFrom(later, 0ms).records, (std::vector<std::string>{"setup", "x"}));
+    for (const char *r : {"y", "z"})
+        stream.publish(r);
+    uint64_t last = 0;
+    batch = stream.readFrom(last, 0ms);
+    EXPECT_TRUE(batch.missed);
+    EXPECT_EQ(batch.records, (std::vector<std::string>{"x", "y", "z"}));
+}
+
 TEST(EventStream, WakesAWaitingReaderOnAnotherThread)
 {
     EventStream stream;

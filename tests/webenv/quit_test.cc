@@ -7,10 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "webenv/eventstream.h"
-#include "testing/nedtestrun.h"
+#include "controlledrun.h"
 #include "servicelayer.h"
-#include "webenv/simulationcontroller.h"
 
 using namespace omnetpp;
 using namespace omnetpp::webenv;
@@ -37,27 +35,23 @@ class Quitting : public ::testing::TestWithParam<QuitCase>
 TEST_P(Quitting, ConcludesARunOnce)
 {
     const QuitCase& c = GetParam();
-    omnetpp::testing::NedTestRun run{serviceLayerDescriptions(), serviceLayerIni() + c.extraIni, c.configName};
-    run.build();
-    EventStream stream;
-    SimulationController controller(run.run(), stream);
-    std::thread simulationThread([&] { controller.serve(); });
+    ControlledRun run(serviceLayerIni() + c.extraIni, c.configName);
+    SimulationController& controller = run.controller();
 
     RunTarget target;
     target.eventNumber = c.eventsBeforeQuit;
-    controller.post([&] { return Reply{controller.start(RunMode::Fast, target) ? 200 : 409, ""}; }).wait();
-    auto state = [&] { return controller.post([&] { return Reply{200, controller.status().state}; }).get().body; };
+    run.onSimulationThread([&] { controller.start(RunMode::Fast, target); });
+    auto state = [&] {
+        std::string now;
+        run.onSimulationThread([&] { now = controller.status().state; });
+        return now;
+    };
     while (state() == "fast")
         std::this_thread::yield();
-    controller
-        .post([&] {
-            controller.quit();
-            return Reply{};
-        })
-        .wait();
-    simulationThread.join();
+    run.onSimulationThread([&] { controller.quit(); });
+    run.join();
 
-    EXPECT_EQ(run.simulation().getState(), cSimulation::SIM_FINISHCALLED);
+    EXPECT_EQ(controller.simulation().getState(), cSimulation::SIM_FINISHCALLED);
     EXPECT_EQ(controller.status().state, "finished");
     EXPECT_EQ(controller.status().reason.rfind(c.expectedReasonStart, 0), 0u) << controller.status().reason;
 }

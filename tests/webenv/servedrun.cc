@@ -5,15 +5,13 @@
 
 using namespace omnetpp::webenv;
 
-ServedRun::ServedRun(const std::string& resultsFolder) : run(serviceLayerDescriptions(), serviceLayerIni())
+ServedRun::ServedRun(const std::string& resultsFolder, const std::string& ini)
+    : run(std::make_unique<ControlledRun>(ini.empty() ? serviceLayerIni() : ini))
 {
-    run.build();
-    controller = std::make_unique<SimulationController>(run.run(), stream);
-    server = std::make_unique<WebServer>(*controller, stream);
+    server = std::make_unique<WebServer>(run->controller(), run->stream());
     if (!resultsFolder.empty())
         server->showResultsOf(resultsFolder);
     server->start(0);
-    simulationThread = std::thread([this] { controller->serve(); });
     std::string url = server->url();  // http://127.0.0.1:<port>/<token>/
     size_t colon = url.rfind(':'), slash = url.find('/', colon);
     serverPort = std::stoi(url.substr(colon + 1, slash - colon - 1));
@@ -22,12 +20,7 @@ ServedRun::ServedRun(const std::string& resultsFolder) : run(serviceLayerDescrip
 
 ServedRun::~ServedRun()
 {
-    controller
-        ->post([this] {
-            controller->quit();
-            return Reply{};
-        })
-        .wait();
-    simulationThread.join();
+    run->onSimulationThread([this] { run->controller().quit(); });
+    run->join();
     server->stop();
 }

@@ -55,6 +55,14 @@ std::string serviceLayerIni()
            "**.queryBufferTTL = 5s\n**.maxHops = 3\n**.delayTime = 0s\n";
 }
 
+std::string serviceLayerChoicesIni()
+{
+    return serviceLayerIni() + "[Config Hops]\ndescription = \"The query's hop count\"\n**.maxHops = ${hops=4,5,6}\n"
+                               "[Config Parallel]\nparallel-simulation = true\n"
+                               "[Config Missing]\nnetwork = webtest.Missing\n"
+                               "[Config Mistyped]\n**.maxHops = \"many\"\n";
+}
+
 omnetpp::cMessage *runUntilScheduled(omnetpp::cSimulation& simulation, const std::string& className)
 {
     for (;;) {

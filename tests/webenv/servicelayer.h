@@ -16,6 +16,10 @@ class cSimulation;
 // The descriptions (text, file name) and the ini text of the network "webtest.Net".
 std::vector<std::pair<std::string, std::string>> serviceLayerDescriptions();
 std::string serviceLayerIni();
+// Beside General: "Hops", three runs of the service layer (maxHops 4, 5, 6),
+// and three that cannot be set up: "Parallel" (a parallel run), "Missing"
+// (a network that does not exist), "Mistyped" (a parameter of the wrong type).
+std::string serviceLayerChoicesIni();
 
 // Runs events until a message of that class is scheduled; none when the run ends first.
 omnetpp::cMessage *runUntilScheduled(omnetpp::cSimulation& simulation, const std::string& className);

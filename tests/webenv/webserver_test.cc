@@ -16,6 +16,7 @@
 #include <httplib.h>
 
 #include "servedrun.h"
+#include "servicelayer.h"
 
 using namespace omnetpp;
 using namespace omnetpp::webenv;
@@ -154,6 +155,53 @@ TEST_F(Server, FindsModulesByPathAndTheirView)
     auto part = c->Get((prefix + "api/find?path=ae%5B").c_str());
     ASSERT_TRUE(part);
     EXPECT_NE(part->body.find("\"path\":\"Net.ae[0]\""), std::string::npos) << part->body;
+}
+
+struct SetUpStep
+{
+    const char *method;
+    const char *path;
+    const char *body;
+    int status;
+    const char *answerPart;
+};
+
+// Mistaken choices are refused with a message and change nothing; a run
+// that fails to build leaves none, which requests that need one are told,
+// until a run is set up; a restart goes back to event #0.
+TEST(ServerSetUp, SetsUpRunsAndExplainsWhatItCannotSetUp)
+{
+    ServedRun served("", serviceLayerChoicesIni());
+    const SetUpStep steps[] = {
+        {"GET", "api/configs", nullptr, 200, R"({"name":"Hops","description":"The query's hop count","runCount":3,"runs":[{"run":0,)"},
+        {"POST", "api/setup", "config=Nope&run=0", 400, "there is no configuration Nope"},
+        {"POST", "api/setup", "config=Hops&run=3", 400, "configuration Hops has 3 runs (run numbers 0 to 2), not a run 3"},
+        {"POST", "api/setup", "config=Hops&run=x", 400, "not a run number: x"},
+        {"POST", "api/setup", "run=0", 400, "the configuration to set up is missing"},
+        {"POST", "api/setup", "config=Hops&run=0&conclude=maybe", 400, "conclude is yes or no, not maybe"},
+        {"GET", "api/status", nullptr, 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
+        {"POST", "api/setup", "config=Hops&run=2", 200, R"("state":"stopped","n":0,"config":"Hops","run":2)"},
+        {"POST", "api/setup", "config=Missing&run=0", 400, "setting up run 0 of Missing failed: "},
+        {"GET", "api/network", nullptr, 409, "no run is set up (setting up run 0 of Missing failed: "},
+        {"POST", "api/step", "", 409, "no run is set up"},
+        {"GET", "api/status", nullptr, 200, R"("state":"none","n":0,"config":"Missing","run":0)"},
+        {"POST", "api/restart", "", 400, "setting up run 0 of Missing failed: "},
+        {"POST", "api/setup", "config=General&run=0", 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
+        {"POST", "api/step", "", 200, R"("state":"step")"},
+        {"POST", "api/restart", "conclude=no", 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
+        {"GET", "api/network", nullptr, 200, R"("network":"Net")"},
+    };
+    httplib::Client c("127.0.0.1", served.port());
+    c.set_read_timeout(10);
+    for (const SetUpStep& step : steps) {
+        std::string path = served.prefix() + step.path;
+        auto answer = std::string(step.method) == "POST" ? c.Post(path.c_str(), step.body, "application/x-www-form-urlencoded")
+                                                         : c.Get(path.c_str());
+        ASSERT_TRUE(answer) << step.path << " " << (step.body ? step.body : "");
+        EXPECT_EQ(answer->status, step.status) << step.path << " " << (step.body ? step.body : "") << ": " << answer->body;
+        EXPECT_NE(answer->body.find(step.answerPart), std::string::npos)
+            << step.path << " " << (step.body ? step.body : "") << ": " << answer->body;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// The controlled service layer of the tests.
+#include "controlledrun.h"
+
+#include "servicelayer.h"
+
+using namespace omnetpp::webenv;
+
+ControlledRun::ControlledRun(const std::string& ini, const std::string& configName, int runNumber,
+                             const std::vector<std::pair<std::string, std::string>>& extraDescriptions)
+{
+    for (const auto& description : serviceLayerDescriptions())
+        registry.loadText(description.first, description.second);
+    for (const auto& description : extraDescriptions)
+        registry.loadText(description.first, description.second);
+    configuration.loadText(ini, "test.ini");
+    maker = std::make_unique<RunMaker>(environment, registry, configuration);
+    control = std::make_unique<SimulationController>(*maker, maker->build(maker->choose(configName, runNumber)), records);
+    simulationThread = std::thread([this] { control->serve(); });
+}
+
+ControlledRun::ControlledRun() : ControlledRun(serviceLayerIni()) {}
+
+ControlledRun::~ControlledRun()
+{
+    if (simulationThread.joinable())
+        onSimulationThread([this] { control->quit(); });
+    join();
+}
+
+void ControlledRun::onSimulationThread(const std::function<void()>& work)
+{
+    control
+        ->post([&work] {
+            work();
+            return Reply{};
+        })
+        .get();
+}
+
+void ControlledRun::join()
+{
+    if (simulationThread.joinable())
+        simulationThread.join();
+}
