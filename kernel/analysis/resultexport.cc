@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "webenv/jsonwriter.h"
 
@@ -27,6 +31,14 @@ std::string numberText(double value)
 
 namespace {
 
+class ResultExport
+{
+  public:
+    virtual ~ResultExport() = default;
+    virtual void add(const RunRecord& run, const ResultItem& item) = 0;
+    virtual void finish(const ResultInputs& inputs) = 0;
+};
+
 std::string csvField(const std::string& text)
 {
     if (text.find_first_of(",\"\n\r") == std::string::npos)
@@ -41,51 +53,34 @@ std::string csvField(const std::string& text)
 }
 
 // run,configname,runnumber,repetition,<variables>,type,module,name,value,count,mean,stddev,min,max
+// The variables: the long form's one column "iterationvars", or the wide
+// form's columns, one per variable any run has.
 class CsvExport : public ResultExport
 {
   public:
-    CsvExport(FILE *out, bool wide) : out(out), wide(wide)
+    // `wideColumns`: nothing for the long form.
+    CsvExport(FILE *out, std::optional<std::vector<std::string>> wideColumns) : out(out), wideColumns(std::move(wideColumns))
     {
-        if (!wide)
-            writeHeader({"iterationvars"});
+        writeHeader(this->wideColumns ? *this->wideColumns : std::vector<std::string>{"iterationvars"});
     }
 
     void add(const RunRecord& run, const ResultItem& item) override
     {
-        if (wide) {
-            kept.push_back(Row{&run, item});
+        if (!wideColumns) {
+            writeRow(run, item, {run.attribute("iterationvars")});
             return;
         }
-        writeRow(run, item, {run.attribute("iterationvars")});
+        std::vector<std::string> values;
+        for (const std::string& name : *wideColumns) {
+            const std::string *value = omnetpp::results::findValue(run.run.iterationVariables, name);
+            values.push_back(value ? *value : "");
+        }
+        writeRow(run, item, values);
     }
 
-    void finish(const ResultInputs& inputs) override
-    {
-        if (!wide)
-            return;
-        std::vector<std::string> names;
-        for (const auto& run : inputs.runs())
-            for (const auto& variable : run->measurementVariables())
-                if (std::find(names.begin(), names.end(), variable.first) == names.end())
-                    names.push_back(variable.first);
-        writeHeader(names);
-        for (const Row& row : kept) {
-            std::vector<std::string> values;
-            for (const std::string& name : names) {
-                const std::string *value = omnetpp::results::findValue(row.run->run.iterationVariables, name);
-                values.push_back(value ? *value : "");
-            }
-            writeRow(*row.run, row.item, values);
-        }
-    }
+    void finish(const ResultInputs&) override {}
 
   private:
-    struct Row
-    {
-        const RunRecord *run;
-        ResultItem item;
-    };
-
     void writeHeader(const std::vector<std::string>& variableColumns)
     {
         std::string line = "run,configname,runnumber,repetition";
@@ -114,8 +109,7 @@ class CsvExport : public ResultExport
     }
 
     FILE *out;
-    bool wide;
-    std::vector<Row> kept;
+    std::optional<std::vector<std::string>> wideColumns;
 };
 
 class JsonExport : public ResultExport
@@ -188,13 +182,39 @@ class JsonExport : public ResultExport
 
 }  // namespace
 
-std::unique_ptr<ResultExport> makeResultExport(const std::string& format, FILE *out)
+namespace {
+
+// The wide form's columns: every variable of the runs but the repetition, in the order first met.
+std::vector<std::string> variableColumns(const ResultInputs& inputs)
 {
-    if (format == "csv" || format == "csv-wide")
-        return std::make_unique<CsvExport>(out, format == "csv-wide");
-    if (format == "json")
-        return std::make_unique<JsonExport>(out);
-    return nullptr;
+    std::vector<std::string> names;
+    for (const auto& run : inputs.runs())
+        for (const auto& variable : run->measurementVariables())
+            if (std::find(names.begin(), names.end(), variable.first) == names.end())
+                names.push_back(variable.first);
+    return names;
+}
+
+}  // namespace
+
+void exportResults(ResultInputs& inputs, const ResultFilter& filter, const std::string& format, FILE *out)
+{
+    std::unique_ptr<ResultExport> exporter;
+    if (format == "csv-wide") {
+        inputs.readRuns();
+        exporter = std::make_unique<CsvExport>(out, variableColumns(inputs));
+    } else if (format == "csv")
+        exporter = std::make_unique<CsvExport>(out, std::nullopt);
+    else if (format == "json")
+        exporter = std::make_unique<JsonExport>(out);
+    else
+        throw std::invalid_argument("not an export format: " + format);
+    inputs.read(filter, [&](const RunRecord& run, const ResultItem& item) {
+        if (std::ferror(out))
+            throw std::runtime_error("cannot write the export");
+        exporter->add(run, item);
+    });
+    exporter->finish(inputs);
 }
 
 }  // namespace results

@@ -64,7 +64,8 @@ class InputConsumer : public omnetpp::results::ResultConsumer
         auto found = inputs.recordsById.find(run.runId);
         if (found != inputs.recordsById.end()) {
             current = found->second;
-            current->files.push_back(file);
+            if (std::find(current->files.begin(), current->files.end(), file) == current->files.end())
+                current->files.push_back(file);
             return;
         }
         inputs.records.push_back(std::make_unique<RunRecord>(RunRecord{run, {file}}));
@@ -94,6 +95,13 @@ class InputConsumer : public omnetpp::results::ResultConsumer
 };
 
 void ResultInputs::printNote(const std::string& message) { std::fprintf(stderr, "Note: %s\n", message.c_str()); }
+
+void ResultInputs::readRuns()
+{
+    // No result has an empty type.
+    static const ResultFilter nothing("type =~ \"\"");
+    read(nothing, [](const RunRecord&, const ResultItem&) {});
+}
 
 void ResultInputs::read(const ResultFilter& filter, const Sink& sink)
 {

@@ -45,7 +45,10 @@ class ResultInputs
     static void printNote(const std::string& message);
 
     // Reads every file. Throws ResultFormatError for a malformed one.
+    // Reading again finds the same runs.
     void read(const ResultFilter& filter, const Sink& sink);
+    // Reads the runs of every file, handing on no result.
+    void readRuns();
 
     const std::vector<std::unique_ptr<RunRecord>>& runs() const { return records; }
     const std::vector<std::string>& files() const { return paths; }

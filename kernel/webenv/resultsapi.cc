@@ -337,7 +337,7 @@ const ExportForm& exportFormOf(const httplib::Request& request)
 // A FILE whose writes go out to the client as they are made, so that the
 // exports, which write through a FILE, send a large selection piece by
 // piece instead of holding it. A client that went away makes the writes
-// fail and `gone` true.
+// fail, which ends the export.
 class ClientFile
 {
   public:
@@ -357,7 +357,6 @@ class ClientFile
     ClientFile& operator=(const ClientFile&) = delete;
 
     FILE *stream() const { return file; }
-    bool gone() const { return clientGone; }
     // Sends what is buffered; false when the client is gone.
     bool close()
     {
@@ -384,10 +383,6 @@ class ClientFile
     bool clientGone = false;
 };
 
-struct ClientGone
-{
-};
-
 // The selected results in one of the export forms, written to the client
 // as they are read. The files and the filter are checked before the reply
 // begins, so that a refusal is a reply of its own; a file found malformed
@@ -403,13 +398,7 @@ void streamExport(const httplib::Request& request, httplib::Response& response, 
     response.set_chunked_content_provider(form.contentType, [filter, inputs, format](std::size_t, httplib::DataSink& sink) {
         try {
             ClientFile out(sink);
-            std::unique_ptr<quibrix::results::ResultExport> exporter = quibrix::results::makeResultExport(format, out.stream());
-            inputs->read(*filter, [&](const RunRecord& run, const ResultItem& item) {
-                if (out.gone())
-                    throw ClientGone{};
-                exporter->add(run, item);
-            });
-            exporter->finish(*inputs);
+            quibrix::results::exportResults(*inputs, *filter, format, out.stream());
             if (!out.close())
                 return false;
         }

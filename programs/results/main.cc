@@ -21,9 +21,6 @@ using omnetpp::results::resultTypeName;
 
 namespace {
 
-// list reads the runs only: no result has an empty type.
-const ResultFilter kNothing("type =~ \"\"");
-
 FILE *openOutput(const std::string& path)
 {
     if (path.empty())
@@ -44,7 +41,7 @@ void closeOutput(FILE *out, const std::string& path)
 
 void list(ResultInputs& inputs, FILE *out)
 {
-    inputs.read(kNothing, [](const RunRecord&, const ResultItem&) {});
+    inputs.readRuns();
     for (const auto& run : inputs.runs()) {
         std::string files;
         for (const std::string& file : run->files)
@@ -68,13 +65,6 @@ void query(ResultInputs& inputs, const ResultFilter& filter, FILE *out)
                     " min=" + numberText(item.statistics.min) + " max=" + numberText(item.statistics.max);
         std::fprintf(out, "%s\n", line.c_str());
     });
-}
-
-void exportResults(ResultInputs& inputs, const ResultFilter& filter, const std::string& format, FILE *out)
-{
-    std::unique_ptr<ResultExport> exporter = makeResultExport(format, out);
-    inputs.read(filter, [&](const RunRecord& run, const ResultItem& item) { exporter->add(run, item); });
-    exporter->finish(inputs);
 }
 
 std::vector<Measurement> summarize(ResultInputs& inputs, const ResultFilter& filter, ModuleReduction modules)

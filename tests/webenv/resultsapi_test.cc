@@ -385,10 +385,7 @@ TEST_F(ResultRoutes, ExportsEachFormAsTheToolWritesItPieceByPiece)
         {
             FILE *out = std::fopen(expectedFile.c_str(), "w");
             quibrix::results::ResultInputs inputs({(folder / "big.sca").string()}, [](const std::string&) {});
-            std::unique_ptr<quibrix::results::ResultExport> exporter = quibrix::results::makeResultExport(c.format, out);
-            inputs.read(results::ResultFilter("module =~ \"Net.cse[1*]\""),
-                        [&](const quibrix::results::RunRecord& run, const results::ResultItem& item) { exporter->add(run, item); });
-            exporter->finish(inputs);
+            quibrix::results::exportResults(inputs, results::ResultFilter("module =~ \"Net.cse[1*]\""), c.format, out);
             std::fclose(out);
         }
         std::ifstream expectedStream(expectedFile, std::ios::binary);
