@@ -52,13 +52,11 @@ void ResultRecorder::attachModule(cModule *module, const ned::NetworkResources& 
         LazyModulePath modulePath(module);
         recordingEntries.startModule();
         modulePlans.clear();
-        for (const ned::Property& property : type->properties) {
-            // A statistic with nothing to record costs nothing: no listener,
-            // so its signal stays one nobody listens to.
-            if (isStatisticProperty(property))
-                if (const RecordingPlan *plan = planFor(modulePath, declarationOf(property, *type, modulePath)))
-                    modulePlans.push_back(plan);
-        }
+        // A statistic with nothing to record costs nothing: no listener,
+        // so its signal stays one nobody listens to.
+        for (DeclaredStatistic *statistic : statisticsOf(*type, modulePath))
+            if (const RecordingPlan *plan = planFor(modulePath, *statistic))
+                modulePlans.push_back(plan);
         attachRecorders(module);
     }
     for (int i = 0; i < module->getNumSubmodules(); ++i)
@@ -92,6 +90,19 @@ ResultRecorder::DeclaredStatistic& ResultRecorder::declarationOf(const ned::Prop
         found =
             declarations.emplace(&property, DeclaredStatistic{parseStatisticDeclaration(property, type, modulePath.text()), {}, {}}).first;
     return found->second;
+}
+
+// A type's properties are looked through once for all its modules.
+const std::vector<ResultRecorder::DeclaredStatistic *>& ResultRecorder::statisticsOf(const ned::NedType& type, LazyModulePath& modulePath)
+{
+    auto known = statisticsOfType.find(&type);
+    if (known != statisticsOfType.end())
+        return known->second;
+    std::vector<DeclaredStatistic *> declared;
+    for (const ned::Property& property : type.properties)
+        if (isStatisticProperty(property))
+            declared.push_back(&declarationOf(property, type, modulePath));
+    return statisticsOfType.emplace(&type, std::move(declared)).first->second;
 }
 
 // Null when the statistic records nothing in this module.

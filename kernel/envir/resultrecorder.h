@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ned/builder/networkresources.h"
@@ -71,6 +72,7 @@ class ResultRecorder
     const RecordingPlan *planWith(DeclaredStatistic& statistic, RecordingModes modes);
     RecordingModes configuredModes(const std::string& objectPath, const StatisticDeclaration& statistic) const;
     DeclaredStatistic& declarationOf(const ned::Property& property, const ned::NedType& type, LazyModulePath& modulePath);
+    const std::vector<DeclaredStatistic *>& statisticsOf(const ned::NedType& type, LazyModulePath& modulePath);
     void recordParameters(cModule *module);
 
     const config::RunConfiguration& run;
@@ -78,6 +80,7 @@ class ResultRecorder
     SimTime warmupEnd;  // statistics record what is emitted from then on
     cModule *network = nullptr;
     std::map<const ned::Property *, DeclaredStatistic> declarations;
+    std::unordered_map<const ned::NedType *, std::vector<DeclaredStatistic *>> statisticsOfType;  // in declaration order
     RecordingEntries recordingEntries;
     std::deque<RecordingPlan> plans;  // stable addresses: recorders point to them
     // The layouts of modules whose statistics all record scalars, by their plans.

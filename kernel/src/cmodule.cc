@@ -68,9 +68,10 @@ cModule::~cModule()
         for (cGate *halves : {desc.inputGates, desc.outputGates}) {
             if (!halves)
                 continue;
-            for (int k = 0; k < count; ++k)
-                if (halves[k].hasChannel)
-                    delete takeChannelOf(&halves[k]);
+            if (channels)  // else no gate of this module has one
+                for (int k = 0; k < count; ++k)
+                    if (halves[k].hasChannel)
+                        delete takeChannelOf(&halves[k]);
             cGate::freeArray(halves);
         }
     }

@@ -325,6 +325,23 @@ TEST(ResultRecorder, CompoundStatisticHearsItsSubmodules)
               (std::vector<std::string>{"scalar Net all:count 3", "scalar Net all:sum 13"}));
 }
 
+// Each type's statistics are found once for all its modules; modules of
+// types with other statistics (or none) in between keep their own.
+TEST(ResultRecorder, EveryModuleRecordsTheStatisticsOfItsOwnType)
+{
+    RecordedRun run("simple Emitter { parameters: string values; @signal[value]; @statistic[v](source=value; record=count); }\n"
+                    "simple Summer extends Emitter { @statistic[s](source=value; record=sum); }\n"
+                    "simple Reporter {}\n"
+                    "network Net { submodules: a: Emitter { values = \"1 2\"; } b: Summer { values = \"10\"; }\n"
+                    "  r: Reporter; c: Emitter { values = \"3\"; } d: Summer { values = \"4 5\"; } }\n",
+                    "");
+    run.run();
+    EXPECT_EQ(
+        linesStartingWith(RecordedRun::resultLines(run.scalarFile()), "scalar"),
+        (std::vector<std::string>{"scalar Net.r total 42", "scalar Net.a v:count 2", "scalar Net.b v:count 1", "scalar Net.b s:sum 10",
+                                  "scalar Net.c v:count 1", "scalar Net.d v:count 2", "scalar Net.d s:sum 9"}));
+}
+
 TEST(ResultRecorder, ScalarsOfModelCode)
 {
     struct Case
