@@ -1,7 +1,7 @@
-// The gate list of a module.
+// The gate list of a module, read from its gate declarations directly: a
+// look-up by name per gate costs a string comparison per declaration, and
+// the network description walks every gate of every module.
 #include "webenv/gatelist.h"
-
-#include <string>
 
 #include "omnetpp/cgate.h"
 #include "omnetpp/cmodule.h"
@@ -10,26 +10,23 @@ namespace omnetpp {
 namespace webenv {
 
 namespace {
-void addHalf(cModule *module, const std::string& name, const std::string& half, std::vector<cGate *>& gates)
+void addHalf(const cGate::Desc& desc, cGate *halves, std::vector<cGate *>& gates)
 {
-    bool isVector = module->isGateVector(name.c_str());
-    int size = isVector ? module->gateSize(name.c_str()) : 1;
-    for (int i = 0; i < size; i++)
-        gates.push_back(module->gate(half.c_str(), isVector ? i : -1));
+    if (!halves)
+        return;
+    int count = desc.isVector() ? desc.size : 1;
+    for (int i = 0; i < count; i++)
+        gates.push_back(halves + i);
 }
 
 std::vector<cGate *> collect(cModule *module, bool withInputs)
 {
     std::vector<cGate *> gates;
-    for (const std::string& name : module->getGateNames()) {
-        cGate::Type type = module->gateType(name.c_str());
-        if (type == cGate::INOUT) {
-            if (withInputs)
-                addHalf(module, name, name + "$i", gates);
-            addHalf(module, name, name + "$o", gates);
-        } else if (type == cGate::OUTPUT || withInputs) {
-            addHalf(module, name, name, gates);
-        }
+    for (int i = 0; i < module->getNumGateDescs(); i++) {
+        const cGate::Desc& desc = module->getGateDesc(i);
+        if (withInputs)
+            addHalf(desc, desc.inputGates, gates);
+        addHalf(desc, desc.outputGates, gates);
     }
     return gates;
 }

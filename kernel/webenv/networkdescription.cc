@@ -1,10 +1,12 @@
 // The network description for the page.
 #include "webenv/networkdescription.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "omnetpp/ccomponenttype.h"
 #include "omnetpp/cdisplaystring.h"
 #include "omnetpp/cgate.h"
 #include "omnetpp/cmodule.h"
@@ -116,13 +118,60 @@ struct Icon
 // One array of the description, its values made by `valueOf(i)` for each
 // i below `count`.
 template<typename ValueOf>
-void writeColumn(JsonWriter& out, const char *name, size_t count, ValueOf valueOf)
+void writeArray(JsonWriter& out, const char *name, size_t count, ValueOf valueOf)
 {
     out.key(name).beginArray();
     for (size_t i = 0; i < count; i++)
         out.value(valueOf(i));
     out.endArray();
 }
+
+// One column of the module or link table: an array as writeArray writes
+// it, or where that is far shorter, {"runs": [value, count, value, count,
+// ...]}, a value for each run of equal values, as many columns of a large
+// network have (its modules come in vectors of one type, none placed).
+template<typename ValueOf>
+void writeColumn(JsonWriter& out, const char *name, size_t count, ValueOf valueOf)
+{
+    size_t runs = count > 0 ? 1 : 0;
+    for (size_t i = 1; i < count; i++)
+        if (!(valueOf(i) == valueOf(i - 1)))
+            runs++;
+    if (4 * runs > count) {
+        writeArray(out, name, count, valueOf);
+        return;
+    }
+    out.key(name).beginObject().key("runs").beginArray();
+    for (size_t start = 0, end; start < count; start = end) {
+        for (end = start + 1; end < count && valueOf(end) == valueOf(start);)
+            end++;
+        out.value(valueOf(start)).value(static_cast<int64_t>(end - start));
+    }
+    out.endArray().endObject();
+}
+
+// The places of modules in the module list, by module id: the submodules'
+// ids lie in a range not much wider than their number.
+class ModulePlaces
+{
+  public:
+    void index(const std::vector<cModule *>& modules)
+    {
+        if (modules.empty())
+            return;
+        auto [low, high] = std::minmax_element(modules.begin(), modules.end(),
+                                               [](cModule *a, cModule *b) { return a->getId() < b->getId(); });
+        lowest = (*low)->getId();
+        places.assign((*high)->getId() - lowest + 1, -1);
+        for (size_t i = 0; i < modules.size(); i++)
+            places[modules[i]->getId() - lowest] = static_cast<int>(i);
+    }
+    int of(const cModule *module) const { return places[module->getId() - lowest]; }
+
+  private:
+    int lowest = 0;
+    std::vector<int> places;
+};
 
 // Each module look (icon size, shape) that some modules have, written once
 // with the modules that have it: most networks have none.
@@ -154,7 +203,7 @@ class LookTable
                 out.field("shape", shape->shape).field("fill", shape->fill).field("outline", shape->outline);
                 out.field("outlineWidth", shape->outlineWidth).endObject();
             }
-            writeColumn(out, "modules", members.size(), [&](size_t i) { return members[i]; });
+            writeArray(out, "modules", members.size(), [&](size_t i) { return members[i]; });
             out.endObject();
         }
         out.endArray();
@@ -170,10 +219,9 @@ class NetworkCollector
   public:
     explicit NetworkCollector(cModule *network) : network(network)
     {
-        for (int i = 0; i < network->getNumSubmodules(); i++) {
+        for (int i = 0; i < network->getNumSubmodules(); i++)
             modules.push_back(network->getSubmoduleAt(i));
-            indexOf[modules.back()] = i;
-        }
+        places.index(modules);
         for (int i = 0; i < static_cast<int>(modules.size()); i++)
             collectLinksOf(i);
     }
@@ -202,7 +250,7 @@ class NetworkCollector
         else
             out.null();
         size_t n = modules.size();
-        out.key("modules").beginObject();
+        out.key("modules").beginObject().field("count", static_cast<int64_t>(n));
         writeColumn(out, "idStep", n, [&](size_t i) { return modules[i]->getId() - (i ? modules[i - 1]->getId() : 0); });
         writeColumn(out, "name", n, [&](size_t i) { return moduleNames[i]; });
         writeColumn(out, "index", n, [&](size_t i) { return modules[i]->isVector() ? modules[i]->getIndex() : -1; });
@@ -214,8 +262,8 @@ class NetworkCollector
         writeColumn(out, "icon", n, [&](size_t i) { return icons[i].name; });
         writeColumn(out, "iconColour", n, [&](size_t i) { return icons[i].colour; });
         writeColumn(out, "iconTint", n, [&](size_t i) { return icons[i].tint; });
-        out.endObject().key("links").beginObject();
         size_t k = links.size();
+        out.endObject().key("links").beginObject().field("count", static_cast<int64_t>(k));
         writeColumn(out, "from", k, [&](size_t i) { return links[i].from; });
         writeColumn(out, "to", k, [&](size_t i) { return links[i].to; });
         writeColumn(out, "fromGate", k, [&](size_t i) { return links[i].fromGate.base; });
@@ -225,7 +273,7 @@ class NetworkCollector
         writeColumn(out, "line", k, [&](size_t i) { return links[i].line; });
         writeColumn(out, "lower", k, [&](size_t i) { return links[i].lower; });
         out.endObject();
-        writeColumn(out, "names", names.list().size(), [&](size_t i) { return names.list()[i]; });
+        writeArray(out, "names", names.list().size(), [&](size_t i) { return names.list()[i]; });
         lineTable.write(out);
         looks.write(out);
         out.endObject();
@@ -240,7 +288,7 @@ class NetworkCollector
             const cModule *far = end == gate ? nullptr : drawnModuleOf(network, end->getOwnerModule());
             if (!far || far == modules[from])
                 continue;
-            addLink(from, indexOf.at(far), gate, end);
+            addLink(from, places.of(far), gate, end);
         }
     }
 
@@ -266,15 +314,28 @@ class NetworkCollector
         int line;  // in the line table; -1 for none
         FarEnd farEnd;
     };
-    const GateLook& lookOf(const cGate *gate)
+    // A gate's display string is its module type's for the gate's name:
+    // few pairs of them make a whole network, so they are looked for in a
+    // short list.
+    GateLook lookOf(const cGate *gate)
     {
-        auto [it, added] = looks.try_emplace(&gate->getDisplayString(), GateLook{-1, FarEnd::Beside});
-        if (added)
-            it->second = {lineTable.of(lineOf(gate)), farEndOf(gate)};
-        return it->second;
+        const cComponentType *type = gate->getOwnerModule()->getComponentType();
+        const cGateName *name = gate->getDesc()->names;
+        for (const GateKind& kind : gateKinds)
+            if (kind.type == type && kind.name == name)
+                return kind.look;
+        gateKinds.push_back({type, name, {lineTable.of(lineOf(gate)), farEndOf(gate)}});
+        return gateKinds.back().look;
     }
 
-    GateName nameOf(const cGate *gate) { return {names.of(gate->getBaseName()), gate->isVector() ? gate->getIndex() : -1}; }
+    GateName nameOf(const cGate *gate)
+    {
+        const cGateName *name = gate->getDesc()->names;
+        auto known = std::find_if(gateNames.begin(), gateNames.end(), [name](const auto& entry) { return entry.first == name; });
+        if (known == gateNames.end())
+            known = gateNames.insert(known, {name, names.of(name->name)});
+        return {known->second, gate->isVector() ? gate->getIndex() : -1};
+    }
 
     // The two directions of a two-way connection make one line, drawn from
     // the module listed first.
@@ -289,7 +350,7 @@ class NetworkCollector
     {
         if (isReturnOfTwoWay(from, to, gate, end))
             return;
-        const GateLook &fromLook = lookOf(gate), &endLook = lookOf(end);
+        const GateLook fromLook = lookOf(gate), endLook = lookOf(end);
         FarEnd seenFromGate = fromLook.farEnd, seenFromEnd = endLook.farEnd;
         int lower = seenFromGate == FarEnd::Above   ? from
                     : seenFromGate == FarEnd::Below ? to
@@ -306,14 +367,22 @@ class NetworkCollector
             layers.push_back({from, to});
     }
 
+    struct GateKind
+    {
+        const cComponentType *type;
+        const cGateName *name;
+        GateLook look;
+    };
+
     cModule *network;
     std::vector<cModule *> modules;
-    std::unordered_map<const cModule *, int> indexOf;
+    ModulePlaces places;
     std::vector<Link> links;
     std::vector<LayerEdge> layers;
     NameTable names;
     LineTable lineTable;
-    std::unordered_map<const cDisplayString *, GateLook> looks;
+    std::vector<GateKind> gateKinds;
+    std::vector<std::pair<const cGateName *, int>> gateNames;  // the gate's base name's place in the name table
 };
 
 }  // namespace

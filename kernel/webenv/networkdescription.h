@@ -21,7 +21,9 @@ const cModule *drawnModuleOf(const cModule *network, const cModule *module);
 // {"network", "id", "parent", "modules": {...}, "links": {...}, "names": [...],
 // "lines": [...], "looks": [...]}, kept small for networks of hundreds of thousands of
 // modules: modules and links are objects of columns (equally long arrays,
-// one value per module or link), names are places in "names", each name
+// one value per module or link, or where that is far shorter, {"runs":
+// [value, count, ...]}, each run of equal values as its value and length)
+// beside their "count", names are places in "names", each name
 // written once, line styles places in "lines" ({colour?, width?, style}).
 // "modules": "idStep" (the id less the previous module's, the first's less
 // 0), "name" and "className", "index" (in its vector, -1 for none), "x",

@@ -1,7 +1,8 @@
 // Timings of the page on the large scalable networks, reported, not
 // asserted: how long the program takes to build the network, the page to
 // load and draw it, how long frames take while the user zooms and pans,
-// and how soon Stop takes effect during a Fast run.
+// and how soon Stop takes effect during a Fast run; with PROFILE=1 also
+// where the page spends its loading time.
 // Usage: node largenetworks_bench.mjs <program> <networks folder> [config ...]
 // (configs of networks/scalable; Nodes10k and Nodes100k when none given).
 import path from 'node:path';
@@ -27,6 +28,31 @@ async function frameTimes(page, interact) {
   return { count: frames.length, median: frames[frames.length >> 1], p95: frames[Math.floor(frames.length * 0.95)], max: frames[frames.length - 1] };
 }
 
+// With PROFILE set, where the page's main thread spends the load: the
+// functions of most time of their own, from Chromium's sampling profiler.
+async function startProfile(page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 200 });
+  await session.send('Profiler.start');
+  return session;
+}
+
+async function reportProfile(session, config) {
+  const { profile } = await session.send('Profiler.stop');
+  const self = new Map();
+  const spans = profile.timeDeltas;
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  profile.samples.forEach((id, i) => {
+    const { functionName, url, lineNumber } = byId.get(id).callFrame;
+    const name = `${functionName || '(anonymous)'} ${url.split('/').pop()}:${lineNumber + 1}`;
+    self.set(name, (self.get(name) || 0) + (spans[i + 1] || 0) / 1000);
+  });
+  const busy = [...self].filter(([name]) => !name.startsWith('(idle)')).reduce((sum, [, t]) => sum + t, 0);
+  console.log(`${config}: the page's own time while loading, ${ms(busy)} busy, by function`);
+  for (const [name, t] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 15)) console.log(`  ${ms(t).padStart(8)}  ${name}`);
+}
+
 async function measure(browser, config) {
   const started = performance.now();
   const webenv = startWebenv({ program, cwd: path.join(networks, 'scalable'), args: ['-n', '..', '-c', config] });
@@ -40,11 +66,13 @@ async function measure(browser, config) {
 
   const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   page.setDefaultTimeout(120000);
+  const profiler = process.env.PROFILE ? await startProfile(page) : null;
   const opened = performance.now();
   await page.goto(url);
   await page.waitForFunction(() => / modules, /.test(document.getElementById('network-summary').textContent));
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const loaded = performance.now() - opened;
+  if (profiler) await reportProfile(profiler, config);
   // Of the page's own request for the description: waiting for the server, then receiving.
   const request = await page.evaluate(() => {
     const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('api/network'));

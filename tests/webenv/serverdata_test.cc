@@ -32,22 +32,32 @@ class ServerData : public ::testing::Test
     static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
-// The values of the array `key` in the JSON text, strings unquoted.
+// The values of the array `key` in the JSON text, strings unquoted; a
+// column written as runs of equal values is read out into its values.
 std::vector<std::string> column(const std::string& json, const std::string& key)
 {
-    size_t at = json.find("\"" + key + "\":[");
+    size_t at = json.find("\"" + key + "\":");
     EXPECT_NE(at, std::string::npos) << key;
     std::vector<std::string> values;
     if (at == std::string::npos)
         return values;
-    std::string text = json.substr(at + key.size() + 4, json.find(']', at) - at - key.size() - 4);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = std::min(text.find(',', start), text.size());
-        std::string value = text.substr(start, end - start);
+    size_t start = at + key.size() + 3;
+    bool runs = json.compare(start, 9, "{\"runs\":[") == 0;
+    if (runs)
+        start += 8;
+    std::string text = json.substr(start + 1, json.find(']', start) - start - 1);
+    for (size_t from = 0; from < text.size();) {
+        size_t end = std::min(text.find(',', from), text.size());
+        std::string value = text.substr(from, end - from);
         values.push_back(value.front() == '"' ? value.substr(1, value.size() - 2) : value);
-        start = end + 1;
+        from = end + 1;
     }
-    return values;
+    if (!runs)
+        return values;
+    std::vector<std::string> runValues;
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+        runValues.insert(runValues.end(), std::stoul(values[i + 1]), values[i]);
+    return runValues;
 }
 
 // The objects of the array `key` in the JSON text (objects of scalars), as written.

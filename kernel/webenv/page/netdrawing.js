@@ -40,16 +40,20 @@ export function prepareModules(modules, links) {
     if (!colours.has(m.className)) colours.set(m.className, PALETTE[colours.size % PALETTE.length]);
     m.colour = colours.get(m.className);
     m.degree = 0;
+    m.folds = false;
   }
   for (const l of links) { l.a.degree++; l.b.degree++; }
+  // Links of one line style share its object (see networkdescription.js).
   const strokes = new Map();
   for (const l of links) {
     l.folds = l.lower !== null && l.lower.degree === 1;
     if (l.folds) l.lower.folds = true;
-    const line = { ...PLAIN_LINE, ...l.line };
-    const key = `${line.colour} ${line.width} ${line.style}`;
-    if (!strokes.has(key)) strokes.set(key, { colour: line.colour, width: line.width, dash: DASHES[line.style] || [] });
-    l.stroke = strokes.get(key);
+    let stroke = strokes.get(l.line);
+    if (!stroke) {
+      const line = { ...PLAIN_LINE, ...l.line };
+      strokes.set(l.line, (stroke = { colour: line.colour, width: line.width, dash: DASHES[line.style] || [] }));
+    }
+    l.stroke = stroke;
   }
 }
 
@@ -91,7 +95,49 @@ function drawShape(ctx, m, shape, scale) {
   ctx.stroke();
 }
 
-function drawModules(ctx, modules, scale, failed, inView, folded) {
+// A colour as the 32-bit value of its pixels in canvas image data.
+const pixelValues = new Map();
+function pixelOf(colour) {
+  if (!pixelValues.has(colour)) {
+    const probe = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+    probe.fillStyle = colour;
+    probe.fillRect(0, 0, 1, 1);
+    pixelValues.set(colour, new Uint32Array(probe.getImageData(0, 0, 1, 1).data.buffer)[0]);
+  }
+  return pixelValues.get(colour);
+}
+
+// Modules too small to be circles, as squares of pixels set directly (a
+// canvas call per module takes long for a hundred thousand of them), laid
+// over what is drawn already.
+const squares = { canvas: document.createElement('canvas'), image: null };
+function drawSquares(ctx, byColour, r, view, ratio) {
+  const { width, height } = ctx.canvas;
+  if (!width || !height) return;  // the pane is hidden
+  if (!squares.image || squares.image.width !== width || squares.image.height !== height) {
+    squares.canvas.width = width;
+    squares.canvas.height = height;
+    squares.image = squares.canvas.getContext('2d').createImageData(width, height);
+  }
+  const pixels = new Uint32Array(squares.image.data.buffer);
+  pixels.fill(0);
+  const side = Math.max(1, Math.round(2 * r * view.scale * ratio));
+  for (const [colour, members] of byColour) {
+    const value = pixelOf(colour);
+    for (const m of members) {
+      const left = Math.round(ratio * (view.x + m.x * view.scale) - side / 2), top = Math.round(ratio * (view.y + m.y * view.scale) - side / 2);
+      const from = Math.max(left, 0), to = Math.min(left + side, width);
+      if (from >= to) continue;
+      for (let y = Math.max(top, 0); y < Math.min(top + side, height); y++) pixels.fill(value, y * width + from, y * width + to);
+    }
+  }
+  squares.canvas.getContext('2d').putImageData(squares.image, 0, 0);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.drawImage(squares.canvas, 0, 0);
+}
+
+function drawModules(ctx, modules, view, ratio, failed, inView, folded) {
+  const { scale } = view;
   const least = 1.6 / scale;
   const r = Math.max(RADIUS, least);
   const circles = r * scale >= CIRCLE_PIXELS;
@@ -99,7 +145,7 @@ function drawModules(ctx, modules, scale, failed, inView, folded) {
   const byColour = new Map();
   for (const m of modules) {
     if ((folded && m.folds) || !inView.point(m)) continue;
-    const failedHere = failed.has(m.path);
+    const failedHere = failed.has(m);
     const picture = pictures && !failedHere && m.icon ? iconPicture(m) : null;
     if (picture) {
       const size = m.look?.iconSize ? Math.max(RADIUS * ICON_SIZES[m.look.iconSize], least) : r;
@@ -115,14 +161,11 @@ function drawModules(ctx, modules, scale, failed, inView, folded) {
     if (!byColour.has(colour)) byColour.set(colour, []);
     byColour.get(colour).push(m);
   }
+  if (!circles) return drawSquares(ctx, byColour, r, view, ratio);
   ctx.lineWidth = (scale < 0.3 ? 0.5 : 1.2) / scale;
   ctx.strokeStyle = '#223';
   for (const [colour, members] of byColour) {
     ctx.fillStyle = colour;
-    if (!circles) {
-      for (const m of members) ctx.fillRect(m.x - r, m.y - r, 2 * r, 2 * r);
-      continue;
-    }
     ctx.beginPath();
     for (const m of members) {
       ctx.moveTo(m.x + r, m.y);
@@ -170,6 +213,6 @@ export function drawNetwork(canvas, network, view, failed) {
   ctx.clearRect(0, 0, canvas.width, canvas.height);
   ctx.setTransform(ratio * view.scale, 0, 0, ratio * view.scale, ratio * view.x, ratio * view.y);
   drawLinks(ctx, network.links, view.scale, inView, folded);
-  drawModules(ctx, network.modules, view.scale, failed, inView, folded);
+  drawModules(ctx, network.modules, view, ratio, failed, inView, folded);
   drawLabels(ctx, network.modules, view, inView, ratio);
 }

@@ -59,15 +59,14 @@ export class NetworkView {
     this.bubbleLayer = this.overlay.querySelector('#bubbles');
     this.marks = { current: this.overlay.querySelector('#current-mark'), selected: this.overlay.querySelector('#selected-mark') };
     this.handlers = handlers;
-    this.network = { modules: [], links: [] };
-    this.modules = new Map();   // id -> module of the network description
-    this.byPath = new Map();    // path -> module
+    this.network = { network: '', modules: [], links: [], moduleNamed: () => null };
     this.messages = new Map();  // message id -> element
     this.travelling = new Map();  // message id -> {dot, a, b, sent, arrives} of messages on links with a delay
     this.travellingMoves = false;
     this.clock = new SimulationClock();
     this.bubbles = new Set();   // {element, module}
-    this.failed = new Set();    // paths
+    this.failedPaths = new Set();  // of modules whose run failed
+    this.failed = new Set();       // the drawn modules that are or hold them
     this.selectedMessage = null;
     this.view = new Viewport();
     this.drawPending = false;
@@ -82,14 +81,9 @@ export class NetworkView {
   }
 
   show(network) {
-    this.modules.clear();
-    this.byPath.clear();
-    for (const m of network.modules) {
-      this.modules.set(m.id, m);
-      this.byPath.set(m.path, m);
-    }
     prepareModules(network.modules, network.links);
-    this.network = { modules: network.modules, links: network.links, gateOf: network.gateOf };
+    this.network = network;
+    this.failed = new Set([...this.failedPaths].map((p) => this.drawnOf(p)).filter(Boolean));
     this.minimap.show(network.modules);
     this.clearMessages();
     for (const b of [...this.bubbles]) b.remove();
@@ -98,13 +92,13 @@ export class NetworkView {
     this.fit();
   }
 
-  // The drawn module that is or contains the module of that path.
+  // The drawn module that is or contains the module of that path: the one
+  // named by the path's first part below the shown module.
   drawnOf(path) {
-    for (let p = path || ''; p; p = p.slice(0, Math.max(p.lastIndexOf('.'), 0))) {
-      const m = this.byPath.get(p);
-      if (m) return m;
-    }
-    return null;
+    const prefix = this.network.network + '.';
+    if (!path || !path.startsWith(prefix)) return null;
+    const dot = path.indexOf('.', prefix.length);
+    return this.network.moduleNamed(path.slice(prefix.length, dot < 0 ? undefined : dot));
   }
 
   // The canvas follows the size of its pane; the view keeps its zoom and
@@ -277,8 +271,9 @@ export class NetworkView {
   }
 
   markFailed(path) {
+    this.failedPaths.add(path);
     const m = this.drawnOf(path);
-    if (m) this.failed.add(m.path);
+    if (m) this.failed.add(m);
     this.requestDraw();
   }
 

@@ -1,33 +1,70 @@
 // The network description as the server sends it (columns of numbers, each
 // name once in a table, see networkdescription.h) made into the module and
-// link objects the page draws: modules {id, name, path, className, x, y,
-// placed, submodules, icon, iconColour, iconTint (null for none), look (only
-// where the display string sizes the icon or shapes the module: {iconSize,
-// shape}, either null)}, links {a, b (the modules it joins), line (its line
-// style, if any), lower (the module that hangs under the other, or null),
-// place (in the description's columns)}; gateOf(link) names the gate of
-// module a that the link leaves (an inout gate by its base name).
+// link objects the page draws: modules {id, base and index (its name in its
+// vector, -1 for none), name, path, className, x, y, placed, submodules,
+// icon, iconColour, iconTint (null for none), look (where the display
+// string sizes the icon or shapes the module: {iconSize, shape}, either
+// null; null for the others)}, links {a, b (the modules it joins), line (its
+// line style, if any), lower (the module that hangs under the other, or
+// null), place (in the description's columns)}; gateOf(link) names the gate
+// of module a that the link leaves (an inout gate by its base name);
+// moduleNamed(name) finds a module by its name ("cse[3]").
 const fullName = (base, index) => (index < 0 ? base : `${base}[${index}]`);
 
+// A module of the shown network. Its name and path are made when asked:
+// few of a large network's are ever read.
+class DrawnModule {
+  constructor(network, id, base, index, className, x, y, placed, submodules, icon, iconColour, iconTint) {
+    this.network = network; this.id = id; this.base = base; this.index = index; this.className = className;
+    this.x = x; this.y = y; this.placed = placed; this.submodules = submodules;
+    this.icon = icon; this.iconColour = iconColour; this.iconTint = iconTint;
+    this.look = null;
+  }
+
+  get name() { return fullName(this.base, this.index); }
+  get path() { return `${this.network}.${this.name}`; }
+}
+
+// A table's columns as arrays: the server writes a column of long runs of
+// equal values as {runs: [value, count, ...]}.
+function columnsOf(table) {
+  const columns = {};
+  for (const [key, column] of Object.entries(table)) {
+    if (!column.runs) { columns[key] = column; continue; }
+    const values = columns[key] = new Array(table.count);
+    for (let r = 0, at = 0; r < column.runs.length; r += 2) {
+      values.fill(column.runs[r], at, at + column.runs[r + 1]);
+      at += column.runs[r + 1];
+    }
+  }
+  return columns;
+}
+
 export function expandNetwork(description) {
-  const { names } = description;
-  const m = description.modules, l = description.links;
-  const modules = new Array(m.idStep.length);
+  const { names, network } = description;
+  const m = columnsOf(description.modules), l = columnsOf(description.links);
+  const modules = new Array(description.modules.count);
+  // A base name leads to its module, or to its vector's modules by index.
+  const byBase = new Map();
   let id = 0;
   for (let i = 0; i < modules.length; i++) {
     id += m.idStep[i];
-    const name = fullName(names[m.name[i]], m.index[i]);
-    modules[i] = {
-      id, name, path: `${description.network}.${name}`, className: names[m.className[i]],
-      x: m.x[i], y: m.y[i], placed: m.placed[i] === 1, submodules: m.submodules[i],
-      icon: names[m.icon[i]] ?? null, iconColour: names[m.iconColour[i]] ?? null, iconTint: m.iconTint[i] < 0 ? null : m.iconTint[i],
-    };
+    const base = names[m.name[i]], index = m.index[i];
+    modules[i] = new DrawnModule(network, id, base, index, names[m.className[i]], m.x[i], m.y[i], m.placed[i] === 1, m.submodules[i],
+      names[m.icon[i]] ?? null, names[m.iconColour[i]] ?? null, m.iconTint[i] < 0 ? null : m.iconTint[i]);
+    if (index < 0) {
+      byBase.set(base, modules[i]);
+    } else {
+      let vector = byBase.get(base);
+      if (!vector) byBase.set(base, (vector = []));
+      vector[index] = modules[i];
+    }
   }
   for (const { iconSize, shape, modules: members } of description.looks) {
     const look = { iconSize: iconSize ?? null, shape: shape ?? null };
     for (const place of members) modules[place].look = look;
   }
-  const links = new Array(l.from.length);
+  const links = new Array(description.links.count);
   for (let i = 0; i < links.length; i++) {
     links[i] = {
       a: modules[l.from[i]], b: modules[l.to[i]],
@@ -36,5 +73,11 @@ export function expandNetwork(description) {
   }
   // Made when asked: few links are ever looked at.
   const gateOf = (link) => fullName(names[l.fromGate[link.place]], l.fromIndex[link.place]);
-  return { network: description.network, id: description.id, parent: description.parent, modules, links, gateOf };
+  const moduleNamed = (name) => {
+    const indexed = /^(.*)\[(\d+)\]$/.exec(name);
+    const found = byBase.get(indexed ? indexed[1] : name);
+    if (indexed) return Array.isArray(found) ? found[Number(indexed[2])] ?? null : null;
+    return found && !Array.isArray(found) ? found : null;
+  };
+  return { network, id: description.id, parent: description.parent, modules, links, gateOf, moduleNamed };
 }
