@@ -106,7 +106,9 @@ void Partitioning::checkPathsFrom(cModule *module)
             if (gate == start || !gate->getOwnerModule()->isSimple())
                 continue;
             int toPartition = partitionOf(gate->getOwnerModule());
-            if (toPartition == fromPartition)
+            // A link between two other processes is theirs to check (and
+            // its channels are not built here).
+            if (toPartition == fromPartition || (module->isRemote() && gate->getOwnerModule()->isRemote()))
                 continue;
             if (delay <= SimTime()) {
                 std::string text = crossingError(start, gate, fromPartition, toPartition);

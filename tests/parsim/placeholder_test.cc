@@ -6,6 +6,7 @@
 // draws of this process's own modules stay those of a run in one process.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,15 +75,18 @@ module Box {
         output out;
     submodules:
         store[2]: Store;
+        relay[2]: Store;
     connections allowunconnected:
         in --> store[1].in;
         store[1].out --> { delay = 2ms; } --> out;
+        relay[0].out --> { delay = 3ms; } --> relay[1].in;
 }
 network Net {
     submodules:
         sender: Sender;
         box: Box;
-    connections:
+        later: Box;
+    connections allowunconnected:
         sender.out --> { delay = 1ms; } --> box.in;
         box.out --> sender.in;
 }
@@ -110,7 +114,9 @@ class BuiltNetwork
     BuiltNetwork(bool parallel, const std::string& extraIni = "")
     {
         registry.loadText(NETWORK, "test.ned");
-        configuration.loadText("[General]\nnetwork = Net\n**.box.store[1].partition-id = 1\n**.partition-id = 0\n" + extraIni, "test.ini");
+        configuration.loadText(
+            "[General]\nnetwork = Net\n**.box.store[1].partition-id = 1\n**.relay[*].partition-id = 1\n**.partition-id = 0\n" + extraIni,
+            "test.ini");
         run = std::make_unique<config::RunConfiguration>(configuration.activate("General", 0));
         sim = std::make_unique<cSimulation>(&environment);
         cSimulation::setActiveSimulation(sim.get());
@@ -136,13 +142,17 @@ class BuiltNetwork
     cModule *module(const char *path) { return sim->getModuleByPath(path); }
 };
 
+const char *const MODULES[] = {"Net.sender",       "Net.box",   "Net.box.store[0]",   "Net.box.store[1]",  "Net.box.relay[0]",
+                               "Net.box.relay[1]", "Net.later", "Net.later.store[0]", "Net.later.store[1]"};
+
 TEST(Placeholder, IsBuiltInsteadOfAnotherProcesssModule)
 {
     std::string sequentialClass;
-    int sequentialId;
+    std::vector<int> sequentialIds;
     {
         BuiltNetwork sequential(false);
-        sequentialId = sequential.module("Net.box.store[1]")->getId();
+        for (const char *path : MODULES)
+            sequentialIds.push_back(sequential.module(path)->getId());
         sequentialClass = sequential.module("Net.box.store[1]")->getClassName();
     }
     PlaceholderTestStore::alive = 0;
@@ -150,8 +160,9 @@ TEST(Placeholder, IsBuiltInsteadOfAnotherProcesssModule)
     cModule *placeholder = net.module("Net.box.store[1]");
     cModule *sender = net.module("Net.sender");
 
-    EXPECT_EQ(PlaceholderTestStore::alive, 1) << "only this process's store is held";
-    EXPECT_EQ(placeholder->getId(), sequentialId);
+    EXPECT_EQ(PlaceholderTestStore::alive, 3) << "only this process's stores are held";
+    for (size_t i = 0; i < std::size(MODULES); ++i)
+        EXPECT_EQ(net.module(MODULES[i])->getId(), sequentialIds[i]) << MODULES[i];
     EXPECT_EQ(placeholder->getVectorSize(), 2);
     EXPECT_EQ(placeholder->getClassName(), sequentialClass);
     EXPECT_EQ(dynamic_cast<PlaceholderTestStore *>(placeholder), nullptr);
@@ -167,6 +178,17 @@ TEST(Placeholder, IsBuiltInsteadOfAnotherProcesssModule)
     ASSERT_NE(out->getChannel(), nullptr);
     EXPECT_EQ(static_cast<SimTime>(out->getChannel()->par("delay")), SimTime(2, SIMTIME_MS));
     EXPECT_EQ(sender->gate("in")->getPathStartGate(), out);
+}
+
+// Nothing is sent between two placeholders here: their link has no channel
+// (its id stays taken, so that the ids after it are those of one process).
+TEST(Placeholder, LinksBetweenPlaceholdersHaveNoChannel)
+{
+    BuiltNetwork net(true);
+    cGate *out = net.module("Net.box.relay[0]")->gate("out");
+    EXPECT_EQ(out->getNextGate(), net.module("Net.box.relay[1]")->gate("in"));
+    EXPECT_EQ(out->getChannel(), nullptr);
+    EXPECT_NE(net.module("Net.box.store[1]")->gate("out")->getChannel(), nullptr);
 }
 
 // Values that draw are drawn for the placeholder too, from its stream, so

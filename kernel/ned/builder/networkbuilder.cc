@@ -428,10 +428,19 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
                 throw NedError(ref.loc, used->getOwnerModule(), "gate " + std::string(used->getFullName()) + " is already connected");
             }
             cChannel *channel = item.channel ? createChannel(*item.channel) : nullptr;
+            // Between two placeholders nothing is ever sent in this process:
+            // the channel keeps only its id, unless its values draw.
+            bool betweenPlaceholders = src->getOwnerModule()->isRemote() && dest->getOwnerModule()->isRemote();
+            if (channel && betweenPlaceholders && !channelParametersDraw(channel, *item.channel, src, module)) {
+                sim.deregisterComponent(channel);
+                delete channel;
+                channel = nullptr;
+            }
             src->connectTo(dest, channel);
             if (channel)
                 setUpChannelParameters(channel, *item.channel, module, loops);
-            if (connectionObserver)
+            // The processes of the two modules check their link.
+            if (connectionObserver && !betweenPlaceholders)
                 connectionObserver->connected(src, dest, channel, item.loc);
         });
     };
@@ -456,16 +465,33 @@ cChannel *NetworkBuilder::createChannel(const ChannelDecl& channelDecl)
     return channel;
 }
 
+namespace {
 // Assignments in the connection's braces act like a submodule body: they are
 // evaluated in the compound module that holds the connection.
-void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelDecl& channelDecl, cModule *module, const LoopScope *loops)
+SubmoduleDecl bodyOf(const ChannelDecl& channelDecl)
 {
-    const NedType& type = registry.getType(channelDecl.qualifiedTypeName);
     SubmoduleDecl body;
     body.params = channelDecl.params;
     body.loc = channelDecl.loc;
-    parameters.setUp(channel, type, &body, module, channel->getFullPath(), loops);
+    return body;
+}
+}  // namespace
+
+void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelDecl& channelDecl, cModule *module, const LoopScope *loops)
+{
+    SubmoduleDecl body = bodyOf(channelDecl);
+    parameters.setUp(channel, registry.getType(channelDecl.qualifiedTypeName), &body, module, channel->getFullPath(), loops);
     parameters.resolveAll();
+}
+
+// Asked before the channel is connected: its path is the one it will have.
+bool NetworkBuilder::channelParametersDraw(cChannel *channel, const ChannelDecl& channelDecl, cGate *source, cModule *module)
+{
+    SubmoduleDecl body = bodyOf(channelDecl);
+    channel->setSourceGate(source);
+    bool draws = parameters.wouldDraw(channel, registry.getType(channelDecl.qualifiedTypeName), &body, module, channel->getFullPath());
+    channel->setSourceGate(nullptr);
+    return draws;
 }
 
 void NetworkBuilder::checkConnected(cModule *module, const NedType& type)

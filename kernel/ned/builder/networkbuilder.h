@@ -76,6 +76,7 @@ class NetworkBuilder
     void connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops);
     cChannel *createChannel(const ChannelDecl& channelDecl);
     void setUpChannelParameters(cChannel *channel, const ChannelDecl& channelDecl, cModule *module, const LoopScope *loops);
+    bool channelParametersDraw(cChannel *channel, const ChannelDecl& channelDecl, cGate *source, cModule *module);
     void checkConnected(cModule *module, const NedType& type);
 
   public:
