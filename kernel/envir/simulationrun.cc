@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "omnetpp/ccomponent.h"
 #include "envir/envirbase.h"
@@ -11,6 +12,7 @@
 #include "omnetpp/cmessage.h"
 #include "omnetpp/cmodule.h"
 #include "config/configerror.h"
+#include "config/patternmatcher.h"
 #include "envir/configparametersource.h"
 #include "omnetpp/crng.h"
 #include "omnetpp/csimulation.h"
@@ -156,7 +158,11 @@ void setLogLevelBelow(cModule *top, int level)
 void SimulationRun::applyLogLevels(const std::string& logLevelOption)
 {
     cModule *network = sim->getSystemModule();
-    if (!run.hasObjectEntries(logLevelOption)) {
+    // Without entries for some modules, or when the first entry looked at is
+    // for all of them ("**.cmdenv-log-level = off"), every module has the
+    // network's level and no module's path need be matched.
+    std::vector<const config::PatternMatcher *> patterns = run.objectPatterns(logLevelOption);
+    if (patterns.empty() || patterns.front()->pattern() == "**") {
         if (std::optional<config::LogLevel> level = run.getObjectLogLevel(network->getFullName(), logLevelOption))
             setLogLevelBelow(network, static_cast<int>(LOGLEVEL_OFF) - static_cast<int>(*level));
         return;
