@@ -9,7 +9,8 @@
 // as a histogram's bins and as a vector's values over time, checked for
 // their titles, axes and series; its downloads in each export form are
 // what quibrix-results exports for the same files and filter; once the run has ended its own
-// file is there too. The results routes refuse requests without the
+// file is there too; a configuration with another result-dir set up from
+// the page moves the view to that folder. The results routes refuse requests without the
 // token, from another site and for files outside the folder, and the page
 // logs no error to its console.
 // Usage: node results_browser_test.mjs <program> <quibrix-results> <networks folder> <screenshot.png>
@@ -151,6 +152,40 @@ async function checkRefusals(url, folder) {
   assert.equal((await fetch(origin + pathname + 'api/results/files')).status, 200, 'with the token');
 }
 
+// Setting up a configuration with another result-dir points the results
+// view at that folder: an open view lists the new folder's files by itself.
+async function checkFolderChange(browser) {
+  const place = mkdtempSync(path.join(os.tmpdir(), 'webenv-folders-'));
+  try {
+    const [first, second] = ['first', 'second'].map((name) => path.join(place, name));
+    for (const [folder, file] of [[first, 'one.sca'], [second, 'two.sca']]) {
+      execFileSync('mkdir', ['-p', folder]);
+      writeFileSync(path.join(folder, file), REPEATED);
+    }
+    writeFileSync(path.join(place, 'omnetpp.ini'), `include ${path.join(networks, 'demo', 'omnetpp.ini')}\n\n` +
+      `[General]\nresult-dir = ${first}\n\n[Config Elsewhere]\nresult-dir = ${second}\n`);
+    const webenv = startWebenv({ program, cwd: place, args: ['-n', networks] });
+    const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+    page.setDefaultTimeout(30000);
+    page.on('pageerror', (e) => { throw e; });
+    await page.goto(await webenv.url);
+    await page.click('#results-toggle');
+    const files = () => page.$$eval('#results-view .results-files input', (boxes) => boxes.map((b) => b.value));
+    await page.waitForFunction(() => document.querySelectorAll('#results-view .results-files li').length > 0);
+    assert.deepEqual([await page.textContent('#results-view .results-folder'), await files()], [first, ['one.sca']]);
+    const setUp = await page.evaluate(() => fetch('api/setup', { method: 'POST', body: new URLSearchParams({ config: 'Elsewhere', run: '0' }) }).then((r) => r.status));
+    assert.equal(setUp, 200, 'the other configuration is set up');
+    await page.waitForFunction((folder) => document.querySelector('#results-view .results-folder').textContent === folder, second);
+    await page.waitForFunction(() => document.querySelector('#results-view .results-summary').textContent.startsWith('3 results'));
+    assert.deepEqual(await files(), ['two.sca'], 'the new folder\'s files, chosen afresh');
+    await page.click('#results-view .results-close');
+    await page.click('#quit');
+    assert.equal(await webenv.exited, 0);
+  } finally {
+    rmSync(place, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const executablePath = findChromium();
   if (!executablePath) {
@@ -264,6 +299,7 @@ async function main() {
     await page.click('#quit');
     assert.equal(await webenv.exited, 0, 'the program ends cleanly after quit');
     assert.deepEqual(consoleErrors, [], 'the page logged no error');
+    await checkFolderChange(browser);
   } finally {
     await browser.close();
     endPrograms();
