@@ -3,7 +3,8 @@
 // registration and see its bubble over the node (and fade) and its lines
 // in the log, which keeps following new lines across its filters; find a
 // module and click its neighbour on the canvas to inspect it; inspect and
-// edit a notification in flight; reload and see the messages in flight
+// edit a notification in flight; a query kept in an inspector window is
+// said to be gone once delivered; reload and see the messages in flight
 // again; several tabs follow the same run; the zoom outlives the run's end;
 // an animated run to the end shows the entities' final counts in the log,
 // as the command-line environment prints them. An animated run from the
@@ -260,6 +261,20 @@ async function checkInspectorWindows(page) {
   assert.equal(await windows.count(), 0);
 }
 
+// A kept window follows the run: the message the inspector shows (the
+// query of the screenshot), kept in a window, shows its fields until it is
+// delivered and then says it is gone.
+async function checkInspectorWindowFollowsTheRun(page, url) {
+  const id = Number((await page.textContent('#inspector-title')).match(/id=(\d+)$/)[1]);
+  await page.click('#inspector .inspector-keep');
+  const window = page.locator('.inspector-window', { hasText: `message ${id}` });
+  await window.locator('tr[data-field="hopCount"]').waitFor();
+  await stepUntil(page, async () => !(await (await fetch(url + 'api/events')).json()).events.some((e) => e.id === id), 100);
+  await window.locator('.field-error', { hasText: 'the message is no longer scheduled' }).waitFor();
+  assert.equal(await window.locator('tr[data-field="hopCount"]').count(), 0, 'its fields are gone');
+  await window.locator('.inspector-window-close').click();
+}
+
 // A message on its way over a link with a delay is drawn at the share of
 // its way (from the rim of one module to the other's) that the simulation
 // time has covered of the delay: one sent at this moment at its start, one
@@ -469,6 +484,7 @@ async function demonstrationNetwork(browser) {
   await checkSmallWindow(browser, url);
   await page.click('#fit');
   await takeScreenshot(page);
+  await checkInspectorWindowFollowsTheRun(page, url);
   await zoomIn(page);
   const zoomed = await viewTransform(page);
   await setDelay(page, 0);
