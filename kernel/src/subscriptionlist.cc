@@ -37,7 +37,8 @@ SubscriptionList *SubscriptionList::append(SubscriptionList *list, simsignal_t s
         release(list);
         list = grown;
     }
-    if (list->next(signalID, 0) >= 0)
+    // One listener has each signal once: subscribing twice is refused.
+    if (!list->oneListener && list->next(signalID, 0) >= 0)
         list->eachSignalOnce = 0;
     list->ids()[list->count] = signalID;
     if (!list->oneListener)
