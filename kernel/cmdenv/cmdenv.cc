@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "omnetpp/cevent.h"
@@ -104,6 +105,8 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
     FILE *redirected = nullptr;
     try {
         config::RunConfiguration run = configuration.activate(configName, runNumber);
+        if (std::optional<config::RunStamp> shared = parsim::ParallelRun::sharedStamp(run))
+            run = configuration.activate(configName, runNumber, *shared);
         readOptions(run);
         envir::SimulationRun simulationRun(*this, registry, run);
         parsim::ParallelRun *parallel = simulationRun.parallelRun();

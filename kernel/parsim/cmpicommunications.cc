@@ -102,6 +102,15 @@ GatheredBytes cMPICommunications::gatherToFirst(const std::vector<char>& bytes)
     return gathered;
 }
 
+std::vector<char> cMPICommunications::broadcastFromFirst(const std::vector<char>& bytes)
+{
+    int length = static_cast<int>(bytes.size());
+    MPI_Bcast(&length, 1, MPI_INT, 0, MPI_COMM_WORLD);
+    std::vector<char> first = procId == 0 ? bytes : std::vector<char>(length);
+    MPI_Bcast(first.data(), length, MPI_BYTE, 0, MPI_COMM_WORLD);
+    return first;
+}
+
 int cMPICommunications::firstFailed(bool failedHere)
 {
     int mine = failedHere ? procId : numPartitions;

@@ -35,6 +35,7 @@ class cMPICommunications : public cParsimCommunications
     void send(int destination, std::vector<char> frame) override;
     bool receive(bool blocking, int& source, std::vector<char>& frame) override;
     GatheredBytes gatherToFirst(const std::vector<char>& bytes) override;
+    std::vector<char> broadcastFromFirst(const std::vector<char>& bytes) override;
     int firstFailed(bool failedHere) override;
 };
 

@@ -38,6 +38,8 @@ class cParsimCommunications
     // Partition 0 gets every partition's bytes; the others get nothing.
     // Every partition must call it.
     virtual GatheredBytes gatherToFirst(const std::vector<char>& bytes) = 0;
+    // Partition 0's bytes, in every partition. Every partition must call it.
+    virtual std::vector<char> broadcastFromFirst(const std::vector<char>& bytes) = 0;
     // The lowest partition that says it failed, -1 when none did. Every
     // partition must call it.
     virtual int firstFailed(bool failedHere) = 0;

@@ -55,6 +55,25 @@ std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunCon
     }
 }
 
+std::optional<config::RunStamp> ParallelRun::sharedStamp(const config::RunConfiguration& run)
+{
+    if (!run.getBool("parallel-simulation").value_or(false))
+        return std::nullopt;
+    std::unique_ptr<cParsimCommunications> comm;
+    try {
+        comm = createCommunications(run.getString("parsim-communications-class").value_or(""));
+    }
+    catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+    config::RunStamp own = config::RunStamp::now();
+    std::string text = std::to_string(own.processId) + " " + own.dateTime;
+    std::vector<char> first = comm->broadcastFromFirst(std::vector<char>(text.begin(), text.end()));
+    std::string received(first.begin(), first.end());
+    size_t blank = received.find(' ');
+    return config::RunStamp{received.substr(blank + 1), std::stol(received.substr(0, blank))};
+}
+
 void ParallelRun::networkBuilt(cSimulation& sim)
 {
     partitioning.networkBuilt(sim.getSystemModule());

@@ -5,8 +5,10 @@
 #define OMNETPP_PARSIM_PARALLELRUN_H
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "config/runconfiguration.h"
 #include "parsim/cnullmessageprotocol.h"
 #include "parsim/cparsimcommunications.h"
 #include "parsim/partitioning.h"
@@ -16,10 +18,6 @@ namespace omnetpp {
 
 class cModule;
 class cSimulation;
-
-namespace config {
-class RunConfiguration;
-}
 
 namespace parsim {
 
@@ -42,6 +40,10 @@ class ParallelRun
   public:
     // None when the run is not parallel; a ConfigError when it cannot be.
     static std::unique_ptr<ParallelRun> createIfRequested(const config::RunConfiguration& run);
+    // For a parallel run, process 0's stamp (date and process id), which
+    // every process takes, so that their result files name one run; none
+    // when the run is not parallel or cannot be (createIfRequested says why).
+    static std::optional<config::RunStamp> sharedStamp(const config::RunConfiguration& run);
 
     int getProcId() const { return communications->getProcId(); }
     int getNumPartitions() const { return communications->getNumPartitions(); }

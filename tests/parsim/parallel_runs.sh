@@ -72,6 +72,8 @@ compare_with_sequential() {
     [ -e "$merged" ] || fail "no merged scalar file $merged"
     diff <(scalars "$sca") <(scalars "$merged") || fail "the merged scalars differ"
     grep -q '^attr partition 1$' "${merged%.sca}-p1.sca" || fail "process 1's scalar file does not name its partition"
+    [ "$(grep -h '^run ' "$merged" "${merged%.sca}"-p*.sca | sort -u | grep -c .)" -eq 1 ] ||
+      fail "the processes' scalar files name different runs"
   done
   for vec in "$work"/seq/*.vec; do
     [ -e "$vec" ] || continue
