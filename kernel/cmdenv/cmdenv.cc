@@ -131,6 +131,9 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
                 std::fprintf(out, "Scenario: %s\n", run.run().describe().c_str());
             std::fprintf(out, "Assigned runID=%s\n", run.runId().c_str());
             std::fprintf(out, "Setting up network \"%s\"...\n", run.network().c_str());
+            if (parallel)
+                for (const std::string& note : parallel->optionNotes())
+                    std::fprintf(out, "Note: %s\n", note.c_str());
         }
         try {
             simulationRun.buildNetwork("cmdenv-log-level");

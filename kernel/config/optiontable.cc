@@ -66,6 +66,16 @@ const std::vector<OptionInfo>& optionTable()
         {"parsim-communications-class", T::String, G, std::string("cMPICommunications")},
         {"parsim-synchronization-class", T::String, G, std::string("cNullMessageProtocol")},
         {"parsim-nullmessageprotocol-lookahead-class", T::String, G, std::string("cLinkDelayLookahead"), true},
+        {"parsim-nullmessageprotocol-laziness", T::Double, G, std::string("0.5")},
+        {"parsim-num-partitions", T::Int, G, none},
+        // Accepted so that ini files carry over; a parallel run says they have no effect here.
+        {"parsim-debug", T::Bool, G, std::string("true")},
+        {"parsim-mpicommunications-mpibuffer", T::Int, G, none},
+        {"parsim-idealsimulationprotocol-tablefile", T::Filename, G, none},
+        {"parsim-filecommunications-prefix", T::String, G, none},
+        {"parsim-filecommunications-read-prefix", T::String, G, none},
+        {"parsim-filecommunications-preserve-read", T::Bool, G, none},
+        {"parsim-namedpipecommunications-prefix", T::String, G, none},
         {"webenv-port", T::Int, G, none},
         {"webenv-address", T::String, G, none},
         {"rng-%", T::Int, O, none},
@@ -110,6 +120,7 @@ const char *optionTypeName(OptionType type)
     switch (type) {
         case T::Bool: return "bool";
         case T::Int: return "int";
+        case T::Double: return "double";
         case T::Time: return "time";
         case T::String: return "string";
         case T::Filename: return "file name";

@@ -13,6 +13,7 @@ namespace omnetpp::config {
 enum class OptionType {
     Bool,
     Int,
+    Double,
     Time,    // a number with a time unit, e.g. 100s or 2.5min
     String,  // quoted or bare text
     Filename,

@@ -259,6 +259,7 @@ void validateOptionValue(const OptionInfo& option, std::string_view text)
     switch (option.type) {
         case OptionType::Bool: parseBool(text); return;
         case OptionType::Int: parseInt(text); return;
+        case OptionType::Double: parseDouble(text); return;
         case OptionType::Time: parseTime(text); return;
         case OptionType::LogLevel: parseLogLevel(text); return;
         case OptionType::StringList: parseStringList(text); return;

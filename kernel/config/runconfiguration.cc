@@ -216,6 +216,12 @@ std::optional<long long> RunConfiguration::getInt(const std::string& option) con
     return parsed<long long>(getText(option), parseInt);
 }
 
+std::optional<double> RunConfiguration::getDouble(const std::string& option) const
+{
+    typedOption(option, OptionType::Double, OptionScope::Global);
+    return parsed<double>(getText(option), parseDouble);
+}
+
 std::optional<TimeValue> RunConfiguration::getTime(const std::string& option) const
 {
     typedOption(option, OptionType::Time, OptionScope::Global);

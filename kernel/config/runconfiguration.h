@@ -73,6 +73,7 @@ class RunConfiguration
     std::optional<std::string> getText(const std::string& option) const;
     std::optional<bool> getBool(const std::string& option) const;
     std::optional<long long> getInt(const std::string& option) const;
+    std::optional<double> getDouble(const std::string& option) const;
     std::optional<TimeValue> getTime(const std::string& option) const;
     std::optional<std::string> getString(const std::string& option) const;  // unquoted
     std::optional<std::vector<std::string>> getStringList(const std::string& option) const;

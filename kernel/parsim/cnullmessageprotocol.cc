@@ -245,9 +245,9 @@ SimTime cNullMessageProtocol::safeTime() const
     return safe;
 }
 
-// With onlyIfAdvanced, a promise goes out only when it has grown by a whole
-// lookahead since the last one: enough for the others to move on, without
-// a frame per event.
+// With onlyIfAdvanced, a promise goes out only when it has grown by the
+// laziness share of the lookahead since the last one: enough for the others
+// to move on, without a frame per event.
 void cNullMessageProtocol::sendPromises(SimTime base, bool onlyIfAdvanced)
 {
     for (int other = 0; other < numPartitions; ++other) {
@@ -256,7 +256,7 @@ void cNullMessageProtocol::sendPromises(SimTime base, bool onlyIfAdvanced)
             continue;
         SimTime promise = plus(base, lookahead);
         SimTime last = lastPromise[other];
-        if (promise <= last || (onlyIfAdvanced && last >= SimTime() && promise < plus(last, lookahead)))
+        if (promise <= last || (onlyIfAdvanced && last >= SimTime() && promise < plus(last, lookahead * laziness)))
             continue;
         lastPromise[other] = promise;
         cMemCommBuffer frame = frameOf(FRAME_PROMISE);

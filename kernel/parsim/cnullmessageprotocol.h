@@ -86,6 +86,7 @@ class cNullMessageProtocol : public cParsimPartition
     std::vector<SimTime> lastPromise;    // ours, to each process we send to
     int64_t messagesSent = 0;
     int64_t messagesReceived = 0;
+    double laziness = 0.5;  // of a lookahead, how far a promise must grow before it is sent
     int eventsSincePoll = 0;
     bool waitReported = false;
     WaitReport lastReport;
@@ -126,6 +127,10 @@ class cNullMessageProtocol : public cParsimPartition
     cNullMessageProtocol(const cNullMessageProtocol&) = delete;
     cNullMessageProtocol& operator=(const cNullMessageProtocol&) = delete;
 
+    // parsim-nullmessageprotocol-laziness, 0..1: the share of a link's
+    // lookahead by which a promise must have grown before it goes out
+    // while the process runs events (a waiting process always sends it).
+    void setLaziness(double share) { laziness = share; }
     // Once the network is built and before it is initialised.
     void startRun(cSimulation& simulation, const Partitioning& partitions);
     // The next event that is safe to run, waiting for the others as long as

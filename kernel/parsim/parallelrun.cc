@@ -29,7 +29,36 @@ config::SourceLocation whereSet(const config::RunConfiguration& run, const char 
 ParallelRun::ParallelRun(const config::RunConfiguration& run, std::unique_ptr<cParsimCommunications> comm)
     : communications(std::move(comm)), partitioning(run, communications->getNumPartitions(), communications->getProcId()),
       protocol(*communications)
-{}
+{
+    applyOptions(run);
+}
+
+// The framework's other parsim options, so that users' ini files carry over.
+void ParallelRun::applyOptions(const config::RunConfiguration& run)
+{
+    double laziness = run.getDouble("parsim-nullmessageprotocol-laziness").value_or(0.5);
+    if (!(laziness >= 0 && laziness <= 1))
+        throw config::ConfigError(whereSet(run, "parsim-nullmessageprotocol-laziness"),
+                                  "parsim-nullmessageprotocol-laziness must be between 0 and 1 (a share of the lookahead)");
+    protocol.setLaziness(laziness);
+    if (std::optional<long long> expected = run.getInt("parsim-num-partitions"); expected && *expected != getNumPartitions())
+        throw config::ConfigError(whereSet(run, "parsim-num-partitions"), "parsim-num-partitions is " + std::to_string(*expected) +
+                                                                              ", but the run has " + std::to_string(getNumPartitions()) +
+                                                                              " processes (mpirun -np " +
+                                                                              std::to_string(getNumPartitions()) + ")");
+    const std::pair<const char *, const char *> withoutEffect[] = {
+        {"parsim-debug", "the parallel simulation writes no debug log"},
+        {"parsim-mpicommunications-mpibuffer", "frames are sent without blocking, so no MPI buffer is attached"},
+        {"parsim-idealsimulationprotocol-tablefile", "only cNullMessageProtocol is available"},
+        {"parsim-filecommunications-prefix", "only cMPICommunications is available"},
+        {"parsim-filecommunications-read-prefix", "only cMPICommunications is available"},
+        {"parsim-filecommunications-preserve-read", "only cMPICommunications is available"},
+        {"parsim-namedpipecommunications-prefix", "only cMPICommunications is available"},
+    };
+    for (const auto& [option, why] : withoutEffect)
+        if (run.isSet(option))
+            notes.push_back(std::string(option) + " has no effect: " + why);
+}
 
 std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunConfiguration& run)
 {

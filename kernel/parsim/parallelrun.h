@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/runconfiguration.h"
 #include "parsim/cnullmessageprotocol.h"
@@ -35,7 +36,10 @@ class ParallelRun
     Partitioning partitioning;
     cNullMessageProtocol protocol;
 
+    std::vector<std::string> notes;
+
     ParallelRun(const config::RunConfiguration& run, std::unique_ptr<cParsimCommunications> communications);
+    void applyOptions(const config::RunConfiguration& run);
 
   public:
     // None when the run is not parallel; a ConfigError when it cannot be.
@@ -46,6 +50,9 @@ class ParallelRun
     static std::optional<config::RunStamp> sharedStamp(const config::RunConfiguration& run);
 
     int getProcId() const { return communications->getProcId(); }
+    // What the run's environment shows at the start: the parsim options set
+    // that have no effect in this kernel, and why.
+    const std::vector<std::string>& optionNotes() const { return notes; }
     int getNumPartitions() const { return communications->getNumPartitions(); }
     ned::ConnectionObserver *connectionObserver() { return &partitioning; }
     ned::ModulePlacement *modulePlacement() { return &partitioning; }

@@ -193,6 +193,20 @@ case "$case_name" in
       --**.partition-id=0 "--**.t[1].count=nosuch" --result-dir="$work/results" --cmdenv-redirect-output=true
     [ "$(grep -c 'nosuch' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the error of t[1]'s parameter once"; }
     grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error" ;;
+  framework_options_np2)
+    # The framework's other parsim options: honoured (laziness, the number
+    # of partitions, the lookahead class), or accepted with a note.
+    options=(--parsim-debug=false --parsim-mpicommunications-mpibuffer=1048576 --parsim-nullmessageprotocol-laziness=0.25
+             --parsim-nullmessageprotocol-lookahead-class=cLinkDelayLookahead --parsim-num-partitions=2)
+    compare_with_sequential 2 "$root/networks/scalable" Parallel2 -n .. "${options[@]}"
+    for p in 0 1; do
+      grep -q '^Note: parsim-debug has no effect' "$work"/par/*-p$p.out || fail "process $p did not say that parsim-debug has no effect"
+      grep -q '^Note: parsim-mpicommunications-mpibuffer has no effect' "$work"/par/*-p$p.out || fail "no note on the MPI buffer"
+    done
+    expect_failure 2 "$root/networks/scalable" "$program" -n .. -c Parallel2 --parsim-nullmessageprotocol-laziness=1.5
+    grep -q 'parsim-nullmessageprotocol-laziness must be between 0 and 1' "$work/err" || { cat "$work/err"; fail "expected the laziness error"; }
+    expect_failure 2 "$root/networks/scalable" "$program" -n .. -c Parallel2 --parsim-num-partitions=3
+    grep -q 'parsim-num-partitions is 3, but the run has 2 processes' "$work/err" || { cat "$work/err"; fail "expected the partition count error"; } ;;
   *) fail "no such case $case_name" ;;
 esac
 echo "ok: $case_name"
