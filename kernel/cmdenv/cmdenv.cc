@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -21,7 +22,9 @@
 #include "omnetpp/csimulation.h"
 #include "ned/nederror.h"
 #include "ned/nedtyperegistry.h"
+#include "cmdenv/hugepageheap.h"
 #include "cmdenv/parallelstudy.h"
+#include "envir/eventlogrecorder.h"
 #include "envir/runselection.h"
 #include "envir/fingerprint.h"
 #include "envir/simulationrun.h"
@@ -92,11 +95,23 @@ int Cmdenv::run(const envir::CommandLine& commandLine, const config::Configurati
 int Cmdenv::runAlone(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
                      int runNumber)
 {
+    growHeapInHugePages();
     startupReport.repeat();
     outputIsRunFile = true;
     runPosition = 0;
     selectedRuns = 1;
     return runOne(configuration, registry, configName, runNumber) ? 0 : 1;
+}
+
+// A run's own process that has written and closed its results ends
+// without tearing the network down: the exit frees the memory at once,
+// where deleting the modules one by one takes a tenth of a short run.
+void Cmdenv::leaveWithoutTeardown(envir::SimulationRun& simulationRun)
+{
+    if (envir::EventLogRecorder *eventLog = simulationRun.getEventLog())
+        eventLog->close();
+    std::fflush(nullptr);
+    std::exit(0);
 }
 
 bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
@@ -170,6 +185,8 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
             }
             if (!silent)
                 std::fprintf(out, "\nEnd.\n");
+            if (outputIsRunFile && !parallel)
+                leaveWithoutTeardown(simulationRun);
         }
         catch (const cRuntimeError& e) {
             cSimulation *sim = cSimulation::getActiveSimulation();

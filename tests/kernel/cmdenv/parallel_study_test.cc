@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <string>
@@ -101,8 +102,8 @@ struct TemporaryFolder
     ~TemporaryFolder() { fs::remove_all(path); }
 };
 
-// What differs between two processes running the same run: its id, the
-// process id and the date.
+// What differs between two processes running the same run: its id (also
+// in the event log's first line), the process id and the date.
 std::string withoutRunIdentity(const std::string& text)
 {
     std::istringstream in(text);
@@ -110,7 +111,7 @@ std::string withoutRunIdentity(const std::string& text)
     while (std::getline(in, line))
         if (line.rfind("run ", 0) != 0 && line.rfind("attr datetime ", 0) != 0 && line.rfind("attr processid ", 0) != 0 &&
             line.rfind("Assigned runID=", 0) != 0)
-            kept += line + "\n";
+            kept += std::regex_replace(line, std::regex("^SB (.*) rid [^ ]+"), "SB $1 rid") + "\n";
     return kept;
 }
 
@@ -124,20 +125,22 @@ std::string attributeOf(const std::string& resultText, const std::string& name)
     return "";
 }
 
-// Each run of the study -j 3 writes the output, scalars and vectors the
-// same run started alone (-r, without -j) writes. The study's results go to
-// the folder the runs alone wrote to before, as the folder is a run
-// attribute.
+// Each run of the study -j 3 writes the output, scalars, vectors and event
+// log the same run started alone (-r, without -j) writes, although its
+// process neither loaded the program nor tears the network down. The
+// study's results go to the folder the runs alone wrote to before, as the
+// folder is a run attribute.
 TEST(StudyRunProcess, WritesWhatTheSameRunStartedAloneWrites)
 {
     TemporaryFolder results("quibrix-study-alike"), alone("quibrix-study-alone");
     fs::path folder = results.path / "results";
     std::string resultDir = "--result-dir=" + folder.string();
     for (int run = 0; run < 4; ++run)
-        ASSERT_EQ(runFixture({"-n", ".", "-c", "Study", "-r", std::to_string(run), resultDir}, alone.path / (std::to_string(run) + ".out")),
+        ASSERT_EQ(runFixture({"-n", ".", "-c", "Study", "-r", std::to_string(run), "--record-eventlog=true", resultDir},
+                             alone.path / (std::to_string(run) + ".out")),
                   0);
     fs::rename(folder, alone.path / "results");
-    ASSERT_EQ(runFixture({"-n", ".", "-c", "Study", "-j", "3", resultDir}, results.path / "study.out"), 0);
+    ASSERT_EQ(runFixture({"-n", ".", "-c", "Study", "-j", "3", "--record-eventlog=true", resultDir}, results.path / "study.out"), 0);
 
     const char *runNames[] = {"Study-n=1-#0", "Study-n=1-#1", "Study-n=3-#0", "Study-n=3-#1"};
     for (int run = 0; run < 4; ++run) {
@@ -145,9 +148,11 @@ TEST(StudyRunProcess, WritesWhatTheSameRunStartedAloneWrites)
         std::string output = readFile(folder / (name + ".out"));
         EXPECT_NE(output.find("Preparing for running configuration Study, run #" + std::to_string(run)), std::string::npos) << output;
         EXPECT_EQ(withoutRunIdentity(output), withoutRunIdentity(readFile(alone.path / (std::to_string(run) + ".out")))) << name;
-        for (const char *extension : {".sca", ".vec"}) {
+        for (const char *extension : {".sca", ".vec", ".elog"}) {
             std::string written = readFile(folder / (name + extension));
-            EXPECT_NE(written.find("attr runnumber " + std::to_string(run)), std::string::npos) << name << extension;
+            EXPECT_NE(written.find(extension == std::string(".elog") ? "SE e 0" : "attr runnumber " + std::to_string(run)),
+                      std::string::npos)
+                << name << extension;
             EXPECT_EQ(withoutRunIdentity(written), withoutRunIdentity(readFile(alone.path / "results" / (name + extension))))
                 << name << extension;
         }
