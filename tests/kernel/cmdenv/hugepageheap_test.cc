@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,9 @@ TEST(HugePageHeap, TheHeapGrowsInHugePagesUpToItsBudget)
             block = std::malloc(8 * MEBIBYTE);
         void *beyond = std::malloc(8 * MEBIBYTE);
         failures |= onHugePages(beyond) ? 4 : 0;
+        if (failures)
+            std::fprintf(stderr, "mappings: before %p:%s first %p:%s beyond %p:%s\n", before, mappingFlagsOf(before).c_str(), first,
+                         mappingFlagsOf(first).c_str(), beyond, mappingFlagsOf(beyond).c_str());
         ::_exit(failures);
     }
     int status = 0;
