@@ -300,12 +300,22 @@ void cModule::resizeGateArrays(cGate::Desc& desc, int newSize)
     initGates(desc, descIndex, oldSize, newSize);
 }
 
+const cGate::Desc *cModule::findGateDeclaration(const char *baseName) const
+{
+    int i = findGateDesc(baseName);
+    return i < 0 ? nullptr : &gateDescs[i];
+}
+
 void cModule::setGateSize(const char *baseName, int size)
 {
     int i = findGateDesc(baseName);
     if (i < 0)
         throw cRuntimeError(this, "no gate vector \"%s\"", baseName);
-    cGate::Desc& desc = gateDescs[i];
+    resizeGateVector(gateDescs[i], baseName, size);
+}
+
+void cModule::resizeGateVector(cGate::Desc& desc, const char *baseName, int size)
+{
     if (!desc.isVector())
         throw cRuntimeError(this, "gate \"%s\" is not a vector, its size cannot be set", baseName);
     if (size < 0)
@@ -483,7 +493,7 @@ cGate *cModule::getOrCreateFirstUnconnectedGate(const char *baseName, char suffi
     if (index == gateDescs[i].size) {
         if (!expand)
             return nullptr;
-        setGateSize(baseName, index + 1);
+        resizeGateVector(gateDescs[i], baseName, index + 1);
     }
     return output ? &gateDescs[i].outputGates[index] : &gateDescs[i].inputGates[index];
 }
@@ -500,7 +510,7 @@ void cModule::getOrCreateFirstUnconnectedGatePair(const char *baseName, bool ins
     if (index == gateDescs[i].size) {
         if (!expand)
             return;
-        setGateSize(baseName, index + 1);
+        resizeGateVector(gateDescs[i], baseName, index + 1);
     }
     inputGate = &gateDescs[i].inputGates[index];
     outputGate = &gateDescs[i].outputGates[index];

@@ -46,6 +46,7 @@ class cModule : public cComponent
     void setChannelOf(const cGate *gate, cChannel *channel);
     cChannel *takeChannelOf(const cGate *gate);
     void resizeGateArrays(cGate::Desc& desc, int newSize);
+    void resizeGateVector(cGate::Desc& desc, const char *baseName, int size);  // with the checks of setGateSize
     void initGates(cGate::Desc& desc, int descIndex, int from, int to);
     [[noreturn]] void noSuchGate(const char *gateName, int index) const;
     void appendFullPath(std::string& path) const;
@@ -92,6 +93,10 @@ class cModule : public cComponent
     std::vector<std::string> getGateNames() const;
     int getNumGateDescs() const { return numGateDescs; }
     const cGate::Desc& getGateDesc(int i) const { return gateDescs[i]; }
+    // The declaration of gate or gate vector `baseName` (no "$i"/"$o"), or
+    // none: one look-up by name for what hasGate, gateType, isGateVector and
+    // gateSize tell one by one.
+    const cGate::Desc *findGateDeclaration(const char *baseName) const;
     // By name ("out", "g$o") and index (-1 for a scalar gate); errors when absent.
     cGate *gate(const char *gateName, int index = -1);
     const cGate *gate(const char *gateName, int index = -1) const;

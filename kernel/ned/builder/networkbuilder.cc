@@ -368,9 +368,10 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         }
         cModule *m = end.module;
         const char *name = ref.gate.c_str();
-        if (!m->hasGate(name))
+        const cGate::Desc *declaration = m->findGateDeclaration(name);
+        if (!declaration)
             throw NedError(ref.loc, m, "no gate named '" + ref.gate + "'");
-        cGate::Type declared = m->gateType(name);
+        cGate::Type declared = declaration->type;
         if (item.bidirectional) {
             if (declared != cGate::INOUT || ref.half != GateHalf::None)
                 throw NedError(ref.loc, m, "'<-->' needs inout gates, but " + endpointText(ref) + " is not one");
@@ -386,24 +387,25 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         }
         char suffix = wantOutput ? 'o' : 'i';
         return located(ref.loc, [&] {
-            bool vector = m->isGateVector(name);
+            bool vector = declaration->isVector();
             if ((ref.plusPlus || ref.gateIndex) && !vector)
                 throw NedError(ref.loc, m, "gate " + ref.gate + " is not a vector");
             if (!ref.plusPlus && !ref.gateIndex && vector)
                 throw NedError(ref.loc, m, "gate vector " + ref.gate + " needs an index or '++'");
             int64_t wanted = ref.gateIndex ? evaluateInt(*ref.gateIndex, context, loops, &connectionMemo) : -1;
-            if (ref.gateIndex && (wanted < 0 || wanted >= m->gateSize(name)))
+            if (ref.gateIndex && (wanted < 0 || wanted >= declaration->size))
                 throw NedError(ref.loc, m,
                                "gate index " + std::to_string(wanted) + " out of range for gate vector " + ref.gate + " of size " +
-                                   std::to_string(m->gateSize(name)));
+                                   std::to_string(declaration->size));
             int index = static_cast<int>(wanted);
             if (declared == cGate::INOUT && item.bidirectional) {
                 cGate *in, *out;
                 if (ref.plusPlus) {
                     m->getOrCreateFirstUnconnectedGatePair(name, end.isParent, true, in, out);
                 } else {
-                    in = m->gate((ref.gate + "$i").c_str(), index);
-                    out = m->gate((ref.gate + "$o").c_str(), index);
+                    int at = vector ? index : 0;  // the index was checked above
+                    in = declaration->inputGates + at;
+                    out = declaration->outputGates + at;
                 }
                 end.sending = end.isParent ? in : out;
                 end.receiving = end.isParent ? out : in;

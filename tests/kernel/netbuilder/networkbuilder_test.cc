@@ -298,6 +298,53 @@ network Net {
     }
 }
 
+// Each end of a two-way connection is the pair of halves its reference
+// names: a scalar inout gate, an indexed element of an inout vector, or the
+// first free pair of "++"; one-way connections take the half they name.
+TEST(NetworkBuilder, TwoWayConnectionsJoinTheHalvesTheyName)
+{
+    NedTestRun run(withTypes(R"(
+simple Port {
+    @class(BuilderTestNode);
+    gates:
+        inout io;
+        inout g[3];
+        inout p[];
+        input in[];
+}
+network Net {
+    submodules:
+        a: Port;
+        b: Port;
+    connections allowunconnected:
+        a.io <--> b.g[2];
+        a.g[1] <--> b.g[0];
+        a.p++ <--> b.io;
+        a.p++ <--> b.p++;
+        a.g$o[0] --> b.in++;
+        b.g$o[1] --> a.g$i[2];
+}
+)"),
+                   "[General]\nnetwork = Net\n");
+    run.build();
+    cModule *a = run.module("Net.a");
+    cModule *b = run.module("Net.b");
+    struct Link
+    {
+        cGate *from, *to;
+    };
+    const Link links[] = {{a->gate("io$o"), b->gate("g$i", 2)},   {b->gate("g$o", 2), a->gate("io$i")},
+                          {a->gate("g$o", 1), b->gate("g$i", 0)}, {b->gate("g$o", 0), a->gate("g$i", 1)},
+                          {a->gate("p$o", 0), b->gate("io$i")},   {b->gate("io$o"), a->gate("p$i", 0)},
+                          {a->gate("p$o", 1), b->gate("p$i", 0)}, {b->gate("p$o", 0), a->gate("p$i", 1)},
+                          {a->gate("g$o", 0), b->gate("in", 0)},  {b->gate("g$o", 1), a->gate("g$i", 2)}};
+    for (const Link& link : links)
+        EXPECT_EQ(link.from->getNextGate(), link.to) << link.from->getFullPath() << " --> " << link.to->getFullPath();
+    EXPECT_EQ(a->gateSize("p"), 2);
+    EXPECT_EQ(b->gateSize("p"), 1);
+    EXPECT_EQ(a->gate("g$i", 0)->getPreviousGate(), nullptr);
+}
+
 // A gate's display string is its declaration's, in the type that declares
 // it and in the types derived from it; both halves of an inout gate and
 // every element of a vector share it.
