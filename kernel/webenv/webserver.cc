@@ -99,8 +99,9 @@ Reply setUpReply(SimulationController& controller, const SetUpOutcome& outcome)
     switch (outcome.result) {
         case SetUpOutcome::Done: return statusReply(controller);
         case SetUpOutcome::NotConcluded: return errorReply(409, outcome.message);
-        case SetUpOutcome::BadChoice:
-        case SetUpOutcome::BuildFailed: break;
+        // A choice the ini files have, of a run that cannot be built.
+        case SetUpOutcome::BuildFailed: return errorReply(422, outcome.message);
+        case SetUpOutcome::BadChoice: break;
     }
     return errorReply(400, outcome.message);
 }

@@ -9,9 +9,12 @@
 // an animated run to the end shows the entities' final counts in the log,
 // as the command-line environment prints them. An animated run from the
 // start draws the query's road in the discovery view. A compound module is opened and
-// find reaches inside it; at 700 x 500 every control stays in reach. The
-// earlier program runs animated and quits mid-run, showing the run's
-// closing output. The scalable network at a thousand nodes: it loads,
+// find reaches inside it; at 700 x 500 every control stays in reach. On
+// the small networks, a restart mid-run logs what a fresh page showed, in
+// two tabs, and another configuration chosen in the set-up dialog shows
+// its network; a configuration whose network fails to build leaves no run
+// and the choice offered again. The earlier program runs animated,
+// restarts mid-run and quits mid-run, showing the run's closing output. The scalable network at a thousand nodes: it loads,
 // fits, zooms, pans, moves by its minimap, steps and runs fast to its final
 // count; at ten thousand, the time it takes to load is reported, Stop
 // takes effect during Fast, and Express runs to the end. The server
@@ -33,6 +36,7 @@ const RADIUS = 12;  // of a module drawn at scale 1
 const [program, earlierProgram, networks, screenshot] = process.argv.slice(2);
 const DEMO = { program, cwd: path.join(networks, 'demo'), args: ['-n', '..'] };
 const THOUSAND = { program, cwd: path.join(networks, 'scalable'), args: ['-n', '..', '-c', 'Nodes1k'] };
+const SMALL = { program, cwd: path.join(networks, 'small'), args: ['-n', '..'] };
 const COMPOUND = { program, cwd: path.join(networks, 'small'), args: ['-n', '..', '-c', 'RoutingEntry'] };
 const TEN_THOUSAND = { program, cwd: path.join(networks, 'scalable'), args: ['-n', '..', '-c', 'Nodes10k'] };
 const EARLIER = { program: earlierProgram, cwd: path.join(networks, 'earlier', 'demo'), args: ['-n', '../..'] };
@@ -677,6 +681,11 @@ async function earlierProgramQuitMidRun(browser) {
   await setDelay(page, 100);
   await page.click('#run');
   await page.waitForFunction(() => Number(document.getElementById('event-number').textContent) > 5);
+  const linesBefore = (await logLines(page)).length;
+  await page.click('#restart');
+  await waitForFreshRun(page, 'EarlierDemo: ', linesBefore);
+  await page.click('#run');
+  await page.waitForFunction(() => Number(document.getElementById('event-number').textContent) > 5);
   assert.equal(await page.textContent('#run-state'), 'running');
   await quit(page, webenv);
   await page.waitForFunction(() => [...document.querySelectorAll('.log-line')].some((l) => l.textContent.includes('Simulation quit by the user')));
@@ -692,7 +701,7 @@ async function errorBanner(browser) {
   const folder = mkdtempSync(path.join(tmpdir(), 'webenv-broken-'));
   writeFileSync(path.join(folder, 'Broken.ned'),
     'import model.AE;\nnetwork Broken\n{\n    submodules:\n        lonely: AE;\n    connections allowunconnected:\n}\n');
-  writeFileSync(path.join(folder, 'omnetpp.ini'), '[General]\nnetwork = Broken\n');
+  writeFileSync(path.join(folder, 'omnetpp.ini'), '[General]\nnetwork = Broken\n[Config Missing]\nnetwork = Nowhere\n');
   const webenv = startWebenv({ program, cwd: folder, args: ['-n', networks, '-n', '.'] });
   const { page, network } = await openPage(browser, await webenv.url);
   const banner = page.locator('#error');
@@ -705,9 +714,81 @@ async function errorBanner(browser) {
   assert.deepEqual(await colourAt(page, lonely), [0xff, 0x66, 0x66], 'the module is drawn as failed');
   await banner.click();
   await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'Broken.lonely');
+  // A configuration whose network fails to build leaves no run; the page
+  // says so and offers the choice again.
+  await page.click('#setup');
+  const dialog = page.locator('#setup-dialog');
+  await dialog.locator('.setup-config').selectOption('Missing');
+  await dialog.locator('.setup-ok').click();
+  await dialog.locator('.setup-problem').waitFor();
+  assert.ok((await dialog.locator('.setup-problem').textContent()).includes('setting up run 0 of Missing failed'), 'the dialog says why');
+  await page.waitForFunction(() => document.getElementById('run-state').textContent === 'none');
+  assert.equal(await page.textContent('#network-summary'), 'no run is set up');
+  for (const id of ['step', 'run', 'fast', 'express', 'stop']) assert.ok(await page.locator('#' + id).isDisabled(), `#${id} is disabled without a run`);
+  await dialog.locator('.setup-config').selectOption('General');
+  await dialog.locator('.setup-ok').click();
+  await page.waitForFunction(() => document.getElementById('run-state').textContent === 'error' &&
+    document.getElementById('network-summary').textContent.startsWith('Broken: '));
   await page.click('#quit');
   assert.equal(await webenv.exited, 1, 'the program ends with a failure after a failed run');
   rmSync(folder, { recursive: true });
+}
+
+const logLines = (page) => page.evaluate(() => [...document.querySelectorAll('#log .log-line')].map((l) => l.textContent));
+
+// The log up to the banner of event `n`, once that has come (the stream
+// may bring the lines after the status that the step answered with).
+async function linesBeforeEvent(page, n) {
+  await page.waitForFunction((banner) => [...document.querySelectorAll('#log .log-line')].some((l) => l.textContent.startsWith(banner)), `** Event #${n} `);
+  const lines = await logLines(page);
+  return lines.slice(0, lines.findIndex((l) => l.startsWith(`** Event #${n} `)));
+}
+
+// A run just set up, its network shown, its log begun afresh: fewer lines
+// than `linesBefore` (its initialisation's alone).
+async function waitForFreshRun(page, summaryStart, linesBefore) {
+  await page.waitForFunction(([start, before]) => document.getElementById('network-summary').textContent.startsWith(start) &&
+    document.getElementById('event-number').textContent === '0' && document.getElementById('run-state').textContent === 'stopped' &&
+    document.querySelectorAll('#log .log-line').length > 0 && document.querySelectorAll('#log .log-line').length < before, [summaryStart, linesBefore]);
+}
+
+// Restart mid-run: the run is set up afresh, and the page shows what a
+// fresh page shows, in every tab; another configuration of the ini is set
+// up from the dialog, which shows the configurations' descriptions and the
+// runs' iteration variables.
+async function settingUpRuns(browser) {
+  const webenv = startWebenv(SMALL);
+  const url = await webenv.url;
+  const { page } = await openPage(browser, url);
+  await stepUntil(page, async () => Number(await page.textContent('#event-number')) >= 6, 10);
+  const fresh = await linesBeforeEvent(page, 6);
+  const { page: other } = await openPage(browser, url);
+  await setDelay(page, 100);
+  await page.click('#run');
+  await page.waitForFunction(() => Number(document.getElementById('event-number').textContent) > 8);
+  const linesBefore = (await logLines(page)).length;
+  await page.click('#restart');
+  for (const tab of [page, other]) await waitForFreshRun(tab, 'RoutingEntry: ', linesBefore);
+  await stepUntil(page, async () => Number(await page.textContent('#event-number')) >= 6, 10);
+  assert.deepEqual(await linesBeforeEvent(page, 6), fresh, 'a restart logs what a fresh page showed');
+  assert.deepEqual(await linesBeforeEvent(other, 6), fresh, 'the other tab follows the restart');
+
+  await page.click('#setup');
+  const dialog = page.locator('#setup-dialog');
+  await dialog.waitFor();
+  assert.equal(await dialog.locator('.setup-config').inputValue(), 'General', 'the dialog starts at the run shown');
+  await dialog.locator('.setup-config').selectOption('NotificationDepth');
+  assert.equal(await dialog.locator('.setup-description').textContent(), 'A notification passed on up a chain of providers until the depth stops it');
+  assert.equal(await dialog.locator('.setup-variables').textContent(), '$repetition=0');
+  await dialog.locator('.setup-ok').click();
+  const expected = expandNetwork(await (await fetch(url + 'api/network')).json());
+  for (const tab of [page, other]) {
+    await waitForFreshRun(tab, `NotificationDepth: ${expected.modules.length} modules`, Infinity);
+    assert.equal(await tab.title(), 'NotificationDepth #0 \u2014 Simulation', 'the tab names the run');
+  }
+  assert.ok(!(await dialog.isVisible()), 'the dialog closes once the run is set up');
+  await other.close();
+  await quit(page, webenv);
 }
 
 async function thousandNodes(browser) {
@@ -738,6 +819,7 @@ async function main() {
   const browser = await chromium.launch(launchOptions(executablePath));
   try {
     await demonstrationNetwork(browser);
+    await settingUpRuns(browser);
     await discoveryView(browser);
     await compoundModule(browser);
     await errorBanner(browser);

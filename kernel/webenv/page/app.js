@@ -8,6 +8,7 @@ import { LogPane } from './logpane.js';
 import { expandNetwork } from './networkdescription.js';
 import { NetworkView } from './netview.js';
 import { ObjectTree } from './objecttree.js';
+import { RunSetUp } from './runsetup.js';
 
 const $ = (id) => document.getElementById(id);
 // While the run goes on, the inspector and the scheduled events are read
@@ -29,8 +30,10 @@ const view = new NetworkView($('network-view'), {
 const objectTree = new ObjectTree($('objects'), $('object-tree'), inspector);
 const discovery = new DiscoveryView($('discovery'), $('discovery-query'), $('sequence'), view);
 const log = new LogPane($('log'), $('log-module'), $('log-level'), $('log-banners'), $('log-search'));
+const runSetUp = new RunSetUp($('setup-dialog'), (params) => setUp('api/setup', params));
 let live = false;
 let state = 'stopped';
+let settingUp = false;  // a set-up request is on its way
 let shownModule = null;  // the description of the module whose inside is drawn
 let quitting = false;
 let lastStatus = -1;  // the sequence number of the status shown
@@ -38,15 +41,19 @@ let lastRefresh = 0;
 let lastStoppedAt = -1;  // the event number the page last refreshed at while stopped
 let refreshing = false;
 
+// The tab names the configuration and run it shows.
+function showRunName({ config, run }) { document.title = `${config} #${run} \u2014 Simulation`; }
+
 function animationTime() { return state === 'running' ? Math.min(Number($('delay').value), 600) : 500; }
 
 // Buttons that would do nothing in the current state are disabled.
 function enableControls() {
-  const ended = state === 'finished' || state === 'error' || quitting;
+  const ended = state === 'finished' || state === 'error' || state === 'none' || quitting || settingUp;
   const running = RUNNING.includes(state);
   for (const id of ['run', 'fast', 'express']) $(id).disabled = ended;
   for (const id of ['step', 'run-until']) $(id).disabled = ended || running;
-  $('stop').disabled = !running;
+  $('stop').disabled = !running || settingUp;
+  for (const id of ['setup', 'restart']) $(id).disabled = quitting || settingUp;
   $('quit').disabled = quitting;
 }
 
@@ -73,9 +80,12 @@ function showStatus(s) {
   $('next-event').textContent = s.next ? `t=${s.next.t} ${s.next.modulePath}` : 'none';
   $('run-state').textContent = s.state;
   $('run-state').title = s.reason || '';
+  showRunName(s);
   view.followTime(s, Number($('delay').value));
   enableControls();
   if (state === 'finished' && was !== 'finished') log.note('<!> ' + s.reason);
+  // No run is left: the choice is offered again.
+  if (state === 'none' && was !== 'none' && !runSetUp.isOpen()) runSetUp.open(s.reason);
   if (!live || quitting) return;
   const running = RUNNING.includes(state);
   if ((!running && (was !== state || s.n !== lastStoppedAt)) || (running && performance.now() - lastRefresh >= REFRESH_MS)) refresh();
@@ -119,6 +129,67 @@ const handlers = {
   lost: () => log.note('<!> the connection to the simulation is lost'),
   closed: () => log.note('<!> the program has ended'),
 };
+
+// Another run was set up (or the same one again): the page shows it afresh.
+async function startOver(record) {
+  log.clear();
+  $('error').hidden = true;
+  inspector.clear();
+  inspectorWindows.closeAll();
+  discovery.clear();
+  view.clearFailed();
+  lastStoppedAt = -1;
+  if (record.network) return openModule(null);
+  shownModule = null;
+  view.show({ modules: [], links: [], gateOf: () => '' });
+  $('object-tree').replaceChildren();
+  $('scheduled-list').replaceChildren();
+  $('scheduled-count').textContent = '';
+  $('up').disabled = true;
+  $('network-summary').textContent = 'no run is set up';
+}
+
+// Records are handled in their order; while the network of a run just set
+// up loads, the records after it wait. The stream begins with the setup
+// record of the run shown, whose network the page has loaded already.
+const waiting = [];
+let handling = false;
+let firstRecord = true;
+function isLoaded(record) {
+  const name = record.network.slice(record.network.lastIndexOf('.') + 1);
+  return shownModule !== null && shownModule.parent === null && shownModule.network === name;
+}
+async function handleRecords(records) {
+  waiting.push(records);
+  if (handling) return;
+  handling = true;
+  while (waiting.length) {
+    for (const record of waiting.shift()) {
+      const first = firstRecord;
+      firstRecord = false;
+      if (record.type !== 'setup') {
+        const handler = handlers[record.type];
+        if (handler) handler(record);
+      } else if (first && isLoaded(record)) {
+        showRunName(record);
+      } else {
+        await startOver(record);
+      }
+    }
+  }
+  handling = false;
+}
+
+async function setUp(path, params) {
+  settingUp = true;
+  enableControls();
+  const { ok, data } = await post(path, params);
+  settingUp = false;
+  if (!ok) log.note('<!> ' + data.error);
+  else if (data.type === 'status') showStatus(data);
+  enableControls();
+  return { ok, data };
+}
 
 async function refreshScheduled() {
   const { ok, data } = await get('api/events');
@@ -181,6 +252,8 @@ const SHORTCUTS = { F4: 'step', F5: 'run', F6: 'fast', F7: 'express', F8: 'stop'
 const ZOOM_STEP = 1.5;
 
 function bindControls() {
+  $('setup').onclick = () => runSetUp.open();
+  $('restart').onclick = () => setUp('api/restart');
   $('step').onclick = () => command('api/step');
   $('run').onclick = () => command('api/run', { mode: 'run' });
   $('fast').onclick = () => command('api/run', { mode: 'fast' });
@@ -201,7 +274,7 @@ function bindControls() {
   addEventListener('keydown', (event) => {
     const id = SHORTCUTS[event.key];
     // Keys typed into a field are the field's.
-    if (!id || (event.target.matches('input, select') && !event.key.startsWith('F'))) return;
+    if (!id || runSetUp.isOpen() || (event.target.matches('input, select') && !event.key.startsWith('F'))) return;
     event.preventDefault();
     if (!$(id).disabled) $(id).click();
   });
@@ -210,9 +283,4 @@ function bindControls() {
 bindControls();
 enableControls();
 await openModule(null);
-followStream((records) => {
-  for (const record of records) {
-    const handler = handlers[record.type];
-    if (handler) handler(record);
-  }
-});
+followStream(handleRecords);

@@ -76,6 +76,14 @@ export class DiscoveryView {
     if (!this.panel.hidden && Number(this.select.value) === this.queries.indexOf(query)) this.show();
   }
 
+  // Another run was set up: its queries are yet to come.
+  clear() {
+    this.queries = [];
+    this.moment = { t: '0', n: 0 };
+    this.select.replaceChildren();
+    this.show();
+  }
+
   toggle() {
     this.panel.hidden = !this.panel.hidden;
     this.show();

@@ -169,4 +169,12 @@ export class Inspector {
     else if (this.shown.kind === 'connection') await this.connection(this.shown.id, this.shown.gate);
     else await this.message(this.shown.id);
   }
+
+  // Another run was set up: nothing of the old one is shown.
+  clear() {
+    this.shown = null;
+    this.panel.replaceChildren();
+    this.note('Click a module or a message to inspect it; double-click a compound module to open it.');
+    this.onShown({ kind: null });
+  }
 }

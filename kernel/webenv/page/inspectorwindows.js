@@ -41,6 +41,11 @@ export class InspectorWindows {
   async refresh() {
     await Promise.all([...this.windows].map((w) => w.inspector.refresh()));
   }
+
+  closeAll() {
+    for (const w of this.windows) w.element.remove();
+    this.windows.clear();
+  }
 }
 
 function movable(element, handle) {

@@ -35,6 +35,15 @@ export class LogPane {
 
   note(text) { this.add(text, '', 'banner', -1); }
 
+  // Another run was set up: the pane starts empty.
+  clear() {
+    this.pending = [];
+    this.container.replaceChildren();
+    this.dropped = 0;
+    this.droppedNote.hidden = true;
+    this.following = true;
+  }
+
   // Lines are gathered and shown once a frame, a bounded number per frame
   // so that a burst (the run so far, when the page opens) leaves the page
   // responsive (a hidden page draws no frames, so only a pane's worth

@@ -270,6 +270,12 @@ export class NetworkView {
     for (const [messageId, dot] of this.messages) dot.classList.toggle('selected', messageId === id);
   }
 
+  // Another run was set up: no module has failed in it yet.
+  clearFailed() {
+    this.failed.clear();
+    this.requestDraw();
+  }
+
   markFailed(path) {
     this.failedPaths.add(path);
     const m = this.drawnOf(path);

@@ -2,7 +2,8 @@
 // the browser: a browser opens only a few connections to one server, and a
 // stream held by each page would soon take them all. The worker keeps the
 // stream's messages (as the text that came, parsed by the pages), so that
-// a page that opens or reloads later first gets the run so far.
+// a page that opens or reloads later first gets the run so far: since the
+// run was last set up, as what came before is no longer shown.
 const KEPT_CHARACTERS = 64 * 1024 * 1024;
 const MISSED = '[{"type":"missed"}]';
 const ports = new Set();
@@ -26,9 +27,17 @@ function keep(text) {
   }
 }
 
+function forget() {
+  kept = [];
+  keptCharacters = 0;
+  dropped = false;
+}
+
 function connect() {
   source = new EventSource('api/stream');
   source.onmessage = (message) => {
+    // A record of another type can hold this text only quoted, as {\"type\".
+    if (message.data.includes('{"type":"setup"')) forget();
     keep(message.data);
     broadcast(message.data);
     // The program ends: close rather than let the browser try to reconnect.
