@@ -9,12 +9,14 @@ simple Ticker
         @statistic[value](source=value; record=count,sum,max,last,vector);
 }
 
-// Fails at `at`, or, with inFinish, in finish().
+// Fails at `at`, or, with inFinish, in finish(); crashes at `at` when
+// told a signal to raise.
 simple Failer
 {
     parameters:
         double at @unit(s);
         bool inFinish = default(false);
+        int signal = default(0);
 }
 
 network Ticks
@@ -82,19 +84,4 @@ network Draws
     submodules:
         d: Drawer;
     connections allowunconnected:
-}
-
-// Raises `signal` at `at` (none when 0): a run that crashes.
-simple Crasher
-{
-    parameters:
-        double at @unit(s) = default(1s);
-        int signal;
-}
-
-network Crashing
-{
-    submodules:
-        t: Ticker;
-        c: Crasher;
 }

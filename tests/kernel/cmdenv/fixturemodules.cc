@@ -1,9 +1,9 @@
 // The modules of the fixture program and its entry point: a ticker that
 // emits a signal on every tick and logs it, a module that fails when told,
 // one that ends the run when told, and one that takes wall-clock time, for
-// interrupting parallel studies; modules that draw random numbers while
+// interrupting parallel studies; and modules that draw random numbers while
 // they are initialised (for parallel runs, and for the processes of
-// parallel studies); and one that crashes.
+// parallel studies).
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -53,6 +53,8 @@ class Failer : public cSimpleModule
     void handleMessage(cMessage *msg) override
     {
         delete msg;
+        if (int signal = static_cast<int>(par("signal")))
+            std::raise(signal);
         if (!par("inFinish").boolValue())
             throw cRuntimeError("failing as told at t=%s", simTime().str().c_str());
     }
@@ -135,19 +137,5 @@ class DrawingCompound : public cModule
     void initialize() override { EV << "drew " << uniform(0, 1) << "\n"; }
 };
 Define_Module(DrawingCompound);
-
-// Raises the signal it is told, a run that crashes.
-class Crasher : public cSimpleModule
-{
-  protected:
-    void initialize() override { scheduleAt(par("at"), new cMessage("crash")); }
-    void handleMessage(cMessage *msg) override
-    {
-        delete msg;
-        if (int signal = static_cast<int>(par("signal")))
-            std::raise(signal);
-    }
-};
-Define_Module(Crasher);
 
 int main(int argc, char *argv[]) { return evMain(argc, argv); }

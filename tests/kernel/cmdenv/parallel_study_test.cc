@@ -198,21 +198,24 @@ TEST(StudyRunProcess, DrawsWhatTheSameRunStartedAloneDraws)
 }
 
 // Runs that abort or take a segmentation fault fail, reported with the
-// signal, while the other run ends well and keeps its results.
+// signal, while the runs that end at the time limit first end well and
+// keep their results.
 TEST(StudyRunProcess, ACrashFailsOnlyItsRun)
 {
     TemporaryFolder results("quibrix-crash");
     fs::path summary = results.path / "study.txt";
-    EXPECT_EQ(runFixture({"-n", ".", "-c", "CrashingStudy", "-j", "3", "--result-dir=" + results.path.string()}, summary), 1);
+    EXPECT_EQ(runFixture({"-n", ".", "-c", "CrashingStudy", "-j", "4", "--result-dir=" + results.path.string()}, summary), 1);
     std::string text = readFile(summary);
-    EXPECT_NE(text.find("CrashingStudy: 1 of 3 runs done, 2 failed"), std::string::npos) << text;
-    for (const char *crashed : {"Run 1 ($signal=6, $repetition=0) failed, see ", "Run 2 ($signal=11, $repetition=0) failed, see "}) {
+    EXPECT_NE(text.find("CrashingStudy: 2 of 4 runs done, 2 failed"), std::string::npos) << text;
+    for (const char *crashed :
+         {"Run 0 ($at=1s, $signal=6, $repetition=0) failed, see ", "Run 1 ($at=1s, $signal=11, $repetition=0) failed, see "}) {
         size_t line = text.find(crashed);
         ASSERT_NE(line, std::string::npos) << text;
         EXPECT_NE(text.find(": killed by signal ", line), std::string::npos) << text;
     }
-    EXPECT_NE(readFile(results.path / "CrashingStudy-signal=0-#0.sca").find("scalar Crashing.t ticks 3"), std::string::npos);
-    for (const char *crashed : {"CrashingStudy-signal=6-#0", "CrashingStudy-signal=11-#0"}) {
+    for (const char *ended : {"CrashingStudy-at=100s,signal=6-#0", "CrashingStudy-at=100s,signal=11-#0"})
+        EXPECT_NE(readFile(results.path / (std::string(ended) + ".sca")).find("scalar Failing.t ticks 3"), std::string::npos) << ended;
+    for (const char *crashed : {"CrashingStudy-at=1s,signal=6-#0", "CrashingStudy-at=1s,signal=11-#0"}) {
         EXPECT_FALSE(fs::exists(results.path / (std::string(crashed) + ".sca"))) << crashed;
         EXPECT_TRUE(fs::exists(results.path / (std::string(crashed) + ".out"))) << crashed;
     }
