@@ -8,7 +8,9 @@
 # network (Nodes100k, seed sets 0..9) joined into one scalar file of ten
 # runs, as output-scalar-file-append writes them: 22 million scalars, the
 # size of the 1,000,000-node run's file. It is made once into the work
-# folder and reused. Usage: bench/results_reading.sh [build-dir] [work-folder]
+# folder and reused. A scalar file given as the third argument (the
+# Nodes1M run's own, say) is read instead.
+# Usage: bench/results_reading.sh [build-dir] [work-folder] [scalar file]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -17,7 +19,11 @@ program="$build/programs/quibrixv4.0"
 tool="$build/programs/results/quibrix-results"
 [ -x "$program" ] && [ -x "$tool" ] || { echo "build first (Release): $program, $tool" >&2; exit 1; }
 mkdir -p "$work"
-file="$work/ten-100k-runs.sca"
+file="${3:-$work/ten-100k-runs.sca}"
+if [ -n "${3:-}" ] && [ ! -s "$file" ]; then
+    echo "no such scalar file: $file" >&2
+    exit 1
+fi
 if [ ! -s "$file" ]; then
     (cd "$root/networks/scalable" &&
         prlimit --as=8000000000 "$program" -n .. -c Nodes100k --repeat=10 -j 2 --result-dir="$work/runs" -s)

@@ -80,6 +80,8 @@ scalar Net.cse[0] queriesForwarded:count 4
 `;
 
 const consoleErrors = [];
+// One reading of the study's files takes about 10 s in the sanitizer build, more on a busy machine.
+const TIMEOUT_MS = 90000;
 
 // The data of quibrix-results plot bar for the same files and filter, as
 // it hands them to gnuplot: a gnuplot of the test's own keeps the script.
@@ -166,7 +168,7 @@ async function checkFolderChange(browser) {
       `[General]\nresult-dir = ${first}\n\n[Config Elsewhere]\nresult-dir = ${second}\n`);
     const webenv = startWebenv({ program, cwd: place, args: ['-n', networks] });
     const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-    page.setDefaultTimeout(30000);
+    page.setDefaultTimeout(TIMEOUT_MS);
     page.on('pageerror', (e) => { throw e; });
     await page.goto(await webenv.url);
     await page.click('#results-toggle');
@@ -205,7 +207,7 @@ async function main() {
     const url = await webenv.url;
     await checkRefusals(url, folder);
     const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-    page.setDefaultTimeout(30000);
+    page.setDefaultTimeout(TIMEOUT_MS);
     page.on('pageerror', (e) => { throw e; });
     page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
     await page.goto(url);
