@@ -60,10 +60,11 @@ void ParallelRun::applyOptions(const config::RunConfiguration& run)
             notes.push_back(std::string(option) + " has no effect: " + why);
 }
 
-std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunConfiguration& run)
+namespace {
+// What makes a parallel run impossible whatever its processes: found
+// before MPI starts.
+void checkRequest(const config::RunConfiguration& run)
 {
-    if (!run.getBool("parallel-simulation").value_or(false))
-        return nullptr;
     // A fingerprint is of the whole run's events, and each process sees only its own.
     if (run.isSet("fingerprint"))
         throw config::ConfigError(whereSet(run, "fingerprint"), "fingerprint verification is not available in a parallel run "
@@ -75,6 +76,14 @@ std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunCon
                                   "unknown parsim-synchronization-class \"" + synchronization + "\" (available: cNullMessageProtocol)");
     if (std::string why = checkCLibrary(); !why.empty())
         throw config::ConfigError(whereSet(run, "parallel-simulation"), why);
+}
+}  // namespace
+
+std::unique_ptr<ParallelRun> ParallelRun::createIfRequested(const config::RunConfiguration& run)
+{
+    if (!run.getBool("parallel-simulation").value_or(false))
+        return nullptr;
+    checkRequest(run);
     try {
         std::unique_ptr<cParsimCommunications> comm = createCommunications(run.getString("parsim-communications-class").value_or(""));
         return std::unique_ptr<ParallelRun>(new ParallelRun(run, std::move(comm)));
@@ -90,10 +99,11 @@ std::optional<config::RunStamp> ParallelRun::sharedStamp(const config::RunConfig
         return std::nullopt;
     std::unique_ptr<cParsimCommunications> comm;
     try {
+        checkRequest(run);
         comm = createCommunications(run.getString("parsim-communications-class").value_or(""));
     }
-    catch (const std::invalid_argument&) {
-        return std::nullopt;
+    catch (const std::exception&) {
+        return std::nullopt;  // createIfRequested reports it
     }
     config::RunStamp own = config::RunStamp::now();
     std::string text = std::to_string(own.processId) + " " + own.dateTime;
