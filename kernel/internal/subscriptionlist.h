@@ -21,6 +21,7 @@ namespace internal {
 class SubscriptionList
 {
   private:
+    static constexpr std::uint32_t MAX_CAPACITY = (std::uint32_t(1) << 30) - 1;
     int count;
     std::uint32_t capacity : 30;
     // No signal has two subscriptions (may say no when it is so again after

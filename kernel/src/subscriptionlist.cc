@@ -2,6 +2,7 @@
 #include "internal/subscriptionlist.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace omnetpp {
 namespace internal {
@@ -22,6 +23,8 @@ SubscriptionList *SubscriptionList::append(SubscriptionList *list, simsignal_t s
         // Grown by half: millions of components hold a few subscriptions
         // each, and doubling would leave up to half of each block unused.
         std::uint32_t capacity = !list ? 1 : full ? list->capacity + list->capacity / 2 + 1 : list->capacity;
+        if (capacity > MAX_CAPACITY)
+            throw std::length_error("more subscriptions on one component than a subscription list holds");
         bool oneListener = !list || (list->oneListener && !becomesMany);
         SubscriptionList *grown = allocate(capacity, oneListener);
         if (list) {
