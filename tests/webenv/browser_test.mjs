@@ -498,6 +498,14 @@ async function demonstrationNetwork(browser) {
   await quit(page, webenv);
 }
 
+// Where a point of the network lies on the canvas, in CSS pixels from its corner.
+async function canvasPointOf(page, point) {
+  return page.evaluate((p) => {
+    const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number);
+    return { x: v[0] + p.x * v[2], y: v[1] + p.y * v[2] };
+  }, point);
+}
+
 // The pixel drawn on the canvas at a point of the network, as [r, g, b, alpha].
 async function pixelAt(page, point) {
   await nextFrame(page);
@@ -594,8 +602,7 @@ async function checkChannels(page, network) {
   await page.click('#fit');
   const [a, b] = ['RoutingEntry.cse[0]', 'RoutingEntry.cse[1]'].map((p) => network.modules.find((m) => m.path === p));
   const canvas = await page.locator('#network').boundingBox();
-  const at = await page.evaluate((p) => { const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number); return { x: v[0] + p.x * v[2], y: v[1] + p.y * v[2] }; },
-    { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
+  const at = await canvasPointOf(page, { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
   await page.mouse.click(canvas.x + at.x, canvas.y + at.y);
   await expectLink();
 }
@@ -609,7 +616,7 @@ async function compoundModule(browser) {
   const e = network.modules.find((m) => m.path === 'RoutingEntry.e');
   assert.ok(e.submodules > 0, 'e has submodules');
   const canvas = await page.locator('#network').boundingBox();
-  const at = await page.evaluate((m) => { const v = document.getElementById('world').getAttribute('transform').match(/-?[\d.]+(?:e-?\d+)?/g).map(Number); return { x: v[0] + m.x * v[2], y: v[1] + m.y * v[2] }; }, e);
+  const at = await canvasPointOf(page, e);
   await checkIcons(page, network);
   await checkObjectTree(page);
   await checkChannels(page, network);
@@ -630,7 +637,8 @@ async function compoundModule(browser) {
 // nothing inside, at Fit (the view's scale is read from the page): a very
 // large icon reaches past a normal one's rim, a very small one not as far;
 // a box and an oval show their fill (an HSB colour for the oval) and
-// outline, the oval leaving the corners of its box empty.
+// outline, the oval leaving the corners of its box empty; a click on the
+// large icon's edge inspects it.
 async function iconSizesAndShapes(browser) {
   const folder = mkdtempSync(path.join(tmpdir(), 'webenv-looks-'));
   writeFileSync(path.join(folder, 'Looks.ned'), `module Dot
@@ -668,6 +676,12 @@ network Looks
     const drawn = await pixelAt(page, { x: m.x + c.at[0] * RADIUS, y: m.y + c.at[1] * RADIUS });
     assert.ok(c.drawn(drawn), `${c.name} shows ${c.what} at (${c.at}) x ${RADIUS}: drawn ${drawn}`);
   }
+  // A click inside the large icon, beyond a normal one's reach, inspects it.
+  const large = at('large');
+  const canvas = await page.locator('#network').boundingBox();
+  const point = await canvasPointOf(page, { x: large.x + 2 * RADIUS, y: large.y });
+  await page.mouse.click(canvas.x + point.x, canvas.y + point.y);
+  await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'Looks.large');
   await page.click('#quit');
   await webenv.exited;
   rmSync(folder, { recursive: true });

@@ -79,6 +79,13 @@ function drawLinks(ctx, links, scale, inView, folded) {
   ctx.setLineDash([]);
 }
 
+// How far from its centre a module is drawn (at scale 1), for a module
+// with a look of its own (an icon size or a shape): what a click must hit.
+export function drawnRadius(m) {
+  if (m.look.shape && !m.icon) return (Math.max(m.look.shape.width, m.look.shape.height) * SHAPE_SCALE) / 2;
+  return m.look.iconSize ? RADIUS * ICON_SIZES[m.look.iconSize] : RADIUS;
+}
+
 // A module's shape from its display string ("b"), as a box or an oval
 // with its outline.
 function drawShape(ctx, m, shape, scale) {

@@ -7,7 +7,7 @@
 // modules by path, and a module deeper down is shown by the submodule
 // that contains it.
 import { onIconReady } from './icons.js';
-import { RADIUS, drawNetwork, prepareModules } from './netdrawing.js';
+import { RADIUS, drawNetwork, drawnRadius, prepareModules } from './netdrawing.js';
 import { SimulationClock } from './simclock.js';
 import { Viewport } from './viewport.js';
 
@@ -192,13 +192,17 @@ export class NetworkView {
     ctx.drawImage(this.drawing, 0, 0);
   }
 
+  // The module nearest to a point on screen among those drawn over it (or
+  // within a few pixels of it, when they are drawn small).
   moduleAt(screen) {
     const p = this.view.toWorld(screen);
-    const reach = Math.max(RADIUS, MARK_PIXELS / this.view.scale);
-    let best = null, bestDistance = reach * reach;
+    const least = MARK_PIXELS / this.view.scale;
+    let best = null, bestDistance = Infinity;
     for (const m of this.network.modules) {
       const d = (m.x - p.x) ** 2 + (m.y - p.y) ** 2;
-      if (d <= bestDistance) { best = m; bestDistance = d; }
+      if (d >= bestDistance) continue;
+      const reach = Math.max(m.look ? drawnRadius(m) : RADIUS, least);
+      if (d <= reach * reach) { best = m; bestDistance = d; }
     }
     return best;
   }
