@@ -49,41 +49,20 @@ const std::string *Value::unitNamed(std::string_view name)
     return &*found;
 }
 
-Value Value::ofInt(int64_t i, std::string_view unit)
+Value Value::number(ValueType kind, int64_t i, double d, const std::string *unit)
 {
     Value v;
-    v.kind = ValueType::Int;
+    v.kind = kind;
     v.i = i;
-    v.unitName = unitNamed(unit);
-    return v;
-}
-
-Value Value::ofDouble(double d, std::string_view unit)
-{
-    Value v;
-    v.kind = ValueType::Double;
     v.d = d;
-    v.unitName = unitNamed(unit);
+    v.unitName = unit;
     return v;
 }
 
-Value Value::intLike(int64_t i, const Value& like)
-{
-    Value v;
-    v.kind = ValueType::Int;
-    v.i = i;
-    v.unitName = like.unitName;
-    return v;
-}
-
-Value Value::doubleLike(double d, const Value& like)
-{
-    Value v;
-    v.kind = ValueType::Double;
-    v.d = d;
-    v.unitName = like.unitName;
-    return v;
-}
+Value Value::ofInt(int64_t i, std::string_view unit) { return number(ValueType::Int, i, 0, unitNamed(unit)); }
+Value Value::ofDouble(double d, std::string_view unit) { return number(ValueType::Double, 0, d, unitNamed(unit)); }
+Value Value::intLike(int64_t i, const Value& like) { return number(ValueType::Int, i, 0, like.unitName); }
+Value Value::doubleLike(double d, const Value& like) { return number(ValueType::Double, 0, d, like.unitName); }
 
 Value Value::ofString(const std::string& s)
 {

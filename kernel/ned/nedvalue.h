@@ -60,6 +60,7 @@ class Value
 
     static const std::string noUnit;
     static const std::string *unitNamed(std::string_view name);
+    static Value number(ValueType kind, int64_t i, double d, const std::string *unit);
 
     [[noreturn]] void mismatch(const char *expected) const;
 };
