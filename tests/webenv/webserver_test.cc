@@ -108,7 +108,8 @@ TEST_F(Server, RefusesStreamsBeyondItsLimitAndStillAnswers)
     EXPECT_EQ(answer->status, 200);
 }
 
-struct BadCommand
+// A request and what its answer must be: the status and a part of the body.
+struct Exchange
 {
     const char *name;
     const char *method;
@@ -116,27 +117,33 @@ struct BadCommand
     const char *body;
     const char *contentType;
     int status;
-    const char *message;
+    const char *answerPart;
 };
+
+// Sends the requests one after the other.
+void expectAnswers(httplib::Client& c, const std::string& prefix, const std::vector<Exchange>& exchanges)
+{
+    for (const Exchange& e : exchanges) {
+        std::string path = prefix + e.path;
+        auto answer = std::string(e.method) == "POST" ? c.Post(path.c_str(), e.body, e.contentType) : c.Get(path.c_str());
+        ASSERT_TRUE(answer) << e.name;
+        EXPECT_EQ(answer->status, e.status) << e.name << ": " << answer->body;
+        EXPECT_NE(answer->body.find(e.answerPart), std::string::npos) << e.name << ": " << answer->body;
+    }
+}
 
 TEST_F(Server, RefusesCommandsItCannotReadWithAMessage)
 {
-    const BadCommand cases[] = {
-        {"JsonBody", "POST", "api/run", "{\"mode\": \"fast\"", "application/json", 400, "must be form fields"},
-        {"UnknownMode", "POST", "api/run", "mode=warp", "application/x-www-form-urlencoded", 400, "unknown mode: warp"},
-        {"NoMode", "POST", "api/run", "", "application/x-www-form-urlencoded", 400, "the mode is missing"},
-        {"BadModuleId", "GET", "api/network?module=x", nullptr, nullptr, 400, "not a module id: x"},
-        {"NoSuchModule", "GET", "api/network?module=99999", nullptr, nullptr, 404, "no such module"},
-        {"FindsNothing", "GET", "api/find?path=nowhere", nullptr, nullptr, 404, "no module matches nowhere"},
-    };
     auto c = client();
-    for (const BadCommand& bad : cases) {
-        std::string path = prefix + bad.path;
-        auto answer = std::string(bad.method) == "POST" ? c->Post(path.c_str(), bad.body, bad.contentType) : c->Get(path.c_str());
-        ASSERT_TRUE(answer) << bad.name;
-        EXPECT_EQ(answer->status, bad.status) << bad.name;
-        EXPECT_NE(answer->body.find(bad.message), std::string::npos) << bad.name << ": " << answer->body;
-    }
+    expectAnswers(*c, prefix,
+                  {
+                      {"JsonBody", "POST", "api/run", "{\"mode\": \"fast\"", "application/json", 400, "must be form fields"},
+                      {"UnknownMode", "POST", "api/run", "mode=warp", "application/x-www-form-urlencoded", 400, "unknown mode: warp"},
+                      {"NoMode", "POST", "api/run", "", "application/x-www-form-urlencoded", 400, "the mode is missing"},
+                      {"BadModuleId", "GET", "api/network?module=x", nullptr, nullptr, 400, "not a module id: x"},
+                      {"NoSuchModule", "GET", "api/network?module=99999", nullptr, nullptr, 404, "no such module"},
+                      {"FindsNothing", "GET", "api/find?path=nowhere", nullptr, nullptr, 404, "no module matches nowhere"},
+                  });
     auto status = c->Get((prefix + "api/status").c_str());
     ASSERT_TRUE(status);
     EXPECT_NE(status->body.find("\"state\":\"stopped\""), std::string::npos) << "no refused command started the run: " << status->body;
@@ -157,51 +164,40 @@ TEST_F(Server, FindsModulesByPathAndTheirView)
     EXPECT_NE(part->body.find("\"path\":\"Net.ae[0]\""), std::string::npos) << part->body;
 }
 
-struct SetUpStep
-{
-    const char *method;
-    const char *path;
-    const char *body;
-    int status;
-    const char *answerPart;
-};
-
 // Mistaken choices are refused with a message and change nothing; a run
 // that fails to build leaves none, which requests that need one are told,
 // until a run is set up; a restart goes back to event #0.
 TEST(ServerSetUp, SetsUpRunsAndExplainsWhatItCannotSetUp)
 {
+    const char *FORM = "application/x-www-form-urlencoded";
     ServedRun served("", serviceLayerChoicesIni());
-    const SetUpStep steps[] = {
-        {"GET", "api/configs", nullptr, 200, R"({"name":"Hops","description":"The query's hop count","runCount":3,"runs":[{"run":0,)"},
-        {"POST", "api/setup", "config=Nope&run=0", 400, "there is no configuration Nope"},
-        {"POST", "api/setup", "config=Hops&run=3", 400, "configuration Hops has 3 runs (run numbers 0 to 2), not a run 3"},
-        {"POST", "api/setup", "config=Hops&run=x", 400, "not a run number: x"},
-        {"POST", "api/setup", "run=0", 400, "the configuration to set up is missing"},
-        {"POST", "api/setup", "config=Hops&run=0&conclude=maybe", 400, "conclude is yes or no, not maybe"},
-        {"GET", "api/status", nullptr, 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
-        {"POST", "api/setup", "config=Hops&run=2", 200, R"("state":"stopped","n":0,"config":"Hops","run":2)"},
-        {"POST", "api/setup", "config=Missing&run=0", 422, "setting up run 0 of Missing failed: "},
-        {"GET", "api/network", nullptr, 409, "no run is set up (setting up run 0 of Missing failed: "},
-        {"POST", "api/step", "", 409, "no run is set up"},
-        {"GET", "api/status", nullptr, 200, R"("state":"none","n":0,"config":"Missing","run":0)"},
-        {"POST", "api/restart", "", 422, "setting up run 0 of Missing failed: "},
-        {"POST", "api/setup", "config=General&run=0", 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
-        {"POST", "api/step", "", 200, R"("state":"step")"},
-        {"POST", "api/restart", "conclude=no", 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
-        {"GET", "api/network", nullptr, 200, R"("network":"Net")"},
-    };
     httplib::Client c("127.0.0.1", served.port());
     c.set_read_timeout(10);
-    for (const SetUpStep& step : steps) {
-        std::string path = served.prefix() + step.path;
-        auto answer = std::string(step.method) == "POST" ? c.Post(path.c_str(), step.body, "application/x-www-form-urlencoded")
-                                                         : c.Get(path.c_str());
-        ASSERT_TRUE(answer) << step.path << " " << (step.body ? step.body : "");
-        EXPECT_EQ(answer->status, step.status) << step.path << " " << (step.body ? step.body : "") << ": " << answer->body;
-        EXPECT_NE(answer->body.find(step.answerPart), std::string::npos)
-            << step.path << " " << (step.body ? step.body : "") << ": " << answer->body;
-    }
+    expectAnswers(
+        c, served.prefix(),
+        {
+            {"Choices", "GET", "api/configs", nullptr, nullptr, 200,
+             R"({"name":"Hops","description":"The query's hop count","runCount":3,"runs":[{"run":0,)"},
+            {"UnknownConfiguration", "POST", "api/setup", "config=Nope&run=0", FORM, 400, "there is no configuration Nope"},
+            {"RunBeyondTheLast", "POST", "api/setup", "config=Hops&run=3", FORM, 400,
+             "configuration Hops has 3 runs (run numbers 0 to 2), not a run 3"},
+            {"RunNotANumber", "POST", "api/setup", "config=Hops&run=x", FORM, 400, "not a run number: x"},
+            {"NoConfiguration", "POST", "api/setup", "run=0", FORM, 400, "the configuration to set up is missing"},
+            {"NeitherYesNorNo", "POST", "api/setup", "config=Hops&run=0&conclude=maybe", FORM, 400, "conclude is yes or no, not maybe"},
+            {"StillTheFirstRun", "GET", "api/status", nullptr, nullptr, 200, R"("state":"stopped","n":0,"config":"General","run":0)"},
+            {"AnotherRun", "POST", "api/setup", "config=Hops&run=2", FORM, 200, R"("state":"stopped","n":0,"config":"Hops","run":2)"},
+            {"NetworkThatDoesNotExist", "POST", "api/setup", "config=Missing&run=0", FORM, 422, "setting up run 0 of Missing failed: "},
+            {"NoNetworkToShow", "GET", "api/network", nullptr, nullptr, 409, "no run is set up (setting up run 0 of Missing failed: "},
+            {"NoRunToStep", "POST", "api/step", "", FORM, 409, "no run is set up"},
+            {"NoRunSetUp", "GET", "api/status", nullptr, nullptr, 200, R"("state":"none","n":0,"config":"Missing","run":0)"},
+            {"RestartFailsAgain", "POST", "api/restart", "", FORM, 422, "setting up run 0 of Missing failed: "},
+            {"BackToGeneral", "POST", "api/setup", "config=General&run=0", FORM, 200,
+             R"("state":"stopped","n":0,"config":"General","run":0)"},
+            {"Step", "POST", "api/step", "", FORM, 200, R"("state":"step")"},
+            {"RestartNotConcluding", "POST", "api/restart", "conclude=no", FORM, 200,
+             R"("state":"stopped","n":0,"config":"General","run":0)"},
+            {"NetworkShownAgain", "GET", "api/network", nullptr, nullptr, 200, R"("network":"Net")"},
+        });
 }
 
 }  // namespace
