@@ -1,6 +1,10 @@
 // The controlled service layer of the tests.
 #include "controlledrun.h"
 
+#include <atomic>
+
+#include <unistd.h>
+
 #include "servicelayer.h"
 
 using namespace omnetpp::webenv;
@@ -12,7 +16,10 @@ ControlledRun::ControlledRun(const std::string& ini, const std::string& configNa
         registry.loadText(description.first, description.second);
     for (const auto& description : extraDescriptions)
         registry.loadText(description.first, description.second);
+    static std::atomic<int> made{0};
+    results = std::filesystem::temp_directory_path() / ("webenv-runs-" + std::to_string(getpid()) + "-" + std::to_string(made++));
     configuration.loadText(ini, "test.ini");
+    configuration.setOverride("result-dir", results.string());
     maker = std::make_unique<RunMaker>(environment, registry, configuration);
     control = std::make_unique<SimulationController>(*maker, maker->build(maker->choose(configName, runNumber)), records);
     simulationThread = std::thread([this] { control->serve(); });
@@ -25,6 +32,7 @@ ControlledRun::~ControlledRun()
     if (simulationThread.joinable())
         onSimulationThread([this] { control->quit(); });
     join();
+    std::filesystem::remove_all(results);
 }
 
 void ControlledRun::onSimulationThread(const std::function<void()>& work)

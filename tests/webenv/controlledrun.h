@@ -1,10 +1,12 @@
 // The small service layer (servicelayer.h) shown by a simulation controller
 // that serves on a thread of its own, as the browser environment runs it:
 // the first run set up on construction, the others as tasks set them up;
-// quit on destruction, if no task quit it before.
+// quit on destruction, if no task quit it before. Its runs write their
+// results to a folder of their own, removed on destruction.
 #ifndef QUIBRIX_TESTS_WEBENV_CONTROLLEDRUN_H
 #define QUIBRIX_TESTS_WEBENV_CONTROLLEDRUN_H
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@ class ControlledRun
 
     omnetpp::webenv::SimulationController& controller() { return *control; }
     omnetpp::webenv::EventStream& stream() { return records; }
+    const std::filesystem::path& resultFolder() const { return results; }
     // What the runs logged, sent and showed, one run after the other.
     omnetpp::testing::TestEnvir& envir() { return environment; }
     // Runs `work` on the simulation thread between events, as the server's requests do.
@@ -41,6 +44,7 @@ class ControlledRun
     void join();
 
   private:
+    std::filesystem::path results;
     omnetpp::testing::TestEnvir environment;
     omnetpp::ned::NedTypeRegistry registry;
     omnetpp::config::Configuration configuration;

@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "omnetpp/cmodule.h"
 #include "omnetpp/csimulation.h"
 #include "controlledrun.h"
@@ -295,11 +293,8 @@ class Concluding : public ::testing::TestWithParam<ConcludeCase>
 TEST_P(Concluding, TheRunShownBeforeTheNextOne)
 {
     const ConcludeCase& c = GetParam();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("webenv-conclude-" + std::to_string(getpid()) + c.name);
-    std::filesystem::remove_all(folder);
-    std::string ini = choicesIni();
-    ini.insert(ini.find('\n') + 1, "result-dir = " + folder.string() + "\n");  // in [General]
-    ControlledRun run(ini, c.config, 0, moreNetworks);
+    ControlledRun run(choicesIni(), c.config, 0, moreNetworks);
+    const std::filesystem::path& folder = run.resultFolder();
     runTo(run, 5);
     std::filesystem::path scalars = folder / (std::string(c.config) + "-#0.sca");
     EXPECT_EQ(std::filesystem::exists(scalars), c.endsFirst);
@@ -312,7 +307,6 @@ TEST_P(Concluding, TheRunShownBeforeTheNextOne)
             ticks = line;
     EXPECT_EQ(std::filesystem::exists(scalars), *c.scalarsWritten != '\0');
     EXPECT_EQ(ticks, c.scalarsWritten);
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Concluding,
