@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,9 +35,19 @@ class NameTable
             names.push_back(name);
         return it->second;
     }
+    // The same for a name given as a pointer that many modules share (their
+    // type's class name, a vector's base name): looked up by the pointer.
+    int of(const char *name)
+    {
+        auto [it, added] = byPointer.try_emplace(name, 0);
+        if (added)
+            it->second = of(std::string(name));
+        return it->second;
+    }
     const std::vector<std::string>& list() const { return names; }
 
   private:
+    std::unordered_map<const char *, int> byPointer;
     std::unordered_map<std::string, int> places;
     std::vector<std::string> names;
 };
@@ -178,16 +189,18 @@ class ModulePlaces
 class LookTable
 {
   public:
-    void add(const cDisplayString& display, int module)
+    // The look a display string gives, as its place in the table; -1 for none.
+    int of(const cDisplayString& display)
     {
         std::optional<ModuleLook> look = moduleLookOf(display);
         if (!look)
-            return;
+            return -1;
         auto [it, added] = places.try_emplace(look->key(), static_cast<int>(looks.size()));
         if (added)
             looks.push_back({*look, {}});
-        looks[it->second].second.push_back(module);
+        return it->second;
     }
+    void add(int look, int module) { looks[look].second.push_back(module); }
 
     void write(JsonWriter& out) const
     {
@@ -229,20 +242,19 @@ class NetworkCollector
     std::string json()
     {
         std::vector<std::optional<Point>> given;
-        for (cModule *module : modules)
-            given.push_back(givenPosition(module));
-        std::vector<Point> points = layeredLayout(given, layers);
         std::vector<int> moduleNames, classNames;
         std::vector<Icon> icons;
-        LookTable looks;
         for (size_t i = 0; i < modules.size(); i++) {
             cModule *m = modules[i];
+            const DisplayFacts& facts = factsOf(m);
+            given.push_back(facts.given);
+            icons.push_back(facts.icon);
+            if (facts.look >= 0)
+                looks.add(facts.look, static_cast<int>(i));
             moduleNames.push_back(names.of(m->getName()));
             classNames.push_back(names.of(m->getClassName()));
-            icons.push_back(iconOf(m));
-            if (m->hasDisplayString())
-                looks.add(m->getDisplayString(), static_cast<int>(i));
         }
+        std::vector<Point> points = layeredLayout(given, layers);
         JsonWriter out;
         out.beginObject().field("network", network->getFullPath()).field("id", network->getId()).key("parent");
         if (network->getParentModule())
@@ -292,12 +304,29 @@ class NetworkCollector
         }
     }
 
-    Icon iconOf(cModule *module)
+    // What a module's display string says of its drawing, read once per
+    // text: the modules of one type mostly share theirs.
+    struct DisplayFacts
+    {
+        std::optional<Point> given;
+        Icon icon;
+        int look = -1;  // in the look table
+    };
+    const DisplayFacts& factsOf(cModule *module)
+    {
+        static const DisplayFacts none;
+        if (!module->hasDisplayString())
+            return none;
+        const cDisplayString& display = module->getDisplayString();
+        auto [it, added] = displayFacts.try_emplace(display.str());
+        if (added)
+            it->second = {givenPosition(module), iconOf(display), looks.of(display)};
+        return it->second;
+    }
+
+    Icon iconOf(const cDisplayString& display)
     {
         Icon icon;
-        if (!module->hasDisplayString())
-            return icon;
-        const cDisplayString& display = module->getDisplayString();
         std::string name = iconNameOf(display), colour = display.getTagArg("i", 1);
         if (!name.empty())
             icon.name = names.of(name);
@@ -381,6 +410,9 @@ class NetworkCollector
     std::vector<LayerEdge> layers;
     NameTable names;
     LineTable lineTable;
+    LookTable looks;
+    // By text, which each module's display string holds for the collector's lifetime.
+    std::unordered_map<std::string_view, DisplayFacts> displayFacts;
     std::vector<GateKind> gateKinds;
     std::vector<std::pair<const cGateName *, int>> gateNames;  // the gate's base name's place in the name table
 };
