@@ -41,6 +41,14 @@ class Ticker : public omnetpp::cSimpleModule
 };
 Define_Module(Ticker);
 
+// A ticker whose finish() fails.
+class FailingFinish : public Ticker
+{
+  protected:
+    void finish() override { throw omnetpp::cRuntimeError(this, "cannot finish"); }
+};
+Define_Module(FailingFinish);
+
 namespace {
 
 // The service layer's choices, and a network that fails while it
@@ -49,7 +57,8 @@ std::string choicesIni()
 {
     return serviceLayerChoicesIni() + "[Config Broken]\nnetwork = webtest.Broken\n"
                                       "[Config Ticking]\nnetwork = webtest.Ticking\n"
-                                      "[Config ShortTicking]\nnetwork = webtest.Ticking\nsim-time-limit = 3ms\n";
+                                      "[Config ShortTicking]\nnetwork = webtest.Ticking\nsim-time-limit = 3ms\n"
+                                      "[Config FailingFinish]\nnetwork = webtest.Unfinishing\n";
 }
 
 // An entity with no node, whose first send, while the network initialises,
@@ -58,7 +67,9 @@ const std::vector<std::pair<std::string, std::string>> moreNetworks = {
     {"package webtest;\nimport model.AE;\nnetwork Broken\n{\n    submodules:\n        lonely: AE;\n"
      "    connections allowunconnected:\n}\n",
      "webtest/Broken.ned"},
-    {"package webtest;\nsimple Ticker\n{\n}\nnetwork Ticking\n{\n    submodules:\n        t: Ticker;\n}\n", "webtest/Ticking.ned"}};
+    {"package webtest;\nsimple Ticker\n{\n}\nnetwork Ticking\n{\n    submodules:\n        t: Ticker;\n}\n", "webtest/Ticking.ned"},
+    {"package webtest;\nsimple FailingFinish\n{\n}\nnetwork Unfinishing\n{\n    submodules:\n        f: FailingFinish;\n}\n",
+     "webtest/FailingFinish.ned"}};
 
 std::string stateOf(ControlledRun& run)
 {
@@ -314,5 +325,23 @@ INSTANTIATE_TEST_SUITE_P(Runs, Concluding,
                                            ConcludeCase{"StoppedNotConcluded", "Ticking", false, false, ""},
                                            ConcludeCase{"EndedBefore", "ShortTicking", true, true, ""}),
                          [](const ::testing::TestParamInfo<ConcludeCase>& info) { return std::string(info.param.name); });
+
+// A run whose finish() fails while it is concluded stays, ended in that
+// error; set up again, it is torn down as it is.
+TEST(RunSetUp, KeepsARunThatFailsToConcludeUntilAskedAgain)
+{
+    ControlledRun run(choicesIni(), "FailingFinish", 0, moreNetworks);
+    runTo(run, 4);
+    SetUpOutcome outcome = setUp(run, "Ticking", 0);
+    EXPECT_EQ(outcome.result, SetUpOutcome::NotConcluded);
+    EXPECT_NE(outcome.message.find("cannot finish"), std::string::npos) << outcome.message;
+    RunStatus status = statusOf(run);
+    EXPECT_EQ(status.state, "error");
+    EXPECT_EQ(status.configName, "FailingFinish");
+    EXPECT_EQ(status.eventNumber, 4);
+    outcome = setUp(run, "Ticking", 0);
+    EXPECT_EQ(outcome.result, SetUpOutcome::Done) << outcome.message;
+    EXPECT_EQ(statusOf(run).configName, "Ticking");
+}
 
 }  // namespace
