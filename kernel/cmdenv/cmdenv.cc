@@ -46,6 +46,17 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A run's own process that has written and closed its results ends
+// without tearing the network down: the exit frees the memory at once,
+// where deleting the modules one by one takes a tenth of a short run.
+[[noreturn]] void leaveWithoutTeardown(envir::SimulationRun& simulationRun)
+{
+    if (envir::EventLogRecorder *eventLog = simulationRun.getEventLog())
+        eventLog->close();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
 std::string elapsedText(double seconds)
 {
     char buffer[64];
@@ -101,17 +112,6 @@ int Cmdenv::runAlone(const config::Configuration& configuration, const ned::NedT
     runPosition = 0;
     selectedRuns = 1;
     return runOne(configuration, registry, configName, runNumber) ? 0 : 1;
-}
-
-// A run's own process that has written and closed its results ends
-// without tearing the network down: the exit frees the memory at once,
-// where deleting the modules one by one takes a tenth of a short run.
-void Cmdenv::leaveWithoutTeardown(envir::SimulationRun& simulationRun)
-{
-    if (envir::EventLogRecorder *eventLog = simulationRun.getEventLog())
-        eventLog->close();
-    std::fflush(nullptr);
-    std::exit(0);
 }
 
 bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,

@@ -35,8 +35,7 @@ class cNullMessageProtocol;
 }
 namespace envir {
 class Fingerprint;
-class SimulationRun;
-}  // namespace envir
+}
 
 namespace cmdenv {
 
@@ -71,7 +70,6 @@ class Cmdenv : public envir::EnvirBase, public envir::UserInterface
     void readOptions(const config::RunConfiguration& run);
     bool runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
                 int runNumber);
-    [[noreturn]] void leaveWithoutTeardown(envir::SimulationRun& simulationRun);
     int runAlone(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
                  int runNumber);
     // `parallel`: the synchronisation of a parallel run, else none.
