@@ -225,4 +225,27 @@ bool PatternMatcher::matches(std::string_view path) const
     return current[path.size()] != 0;
 }
 
+std::size_t lastPartSeparator(const std::string& pattern)
+{
+    std::size_t separator = std::string::npos;
+    int depth = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '\\')
+            ++i;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+        else if (c == '.' && depth == 0)
+            separator = i;
+    }
+    if (depth != 0 || separator == std::string::npos || separator == 0 || separator + 1 == pattern.size())
+        return std::string::npos;
+    std::string last = pattern.substr(separator + 1);
+    if (last.find("**") != std::string::npos || last.find_first_of("{\\") != std::string::npos)
+        return std::string::npos;
+    return separator;
+}
+
 }  // namespace omnetpp::config

@@ -62,6 +62,14 @@ class PatternMatcher
     std::vector<Token> tokens;
 };
 
+// Where a pattern splits into <objects part>.<last part> with a last part
+// that can match no dot: at its last dot outside [...] and {...} and not
+// escaped, the last part free of "**", sets and escapes (a set such as {^a}
+// or an escape could stand for a dot). Such a pattern matches a path exactly
+// when its last part matches what follows the path's last dot and the rest
+// matches what precedes it. npos when the pattern does not split so.
+std::size_t lastPartSeparator(const std::string& pattern);
+
 }  // namespace omnetpp::config
 
 #endif

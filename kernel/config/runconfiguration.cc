@@ -295,6 +295,17 @@ std::vector<const PatternMatcher *> RunConfiguration::objectPatterns(const std::
     return patterns;
 }
 
+std::vector<std::string> RunConfiguration::objectValues(const std::string& option) const
+{
+    checkedOption(option, OptionScope::PerObject);
+    std::vector<std::string> values;
+    auto candidates = objectOptionEntries.find(option);
+    if (candidates != objectOptionEntries.end())
+        for (size_t i : candidates->second)
+            values.push_back(resolvedEntries[i].value);
+    return values;
+}
+
 NameValueList RunConfiguration::configEntries() const
 {
     NameValueList list;

@@ -95,6 +95,8 @@ class RunConfiguration
     // that ask about millions of objects and can tell from the patterns
     // which objects get the same answer.
     std::vector<const PatternMatcher *> objectPatterns(const std::string& option) const;
+    // The values of those entries, in the same order, as getObject*() reads them.
+    std::vector<std::string> objectValues(const std::string& option) const;
 
     // For result file headers: run attributes (configname, runnumber,
     // network, experiment, measurement, replication, datetime, processid,

@@ -6,37 +6,6 @@
 namespace omnetpp {
 namespace envir {
 
-namespace {
-
-// Where a pattern splits into <module part>.<name part> with a name part
-// that matches no dot: at its last dot outside [...] and {...} and not
-// escaped, the name part free of "**", sets and escapes (a set such as
-// {^a} or an escape could stand for a dot). npos when it does not split.
-std::size_t nameSeparator(const std::string& pattern)
-{
-    std::size_t separator = std::string::npos;
-    int depth = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        char c = pattern[i];
-        if (c == '\\')
-            ++i;
-        else if (c == '[' || c == '{')
-            ++depth;
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-        else if (c == '.' && depth == 0)
-            separator = i;
-    }
-    if (depth != 0 || separator == std::string::npos || separator == 0 || separator + 1 == pattern.size())
-        return std::string::npos;
-    std::string name = pattern.substr(separator + 1);
-    if (name.find("**") != std::string::npos || name.find_first_of("{\\") != std::string::npos)
-        return std::string::npos;
-    return separator;
-}
-
-}  // namespace
-
 RecordingEntries::RecordingEntries(const config::RunConfiguration& run)
 {
     for (std::size_t k = 0; k < kOptions.size(); ++k) {
@@ -45,7 +14,7 @@ RecordingEntries::RecordingEntries(const config::RunConfiguration& run)
             Entry entry;
             entry.whole = pattern;
             const std::string& text = pattern->pattern();
-            std::size_t separator = nameSeparator(text);
+            std::size_t separator = config::lastPartSeparator(text);
             if (text == "**") {  // every object, as "**.**" would be
                 entry.namePattern.emplace("**");
                 entry.anyModule = true;

@@ -6,7 +6,6 @@
 #include "omnetpp/cmodule.h"
 #include "config/configerror.h"
 #include "ned/nederror.h"
-#include "config/runconfiguration.h"
 #include "parsim/cplaceholdermodule.h"
 
 namespace omnetpp {
@@ -33,7 +32,7 @@ std::string crossingError(const cGate *from, const cGate *to, int fromPartition,
 }  // namespace
 
 Partitioning::Partitioning(const config::RunConfiguration& runConfiguration, int partitions, int process)
-    : run(runConfiguration), numPartitions(partitions), procId(process),
+    : partitionIds(runConfiguration), numPartitions(partitions), procId(process),
       lookahead(partitions, std::vector<SimTime>(partitions, SimTime::fromRaw(-1)))
 {}
 
@@ -52,7 +51,7 @@ int Partitioning::partitionOf(int id, const std::string& fullPath)
     int& partition = partitionById[id];
     if (partition >= 0)
         return partition;
-    std::optional<long long> configured = run.getObjectInt(fullPath, "partition-id");
+    std::optional<long long> configured = partitionIds.partitionIdOf(fullPath);
     config::SourceLocation configuration{"configuration", 0};
     if (!configured)
         throw config::ConfigError(configuration, "module " + fullPath +

@@ -13,6 +13,7 @@
 #include "ned/builder/connectionobserver.h"
 #include "ned/builder/moduleplacement.h"
 #include "omnetpp/simtime.h"
+#include "parsim/partitionidentries.h"
 
 namespace omnetpp {
 
@@ -27,7 +28,7 @@ namespace parsim {
 class Partitioning : public ned::ConnectionObserver, public ned::ModulePlacement
 {
   private:
-    const config::RunConfiguration& run;
+    PartitionIdEntries partitionIds;
     int numPartitions;
     int procId;
     std::vector<int> partitionById;  // by module id; -1 not yet looked up
