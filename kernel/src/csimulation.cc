@@ -294,11 +294,13 @@ void cSimulation::deleteNetwork()
         delete endEvent;
         endEvent = nullptr;
     }
-    // Messages still scheduled belong to nobody but the event set.
-    while (cEvent *event = fes->removeFirst())
-        delete event;
+    // Modules go first: their destructors may cancel and delete their own
+    // scheduled messages (cancelAndDelete(timer) is the usual idiom). What is
+    // still scheduled afterwards belongs to nobody but the event set.
     delete systemModule;
     systemModule = nullptr;
+    while (cEvent *event = fes->removeFirst())
+        delete event;
     components.assign(1, nullptr);
     modulesDeleted = false;
     networkResources.clear();

@@ -98,4 +98,28 @@ TEST(Ownership, TeardownFreesScheduledAndHeldMessages)
     EXPECT_EQ(cMessage::getLiveMessageCount(), 0);
 }
 
+// A module whose destructor cancels and deletes its own timer, as models do.
+class TimerOwner : public cSimpleModule
+{
+  public:
+    cMessage *timer = nullptr;
+    ~TimerOwner() override { cancelAndDelete(timer); }
+
+  protected:
+    void initialize() override { scheduleAt(5, timer = new cMessage("timer")); }
+};
+
+TEST(Ownership, TeardownLetsModulesCancelAndDeleteTheirScheduledTimers)
+{
+    {
+        TestNetwork net;
+        net.add<TimerOwner>("a");
+        auto s = net.add<Sender>("s");
+        s->action = [](Sender *self) { self->scheduleAt(7, new cMessage("left to the event set")); };
+        net.initialize();
+        EXPECT_EQ(cMessage::getLiveMessageCount(), 2);
+    }
+    EXPECT_EQ(cMessage::getLiveMessageCount(), 0);
+}
+
 }  // namespace
