@@ -710,12 +710,16 @@ async function earlierProgramQuitMidRun(browser) {
 // A run that fails shows its error in a banner that names the module and
 // opens its inspector; the module is drawn as failed, the run cannot go on.
 // The network: an entity whose gate leads nowhere, so that its first send
-// fails as the network initialises.
+// fails as the network initialises (unless a configuration wires it to a
+// node).
 async function errorBanner(browser) {
   const folder = mkdtempSync(path.join(tmpdir(), 'webenv-broken-'));
   writeFileSync(path.join(folder, 'Broken.ned'),
-    'import model.AE;\nnetwork Broken\n{\n    submodules:\n        lonely: AE;\n    connections allowunconnected:\n}\n');
-  writeFileSync(path.join(folder, 'omnetpp.ini'), '[General]\nnetwork = Broken\n[Config Missing]\nnetwork = Nowhere\n');
+    'import model.AE;\nimport model.CSE;\nnetwork Broken\n{\n    parameters:\n        bool wired = default(false);\n' +
+    '    submodules:\n        lonely: AE;\n        hub: CSE if wired;\n    connections allowunconnected:\n        lonely.cse <--> hub.ae++ if wired;\n}\n');
+  const hub = ['notification_depth', 'alpha', 'beta', 'gamma', 'delta', 'maxHops'].map((p) => `**.hub.${p} = 1\n`).join('') +
+    '**.hub.queryBufferTTL = 1s\n**.hub.delayTime = 0s\n';
+  writeFileSync(path.join(folder, 'omnetpp.ini'), '[General]\nnetwork = Broken\n[Config Missing]\nnetwork = Nowhere\n[Config Wired]\n**.wired = true\n' + hub);
   const webenv = startWebenv({ program, cwd: folder, args: ['-n', networks, '-n', '.'] });
   const { page, network } = await openPage(browser, await webenv.url);
   const banner = page.locator('#error');
@@ -728,10 +732,19 @@ async function errorBanner(browser) {
   assert.deepEqual(await colourAt(page, lonely), [0xff, 0x66, 0x66], 'the module is drawn as failed');
   await banner.click();
   await page.waitForFunction(() => document.getElementById('inspector-title')?.textContent === 'Broken.lonely');
+  // A run set up afresh has no failed module yet, not even one of the same path.
+  await page.click('#setup');
+  const dialog = page.locator('#setup-dialog');
+  await dialog.locator('.setup-config').selectOption('Wired');
+  await dialog.locator('.setup-ok').click();
+  await waitForFreshRun(page, 'Broken: ', Infinity);
+  const wired = expandNetwork(await (await fetch((await webenv.url) + 'api/network')).json());
+  await page.waitForTimeout(200);  // the next frame is drawn
+  assert.notDeepEqual(await colourAt(page, wired.modules.find((m) => m.path === 'Broken.lonely')), [0xff, 0x66, 0x66],
+    'the module that failed in the run before is not drawn as failed');
   // A configuration whose network fails to build leaves no run; the page
   // says so and offers the choice again.
   await page.click('#setup');
-  const dialog = page.locator('#setup-dialog');
   await dialog.locator('.setup-config').selectOption('Missing');
   await dialog.locator('.setup-ok').click();
   await dialog.locator('.setup-problem').waitFor();

@@ -276,6 +276,7 @@ export class NetworkView {
 
   // Another run was set up: no module has failed in it yet.
   clearFailed() {
+    this.failedPaths.clear();
     this.failed.clear();
     this.requestDraw();
   }
