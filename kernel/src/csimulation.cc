@@ -263,8 +263,8 @@ std::string cSimulation::run()
     return "No more events";
 }
 
-// Modules are deleted only after the event set has been emptied, so the
-// target a message was sent to still exists when the message arrives.
+// Modules are deleted only when the network is torn down, after the last
+// event, so the target a message was sent to still exists when it arrives.
 void cSimulation::deliver(cMessage *msg)
 {
     cModule *module = msg->targetModule;
