@@ -1,9 +1,15 @@
 // The message inspector's data and field editing.
 #include "webenv/messageinspector.h"
 
+#include <map>
+#include <typeinfo>
+#include <vector>
+
 #include "omnetpp/cclassdescriptor.h"
 #include "omnetpp/cexception.h"
+#include "omnetpp/cgate.h"
 #include "omnetpp/cmessage.h"
+#include "omnetpp/simutil.h"
 #include "webenv/jsonwriter.h"
 
 namespace omnetpp {
@@ -22,12 +28,38 @@ const char *declaringClass(const cClassDescriptor *descriptor, int field)
     return descriptor->getClassName();
 }
 
+// A compound field whose value is a standard container of gates or of
+// numbers: its text form need not say what it holds (a return path shows
+// as "{, } (size=2)"), so the inspector lists the items, gates by their
+// full paths. Other compound fields keep only their text.
+void writeItems(const cClassDescriptor *descriptor, cMessage *message, int field, JsonWriter& out)
+{
+    const char *structName = descriptor->getFieldIsCompound(field) ? descriptor->getFieldStructName(field) : nullptr;
+    void *container = structName ? descriptor->getFieldStructValuePointer(message, field, 0) : nullptr;
+    if (!container)
+        return;
+    static const std::string gates = opp_typename(typeid(std::vector<cGate *>));
+    static const std::string numberMap = opp_typename(typeid(std::map<int, int>));
+    if (structName == gates) {
+        out.key("items").beginArray();
+        for (const cGate *gate : *static_cast<const std::vector<cGate *> *>(container))
+            out.value(gate ? gate->getFullPath() : std::string("nullptr"));
+        out.endArray();
+    } else if (structName == numberMap) {
+        out.key("items").beginArray();
+        for (const auto& [key, value] : *static_cast<const std::map<int, int> *>(container))
+            out.value(std::to_string(key) + " -> " + std::to_string(value));
+        out.endArray();
+    }
+}
+
 void writeField(const cClassDescriptor *descriptor, cMessage *message, int field, JsonWriter& out)
 {
     const char *type = descriptor->getFieldTypeString(field);
     out.beginObject().field("index", field).field("name", descriptor->getFieldName(field));
     out.field("type", type ? type : "").field("value", descriptor->getFieldValueAsString(message, field, 0));
     out.field("editable", descriptor->getFieldIsEditable(field)).field("declaredBy", declaringClass(descriptor, field));
+    writeItems(descriptor, message, field, out);
     out.endObject();
 }
 }  // namespace

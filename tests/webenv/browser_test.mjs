@@ -160,6 +160,10 @@ async function checkMessageInspector(page) {
   const hopCount = Number(await input.inputValue());
   assert.ok(Number.isInteger(hopCount), 'hopCount reads as a whole number');
   assert.ok(await page.locator('#inspector td.base').count() > 0, 'base fields are listed too');
+  const returnPath = page.locator('#inspector tr[data-field="gateVector"] ol.items');
+  assert.equal(await returnPath.count(), 1, 'the return path is listed item by item');
+  const gates = await returnPath.locator('li').allTextContents();
+  assert.ok(gates.every((g) => /^Demo\.\w+\[\d+\]\.\w+\$o\[\d+\]$/.test(g)), `the return path's items are output gates: ${gates}`);
   await input.fill('many');
   await input.press('Enter');
   await page.waitForFunction(() => document.getElementById('field-error')?.textContent.length > 0);

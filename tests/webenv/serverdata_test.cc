@@ -322,6 +322,27 @@ TEST_F(ServerData, MessageInspectorListsBaseAndOwnFieldsThroughTheDescriptor)
         << "base fields come first";
 }
 
+// The containers' text forms say nothing of what they hold ("{, } (size=2)"
+// for a return path of two gates); the inspector lists their items.
+TEST_F(ServerData, MessageInspectorListsTheItemsOfAReturnPathAndAResultMap)
+{
+    auto *message = static_cast<discoveryMessage *>(runUntilScheduled(run.simulation(), "discoveryMessage"));
+    ASSERT_NE(message, nullptr);
+    cModule *leaf = run.simulation().getModule(idOf("Net.leaf[0]"));
+    message->setGateVector({leaf->gate("ae$o", 0), leaf->gate("provider$o", 0)});
+    message->setDbResult({{7, 2}, {3, 1}});
+    std::string json = inspectMessage(message);
+    EXPECT_TRUE(contains(json, "\"value\":\"{, } (size=2)\",\"editable\":false,\"declaredBy\":\"discoveryMessage\","
+                               "\"items\":[\"Net.leaf[0].ae$o[0]\",\"Net.leaf[0].provider$o[0]\"]"))
+        << json;
+    EXPECT_TRUE(contains(json, "\"items\":[\"3 -> 1\",\"7 -> 2\"]")) << json;
+    message->setGateVector({});
+    EXPECT_TRUE(contains(inspectMessage(message), "\"items\":[]"));
+    EXPECT_FALSE(contains(json, "\"name\":\"hopCount\",\"type\":\"int\",\"value\":\"" + std::to_string(message->getHopCount()) +
+                                    "\",\"editable\":true,\"declaredBy\":\"discoveryMessage\",\"items\""))
+        << "plain fields have no items";
+}
+
 TEST_F(ServerData, EditingAFieldSetsItOrSaysWhyNot)
 {
     auto *message = static_cast<discoveryMessage *>(runUntilScheduled(run.simulation(), "discoveryMessage"));

@@ -13,6 +13,17 @@ function cell(row, text, className) {
   return td;
 }
 
+// A container field's items (a return path's gates, a map's entries),
+// one per line, numbered from 0 as the container counts them.
+function itemList(items) {
+  const list = document.createElement('ol');
+  list.className = 'items';
+  list.start = 0;
+  if (items.length === 0) list.textContent = '(empty)';
+  for (const item of items) list.appendChild(document.createElement('li')).textContent = item;
+  return list;
+}
+
 function table(panel, title, rows, columns) {
   const h = document.createElement('h4');
   h.textContent = title;
@@ -133,6 +144,7 @@ export class Inspector {
       cell(tr, f.type, 'type');
       const value = cell(tr, f.editable ? '' : f.value, 'value');
       if (f.editable) value.appendChild(this.editor(data.id, f));
+      if (f.items) value.replaceChildren(itemList(f.items));
       if (f.name === errorField) value.appendChild(problem);
     });
     if (!problem.isConnected) p.appendChild(problem);
