@@ -7,6 +7,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "results/linefields.h"
+
 namespace quibrix {
 namespace results {
 
@@ -44,6 +46,30 @@ std::vector<PlotSeries> plotSeries(const std::vector<Measurement>& measurements,
         series[found->second].points.emplace_back(*m.variable(x), &m);
     }
     return series;
+}
+
+namespace {
+
+double numericX(const std::string& text)
+{
+    double value = 0;
+    if (!omnetpp::results::parseNumber(text, value))
+        throw std::runtime_error("a line plot needs numbers along the x axis, not '" + text + "'; use a bar plot");
+    return value;
+}
+
+}  // namespace
+
+std::vector<PlotLine> meanLines(const std::vector<Measurement>& measurements, const std::string& x, const std::string& seriesVariable)
+{
+    std::vector<PlotLine> lines;
+    for (const PlotSeries& s : plotSeries(measurements, x, seriesVariable)) {
+        PlotLine& line = lines.emplace_back(PlotLine{s.label, {}});
+        for (const auto& [value, m] : s.points)
+            line.points.push_back(LinePoint{numericX(value), m->mean(), m->confidenceHalfWidth()});
+        std::sort(line.points.begin(), line.points.end(), [](const LinePoint& a, const LinePoint& b) { return a.x < b.x; });
+    }
+    return lines;
 }
 
 ClusteredBars clusteredBars(const std::vector<Measurement>& measurements, const std::string& x, const std::string& seriesVariable)

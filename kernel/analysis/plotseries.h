@@ -1,9 +1,10 @@
 // What the plots of results against iteration variables show, apart from
 // how they are drawn: the measurements of one result grouped into series,
-// one per value of a second variable, and for the bar chart their means
-// and confidence half widths as clusters, one per value of the variable
-// along the x axis. The results tool draws them with gnuplot; the
-// browser environment's results view sends the clusters to its page.
+// one per value of a second variable; for the line chart each series' means
+// and confidence half widths in the order of the x variable's values, for
+// the bar chart as clusters, one per value of the variable along the x
+// axis. The results tool draws them with gnuplot; the browser
+// environment's results view sends them to its page.
 #ifndef OMNETPP_ANALYSIS_PLOTSERIES_H
 #define OMNETPP_ANALYSIS_PLOTSERIES_H
 
@@ -43,6 +44,22 @@ struct ClusteredBars
     // [series][category]; nothing where a series has no measurement
     std::vector<std::vector<std::optional<BarValue>>> values;
 };
+
+struct LinePoint
+{
+    double x;
+    double mean;
+    double confidenceHalfWidth;
+};
+
+struct PlotLine
+{
+    std::string label;
+    std::vector<LinePoint> points;  // in the order of x
+};
+
+// Also throws when a value of `x` is not a number.
+std::vector<PlotLine> meanLines(const std::vector<Measurement>& measurements, const std::string& x, const std::string& series);
 
 ClusteredBars clusteredBars(const std::vector<Measurement>& measurements, const std::string& x, const std::string& series);
 

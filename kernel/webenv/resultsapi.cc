@@ -276,19 +276,43 @@ std::string describeSummary(const httplib::Request& request, const ResultFolder&
     return out.str();
 }
 
-// Those measurements as the results tool's bar chart shows them: a cluster
-// per value of `x`, a bar per value of `series` (none: one bar each).
-std::string describeBars(const httplib::Request& request, const ResultFolder& folder)
+// Those measurements grouped for a plot along `x` with a series per value
+// of `series` (none: one series), by `grouping`; the results tool's
+// refusal of measurements that do not fit the plot is a 400.
+template<typename Grouping>
+auto plotted(const httplib::Request& request, const ResultFolder& folder, Grouping grouping)
 {
-    std::string x = request.get_param_value("x"), series = request.get_param_value("series");
     std::vector<quibrix::results::Measurement> measurements = measurementsOf(request, folder);
-    quibrix::results::ClusteredBars bars;
     try {
-        bars = quibrix::results::clusteredBars(measurements, x, series);
+        return grouping(measurements, request.get_param_value("x"), request.get_param_value("series"));
     }
     catch (const std::runtime_error& e) {
         throw Refusal{400, e.what()};
     }
+}
+
+// The results tool's line chart: each line's points in the order of x.
+std::string describeLines(const httplib::Request& request, const ResultFolder& folder)
+{
+    std::vector<quibrix::results::PlotLine> lines = plotted(request, folder, quibrix::results::meanLines);
+    JsonWriter out;
+    out.beginObject().field("folder", folder.location()).field("x", request.get_param_value("x")).key("series").beginArray();
+    for (const quibrix::results::PlotLine& line : lines) {
+        out.beginObject().field("label", line.label).key("points").beginArray();
+        for (const quibrix::results::LinePoint& point : line.points)
+            out.beginArray().value(point.x).value(point.mean).value(point.confidenceHalfWidth).endArray();
+        out.endArray().endObject();
+    }
+    out.endArray().endObject();
+    return out.str();
+}
+
+// The results tool's bar chart: a cluster per value of `x`, a bar per
+// value of `series`.
+std::string describeBars(const httplib::Request& request, const ResultFolder& folder)
+{
+    std::string x = request.get_param_value("x");
+    quibrix::results::ClusteredBars bars = plotted(request, folder, quibrix::results::clusteredBars);
     JsonWriter out;
     out.beginObject().field("folder", folder.location()).field("x", x).key("categories").beginArray();
     for (const std::string& category : bars.categories)
@@ -512,6 +536,9 @@ void addResultRoutes(httplib::Server& server, const std::string& prefix, const S
               }));
     getOrPost("summary", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                   sendJson(response, 200, describeSummary(request, folder));
+              }));
+    getOrPost("lines", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
+                  sendJson(response, 200, describeLines(request, folder));
               }));
     getOrPost("bars", route(shown, [](const httplib::Request& request, httplib::Response& response, const ResultFolder& folder) {
                   sendJson(response, 200, describeBars(request, folder));

@@ -13,6 +13,10 @@
 //                            over each run's modules, over the repetitions
 //                            of each measurement: count, mean, standard
 //                            deviation, 95 % confidence half width
+//   api/results/lines        those means as quibrix-results plot line
+//                            shows them: a line per value of `series`,
+//                            its points (x, mean, half width) in the
+//                            order of `x`
 //   api/results/bars         those means as quibrix-results plot bar shows
 //                            them: a cluster per value of `x`, a bar per
 //                            value of `series`, with the half widths

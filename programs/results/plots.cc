@@ -38,34 +38,22 @@ std::string heading(const PlotRequest& request, const std::string& resultName, c
     return script;
 }
 
-double numericX(const std::string& text)
-{
-    double value = 0;
-    if (!omnetpp::results::parseNumber(text, value))
-        throw std::runtime_error("a line plot needs numbers along the x axis, not '" + text + "'; use a bar plot");
-    return value;
-}
-
 std::string meanLabel(const Measurement& m) { return m.name + " (mean, 95% confidence interval)"; }
 
 }  // namespace
 
 void plotLines(const std::vector<Measurement>& measurements, const PlotRequest& request)
 {
-    std::vector<PlotSeries> series = plotSeries(measurements, request.x, request.series);
+    std::vector<PlotLine> lines = meanLines(measurements, request.x, request.series);
     std::string script = heading(request, measurements.front().name, meanLabel(measurements.front()));
     std::string plot = "plot ";
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        std::vector<std::pair<double, const Measurement *>> points;
-        for (const auto& [x, m] : series[i].points)
-            points.emplace_back(numericX(x), m);
-        std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         script += "$series" + std::to_string(i) + " << EOD\n";
-        for (const auto& [x, m] : points)
-            script += dataValue(x) + " " + dataValue(m->mean()) + " " + dataValue(m->confidenceHalfWidth()) + "\n";
+        for (const LinePoint& point : lines[i].points)
+            script += dataValue(point.x) + " " + dataValue(point.mean) + " " + dataValue(point.confidenceHalfWidth) + "\n";
         script += "EOD\n";
         plot += (i ? ", " : "") + std::string("$series") + std::to_string(i) + " using 1:2:3 with yerrorlines lw 2 pt 7 title " +
-                gnuplotString(series[i].label);
+                gnuplotString(lines[i].label);
     }
     runGnuplot(script + plot + "\n");
 }

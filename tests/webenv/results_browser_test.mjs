@@ -4,8 +4,8 @@
 // browser with that folder as its result-dir. The view lists the folder's
 // result files, selects with a filter, and charts a result against an
 // iteration variable (one line per value of another, with confidence
-// intervals where there are repetitions), as clustered bars (the same
-// data as quibrix-results plot bar's), over the modules,
+// intervals where there are repetitions) and as clustered bars, both
+// from the same data as quibrix-results plot line's and plot bar's, over the modules,
 // as a histogram's bins and as a vector's values over time, checked for
 // their titles, axes and series; its downloads in each export form are
 // what quibrix-results exports for the same files and filter; once the run has ended its own
@@ -83,38 +83,66 @@ const consoleErrors = [];
 // One reading of the study's files takes about 10 s in the sanitizer build, more on a busy machine.
 const TIMEOUT_MS = 90000;
 
-// The data of quibrix-results plot bar for the same files and filter, as
-// it hands them to gnuplot: a gnuplot of the test's own keeps the script.
-function toolBars(resultsTool, folder, files, filter, x, series) {
+// The two charts of a result against an iteration variable: the page's
+// plot kind, its server route, and the data that quibrix-results plot
+// <tool> hands gnuplot, read back from the script as the route sends them.
+const gnuplotValue = (v) => (v === 'NaN' ? null : Number(v));
+const PLOTS = [
+  {
+    tool: 'line', kind: 'variable', route: 'lines',
+    data: (script, labels) => ({
+      series: labels.map((label, i) => {
+        const block = script.slice(script.indexOf(`$series${i} << EOD\n`)).split('\n');
+        return { label, points: block.slice(1, block.indexOf('EOD')).map((row) => row.split(' ').map(gnuplotValue)) };
+      }),
+    }),
+    confidences: (data) => data.series[0].points.map((p) => p[2]),
+  },
+  {
+    tool: 'bar', kind: 'bars', route: 'bars',
+    data: (script, labels) => {
+      const rows = script.slice(script.indexOf('$bars << EOD\n') + 13, script.indexOf('\nEOD\n')).split('\n');
+      const cells = rows.map((row) => row.slice(row.lastIndexOf('"') + 1).trim().split(' ').map(gnuplotValue));
+      return {
+        categories: rows.map((row) => row.slice(1, row.lastIndexOf('"'))),
+        series: labels.map((label, i) => ({ label, means: cells.map((c) => c[2 * i]), confidences: cells.map((c) => c[2 * i + 1]) })),
+      };
+    },
+    confidences: (data) => data.series[0].confidences,
+  },
+];
+
+// The data of the tool's chart for the same files and filter, as it hands
+// them to gnuplot: a gnuplot of the test's own keeps the script.
+function toolChart(plot, resultsTool, folder, files, filter, x, series) {
   const fake = mkdtempSync(path.join(os.tmpdir(), 'webenv-gnuplot-'));
   try {
     const script = path.join(fake, 'script.gp');
     writeFileSync(path.join(fake, 'gnuplot'), `#!/bin/sh\ncat > '${script}'\n`, { mode: 0o755 });
-    execFileSync(resultsTool, ['plot', 'bar', '--modules', 'sum', '--x', x, ...(series ? ['--series', series] : []), '-f', filter,
-      '-o', path.join(fake, 'bars.svg'), ...files.map((f) => path.join(folder, f))], { env: { ...process.env, PATH: fake + ':' + process.env.PATH } });
+    execFileSync(resultsTool, ['plot', plot.tool, '--modules', 'sum', '--x', x, ...(series ? ['--series', series] : []), '-f', filter,
+      '-o', path.join(fake, 'chart.svg'), ...files.map((f) => path.join(folder, f))], { env: { ...process.env, PATH: fake + ':' + process.env.PATH } });
     const text = readFileSync(script, 'utf8');
-    const rows = text.slice(text.indexOf('$bars << EOD\n') + 13, text.indexOf('\nEOD\n')).split('\n');
     const labels = [...text.matchAll(/title '((?:[^']|'')*)'/g)].map((m) => m[1].replaceAll("''", "'")).slice(1);  // the first is the chart's
-    const cells = rows.map((row) => row.slice(row.lastIndexOf('"') + 1).trim().split(' ').map((v) => (v === 'NaN' ? null : Number(v))));
-    return {
-      categories: rows.map((row) => row.slice(1, row.lastIndexOf('"'))),
-      series: labels.map((label, i) => ({ label, means: cells.map((c) => c[2 * i]), confidences: cells.map((c) => c[2 * i + 1]) })),
-    };
+    return plot.data(text, labels);
   } finally {
     rmSync(fake, { recursive: true, force: true });
   }
 }
 
-// The page's bar chart of the chosen result, from the server's clusters,
-// which must be the results tool's bar data.
-async function barChart(page, compareWith) {
+// The page's chart of the chosen result as `plot`, from the server's
+// reply for the chosen axes, which must be the results tool's data.
+async function plotted(page, plot, compareWith) {
+  const [x, series] = await Promise.all(['x', 'series'].map((name) => page.inputValue(`#results-view .results-${name}`)));
   const [response] = await Promise.all([
-    page.waitForResponse((r) => r.url().includes('/api/results/bars')),
-    page.selectOption('#results-view .results-kind', 'bars'),
+    page.waitForResponse((r) => {
+      const url = new URL(r.url());
+      return url.pathname.endsWith('/api/results/' + plot.route) && url.searchParams.get('x') === x && url.searchParams.get('series') === series;
+    }),
+    page.selectOption('#results-view .results-kind', plot.kind),
   ]);
-  const reply = await response.json();
-  const { folder: _, x, ...bars } = reply;
-  assert.deepEqual(bars, compareWith, 'the page\'s bars are the tool\'s');
+  const { folder: _, x: along, ...data } = await response.json();
+  assert.equal(along, x);
+  assert.deepEqual(data, compareWith, `the page's ${plot.route} are the tool's`);
   return chart(page);
 }
 
@@ -222,22 +250,23 @@ async function main() {
     assert.equal(await page.textContent('#results-view .results-summary'), '30 results of 30 runs');
     assert.equal(await page.locator('#results-view .results-table tbody tr').count(), 30);
 
-    // Against maxHops, one line per notification depth.
+    // Against maxHops, one line per notification depth, and as clusters of bars.
     await page.selectOption('#results-view .results-kind', 'variable');
     await page.selectOption('#results-view .results-x', 'maxHops');
     await page.selectOption('#results-view .results-series', 'notification_depth');
-    const lines = await chart(page);
-    assert.equal(lines.title, 'resourcesFound:last');
-    assert.equal(lines.axes, 'resourcesFound:last against maxHops', 'one repetition each: no confidence intervals');
-    assert.deepEqual(lines.series, ['maxHops', ...[0, 1, 2, 3, 4].map((d) => 'notification_depth=' + d)]);
-    await page.locator('#results-view').screenshot({ path: screenshot });
     const studyFiles = resultFiles.filter((f) => f.startsWith('Reach') && f.endsWith('.sca'));
-    const studyBars = toolBars(resultsTool, folder, studyFiles, STUDY_FILTER, 'maxHops', 'notification_depth');
-    assert.equal(studyBars.series.length, 5, 'the tool\'s bars: one per notification depth');
-    assert.deepEqual(await barChart(page, studyBars), { ...lines, axes: 'resourcesFound:last against maxHops' });
+    for (const plot of PLOTS) {
+      const tool = toolChart(plot, resultsTool, folder, studyFiles, STUDY_FILTER, 'maxHops', 'notification_depth');
+      assert.equal(tool.series.length, 5, `the tool's ${plot.tool} chart: one series per notification depth`);
+      const drawn = await plotted(page, plot, tool);
+      assert.equal(drawn.title, 'resourcesFound:last');
+      assert.equal(drawn.axes, 'resourcesFound:last against maxHops', 'one repetition each: no confidence intervals');
+      assert.deepEqual(drawn.series, ['maxHops', ...[0, 1, 2, 3, 4].map((d) => 'notification_depth=' + d)], plot.kind);
+      if (plot.tool === 'line') await page.locator('#results-view').screenshot({ path: screenshot });
+    }
 
     // Each export form downloads what the results tool exports for the same files and filter.
-    const chosen = resultFiles.filter((f) => f.startsWith('Reach') && f.endsWith('.sca')).map((f) => path.join(folder, f));
+    const chosen = studyFiles.map((f) => path.join(folder, f));
     const forms = [
       { format: 'csv', file: 'results.csv', lines: 31, first: 'run,configname,runnumber,repetition,iterationvars,type,' },
       { format: 'csv-wide', file: 'results-wide.csv', lines: 31, first: 'run,configname,runnumber,repetition,maxHops,notification_depth,type,' },
@@ -266,14 +295,14 @@ async function main() {
     await show(page, 'runattr:configname =~ Rep');
     await page.selectOption('#results-view .results-kind', 'variable');
     await page.selectOption('#results-view .results-series', '');
-    const withIntervals = {
-      title: 'queriesForwarded:count', axes: 'queriesForwarded:count against maxHops, with 95 % confidence intervals over repetitions',
-      series: ['maxHops', 'sum over modules'],
-    };
-    assert.deepEqual(await chart(page), withIntervals);
-    const repeatedBars = toolBars(resultsTool, folder, ['repeated.sca'], 'runattr:configname =~ Rep', 'maxHops', '');
-    assert.deepEqual(repeatedBars.series[0].confidences, [12.706, 0], 'the tool\'s intervals over two repetitions and one');
-    assert.deepEqual(await barChart(page, repeatedBars), withIntervals);
+    for (const plot of PLOTS) {
+      const tool = toolChart(plot, resultsTool, folder, ['repeated.sca'], 'runattr:configname =~ Rep', 'maxHops', '');
+      assert.deepEqual(plot.confidences(tool), [12.706, 0], `the tool's ${plot.tool} chart: intervals over two repetitions and one`);
+      assert.deepEqual(await plotted(page, plot, tool), {
+        title: 'queriesForwarded:count', axes: 'queriesForwarded:count against maxHops, with 95 % confidence intervals over repetitions',
+        series: ['maxHops', 'sum over modules'],
+      }, plot.kind);
+    }
 
     // A vector's values over time, from a click on its row.
     await page.click('#results-view .results-files input[value="hand.vec"]');

@@ -538,11 +538,11 @@ TEST_F(ResultRoutes, FollowsTheFolderItIsShownWhilePagesRead)
 
 // The same measurements as clustered bars, a cluster per maxHops; what
 // cannot be one chart is refused with the reason the results tool gives.
-TEST_F(ResultRoutes, BarsClusterTheMeansAlongAVariable)
+TEST_F(ResultRoutes, BarsAndLinesSummariseTheMeansAlongAVariable)
 {
-    std::string bars = prefix + "bars?file=repeated.sca&name=queriesForwarded%3Acount&filter=" +
-                       httplib::detail::encode_query_param("module =~ \"Net.cse[*]\"");
-    auto answer = get(bars + "&x=maxHops");
+    std::string chosen = "file=repeated.sca&name=queriesForwarded%3Acount&filter=" +
+                         httplib::detail::encode_query_param("module =~ \"Net.cse[*]\"");
+    auto answer = get(prefix + "bars?" + chosen + "&x=maxHops");
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->status, 200) << answer->body;
     EXPECT_EQ(answer->body, "{\"folder\":\"" + folder.string() +
@@ -557,16 +557,58 @@ TEST_F(ResultRoutes, BarsClusterTheMeansAlongAVariable)
         {"&x=maxHops&series=depth", "have no iteration variable depth"},
         {"&x=", "have no iteration variable "},
     };
-    for (const auto& r : refused) {
-        auto refusal = get(bars + r.arguments);
-        ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->status, 400) << r.arguments;
-        EXPECT_NE(refusal->body.find(r.message), std::string::npos) << r.arguments << ": " << refusal->body;
+    auto lines = get(prefix + "lines?" + chosen + "&x=maxHops");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->status, 200) << lines->body;
+    EXPECT_EQ(lines->body,
+              "{\"folder\":\"" + folder.string() + "\",\"x\":\"maxHops\",\"series\":[{\"label\":\"\",\"points\":[[1,4,12.706],[2,4,0]]}]}");
+    // Both charts refuse what the results tool's plots refuse.
+    for (const char *route : {"bars?", "lines?"}) {
+        std::string chart = prefix + route + chosen;
+        for (const auto& r : refused) {
+            auto refusal = get(chart + r.arguments);
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->status, 400) << route << r.arguments;
+            EXPECT_NE(refusal->body.find(r.message), std::string::npos) << route << r.arguments << ": " << refusal->body;
+        }
+        auto none = get(prefix + route + "file=repeated.sca&name=nothing&x=maxHops");
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->status, 400) << route;
+        EXPECT_NE(none->body.find("the filter selects no results"), std::string::npos) << route << none->body;
     }
-    auto none = get(prefix + "bars?file=repeated.sca&name=nothing&x=maxHops");
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->status, 400);
-    EXPECT_NE(none->body.find("the filter selects no results"), std::string::npos) << none->body;
+}
+
+// The line chart's points in the order of x as numbers (10 after 2, though
+// met first), a line per value of the series variable in the order met.
+TEST_F(ResultRoutes, LinesGoAlongTheVariableInTheOrderOfItsNumbers)
+{
+    std::string runs;
+    const struct
+    {
+        int hops, depth, found;
+    } runsOf[] = {{10, 1, 6}, {2, 1, 4}, {2, 0, 3}};
+    for (const auto& r : runsOf)
+        runs += "run Order-" + std::to_string(r.hops) + "-" + std::to_string(r.depth) + "\nattr configname Order\nitervar maxHops " +
+                std::to_string(r.hops) + "\nitervar depth " + std::to_string(r.depth) +
+                "\nitervar shape ring\n\nscalar Net.ae[0] resourcesFound:last " + std::to_string(r.found) + "\n";
+    write(folder / "order.sca", "version 2\n" + runs);
+    std::string lines = prefix + "lines?file=order.sca&name=resourcesFound%3Alast";
+    auto answer = get(lines + "&x=maxHops&series=depth");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(answer->body, "{\"folder\":\"" + folder.string() +
+                                "\",\"x\":\"maxHops\",\"series\":[{\"label\":\"depth=1\",\"points\":[[2,4,0],[10,6,0]]},"
+                                "{\"label\":\"depth=0\",\"points\":[[2,3,0]]}]}");
+    // Words along x: bars, not lines.
+    std::string alongShape = "?file=order.sca&name=resourcesFound%3Alast&x=shape&series=depth&filter=" +
+                             httplib::detail::encode_query_param("itervar:maxHops =~ 2");
+    auto words = get(prefix + "lines" + alongShape);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->status, 400);
+    EXPECT_NE(words->body.find("a line plot needs numbers along the x axis, not 'ring'"), std::string::npos) << words->body;
+    auto bars = get(prefix + "bars" + alongShape);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->status, 200) << bars->body;
 }
 
 TEST_F(ResultRoutes, SaysWhenTheFolderHoldsNoResultsYet)

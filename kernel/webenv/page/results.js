@@ -3,7 +3,7 @@
 // filter selects as a table, a chart of one result (over the modules, its
 // spread over them, or summed over them against an iteration variable with
 // one line per value of another and the confidence intervals of the
-// repetitions, as quibrix-results summary gives them, or as its bar
+// repetitions, as quibrix-results plot line draws them, or as its bar
 // chart's clusters; a histogram's bins;
 // a vector's values over time) and the selection exported as
 // quibrix-results export writes it (CSV long or wide, JSON). It opens
@@ -101,32 +101,14 @@ function spread(results) {
   };
 }
 
-// Measurements (the server's summary) at each value of `x`, one line per
-// value of `series`, with their confidence half widths; a problem when two
-// measurements meet at one point, which happens when the runs differ in a
-// variable that neither the axis nor the lines show.
-function againstVariable(measurements, x, series) {
-  const lines = new Map();  // series value -> x value -> measurement
-  for (const m of measurements) {
-    if (m.variables[x] === undefined) continue;
-    const line = series ? m.variables[series] ?? '' : '';
-    if (!lines.has(line)) lines.set(line, new Map());
-    if (lines.get(line).has(m.variables[x])) {
-      return { problem: `Several measurements at ${x}=${m.variables[x]}${series ? `, ${series}=${line}` : ''}: ` +
-        'the runs differ in another variable too; choose it for the lines or select fewer runs.' };
-    }
-    lines.get(line).set(m.variables[x], m);
-  }
-  const xs = [...new Set([...lines.values()].flatMap((at) => [...at.keys()]))].sort((a, b) => Number(a) - Number(b));
-  const sorted = [...lines].sort(([a], [b]) => Number(a) - Number(b) || a.localeCompare(b));
-  const at = (points, value, field) => (points.has(value) ? points.get(value)[field] : null);
+// The server's lines (as quibrix-results plot line draws them) on the
+// x values of them all, as uPlot takes them: a line has nothing where it has no point.
+function lines(reply) {
+  const xs = [...new Set(reply.series.flatMap((s) => s.points.map(([x]) => x)))].sort((a, b) => a - b);
+  const at = (points, field) => xs.map((x) => points.find((p) => p[0] === x)?.[field] ?? null);
   return {
-    x: xs.map(Number), xLabel: x, bars: false,
-    series: sorted.map(([line, points]) => ({
-      label: series ? `${series}=${line}` : 'sum over modules',
-      values: xs.map((value) => at(points, value, 'mean')),
-      errors: xs.map((value) => at(points, value, 'confidence')),
-    })),
+    x: xs, xLabel: reply.x, bars: false,
+    series: reply.series.map((s) => ({ label: s.label || 'sum over modules', values: at(s.points, 1), errors: at(s.points, 2) })),
   };
 }
 
@@ -298,7 +280,9 @@ export class ResultsView {
     this.showTable();
     const names = [...new Set(data.results.filter((r) => r.type !== 'vector').map((r) => r.name))];
     fillSelect(this.$('name'), names);
-    const variables = [...new Set(data.runs.flatMap((r) => Object.keys(r.itervars)).filter((v) => v !== 'repetition'))];
+    // The variables of the runs with selected results: the server refuses a chart along a variable some of them lack.
+    const withResults = [...new Set(data.results.map((r) => data.runs[r.run]))];
+    const variables = [...new Set(withResults.flatMap((r) => Object.keys(r.itervars)).filter((v) => v !== 'repetition'))];
     fillSelect(this.$('x'), variables);
     fillSelect(this.$('series'), [['', 'none'], ...variables], variables[1] ?? '');
     this.plot();
@@ -336,21 +320,14 @@ export class ResultsView {
     if (drawing !== this.drawings) return;  // a later call draws the chart
     if (!uPlot) return this.withoutLibrary(place);
     let chart;
-    if (kind === 'variable') {
+    if (kind === 'variable' || kind === 'bars') {
       const choice = this.choice();
       if (choice.tooMany) return this.problem(TOO_MANY);
-      const { ok, data } = await this.ask('summary', choice, { name });
+      const route = kind === 'variable' ? 'lines' : 'bars';
+      const { ok, data } = await this.ask(route, choice, { name, x: this.$('x').value, series: this.$('series').value });
       if (drawing !== this.drawings || this.followFolder(data)) return;
       if (!ok) return this.problem(data.error);
-      chart = againstVariable(data.measurements, this.$('x').value, this.$('series').value);
-      if (chart.problem) return this.problem(chart.problem);
-    } else if (kind === 'bars') {
-      const choice = this.choice();
-      if (choice.tooMany) return this.problem(TOO_MANY);
-      const { ok, data } = await this.ask('bars', choice, { name, x: this.$('x').value, series: this.$('series').value });
-      if (drawing !== this.drawings || this.followFolder(data)) return;
-      if (!ok) return this.problem(data.error);
-      chart = clusters(data);
+      chart = kind === 'variable' ? lines(data) : clusters(data);
     } else {
       chart = kind === 'bins' ? bins(histogram) : kind === 'spread' ? spread(selected) : overModules(selected, this.reply.runs);
     }
