@@ -269,6 +269,38 @@ async function checkInspectorWindows(page) {
   assert.equal(await windows.count(), 0);
 }
 
+// A module's log view: its lines are the log pane's lines of that module,
+// with the banners of the events that came to it, and it follows the run.
+async function moduleLogView(browser) {
+  const webenv = startWebenv(DEMO);
+  const { page } = await openPage(browser, await webenv.url);
+  const path = 'Demo.cse[1]';
+  const texts = (selector) => page.$$eval(selector, (ls, p) => ls.filter((l) => l.dataset.level !== '-1' &&
+    (l.dataset.modulePath === p || l.dataset.modulePath.startsWith(p + '.'))).map((l) => l.textContent), path);
+  const logged = () => texts('#log .log-line');
+  const ownEvents = page.locator('#log .log-line.banner', { hasText: `   ${path} (` });
+  await stepUntil(page, async () => (await ownEvents.count()) > 0, 100);
+  await page.fill('#find', path);
+  await page.press('#find', 'Enter');
+  await page.waitForFunction((p) => document.getElementById('inspector-title')?.textContent === p, path);
+  await page.click('#inspector .inspector-log');
+  const window = page.locator('.inspector-window', { hasText: 'log of ' + path });
+  const compare = async (what) => {
+    const expected = await logged();
+    await page.waitForFunction((n) => document.querySelectorAll('.module-log-lines .log-line:not(.banner)').length >= n, expected.length);
+    assert.deepEqual(await texts('.module-log-lines .log-line'), expected, what);
+    const banners = await window.locator('.log-line.banner').allTextContents();
+    const own = await ownEvents.allTextContents();
+    assert.ok(own.length > 0 && own.every((b) => banners.includes(b)), 'the banners of its events are shown');
+    return expected.length;
+  };
+  const before = await compare('the view shows the lines the module wrote so far');
+  await stepUntil(page, async () => (await logged()).length > before, 100);
+  assert.ok(await compare('the view follows the run') > before);
+  await window.locator('.inspector-window-close').click();
+  await quit(page, webenv);
+}
+
 // A kept window follows the run: the message the inspector shows (the
 // query of the screenshot), kept in a window, shows its fields until it is
 // delivered and then says it is gone.
@@ -852,6 +884,7 @@ async function main() {
     await demonstrationNetwork(browser);
     await settingUpRuns(browser);
     await discoveryView(browser);
+    await moduleLogView(browser);
     await compoundModule(browser);
     await errorBanner(browser);
     await iconSizesAndShapes(browser);

@@ -4,6 +4,7 @@ import { followStream, get, post } from './api.js';
 import { DiscoveryView } from './discovery.js';
 import { Inspector } from './inspector.js';
 import { InspectorWindows } from './inspectorwindows.js';
+import { bannerEntry, lineEntry, noteEntry } from './loglines.js';
 import { LogPane } from './logpane.js';
 import { expandNetwork } from './networkdescription.js';
 import { NetworkView } from './netview.js';
@@ -16,11 +17,12 @@ const $ = (id) => document.getElementById(id);
 const REFRESH_MS = 1000;
 const RUNNING = ['running', 'fast', 'express', 'step'];
 
-const inspectorWindows = new InspectorWindows(document.body);
+const openLog = (shown) => inspectorWindows.openLog(shown, log);
+const inspectorWindows = new InspectorWindows(document.body, openLog);
 const inspector = new Inspector($('inspector'), (shown) => {
   view.select(shown.kind === 'module' ? shown.path : null);
   view.selectMessage(shown.kind === 'message' ? shown.id : null);
-}, { onKeep: (shown) => inspectorWindows.open(shown) });
+}, { onKeep: (shown) => inspectorWindows.open(shown), onLog: openLog });
 const view = new NetworkView($('network-view'), {
   onModule: (id) => inspector.module(id),
   onMessage: (id) => inspector.message(id),
@@ -40,6 +42,13 @@ let lastStatus = -1;  // the sequence number of the status shown
 let lastRefresh = 0;
 let lastStoppedAt = -1;  // the event number the page last refreshed at while stopped
 let refreshing = false;
+
+// Each log entry goes to the log pane and to the modules' log views.
+function logEntry(entry) {
+  log.add(entry);
+  inspectorWindows.logEntry(entry);
+}
+const note = (text) => logEntry(noteEntry(text));
 
 // The tab names the configuration and run it shows.
 function showRunName({ config, run }) { document.title = `${config} #${run} \u2014 Simulation`; }
@@ -83,7 +92,7 @@ function showStatus(s) {
   showRunName(s);
   view.followTime(s, Number($('delay').value));
   enableControls();
-  if (state === 'finished' && was !== 'finished') log.note('<!> ' + s.reason);
+  if (state === 'finished' && was !== 'finished') note('<!> ' + s.reason);
   // No run is left: the choice is offered again.
   if (state === 'none' && was !== 'none' && !runSetUp.isOpen()) runSetUp.open(s.reason);
   if (!live || quitting) return;
@@ -101,19 +110,19 @@ function showError(record) {
     view.markFailed(record.modulePath);
     banner.onclick = () => inspector.module(record.module);
   }
-  log.note('<!> Error: ' + record.message);
+  note('<!> Error: ' + record.message);
 }
 
 function onEvent(record) {
   discovery.event(record);
   view.highlight(record.modulePath);
   view.delivered(record.messageId);
-  log.banner(record);
+  logEntry(bannerEntry(record));
 }
 
 const handlers = {
   event: onEvent,
-  log: (r) => log.line(r),
+  log: (r) => logEntry(lineEntry(r)),
   send: (r) => {
     discovery.send(r);
     if (live) view.send(r, animationTime(), state !== 'fast');
@@ -125,9 +134,9 @@ const handlers = {
   status: showStatus,
   error: showError,
   live: () => { live = true; refresh(); },
-  missed: (r) => log.note(r.lines ? `(${r.lines} log lines were skipped to keep up with the run)` : '(older records were dropped)'),
-  lost: () => log.note('<!> the connection to the simulation is lost'),
-  closed: () => log.note('<!> the program has ended'),
+  missed: (r) => note(r.lines ? `(${r.lines} log lines were skipped to keep up with the run)` : '(older records were dropped)'),
+  lost: () => note('<!> the connection to the simulation is lost'),
+  closed: () => note('<!> the program has ended'),
 };
 
 // Another run was set up (or the same one again): the page shows it afresh.
@@ -185,7 +194,7 @@ async function setUp(path, params) {
   enableControls();
   const { ok, data } = await post(path, params);
   settingUp = false;
-  if (!ok) log.note('<!> ' + data.error);
+  if (!ok) note('<!> ' + data.error);
   else if (data.type === 'status') showStatus(data);
   enableControls();
   return { ok, data };
@@ -213,14 +222,14 @@ async function refreshScheduled() {
 // stream may still be bringing what happened before it.
 async function command(path, params) {
   const { ok, data } = await post(path, params);
-  if (!ok) log.note('<!> ' + data.error);
+  if (!ok) note('<!> ' + data.error);
   else if (data.type === 'status') showStatus(data);
   return ok;
 }
 
 async function openModule(id) {
   const { ok, data } = await get(id === null ? 'api/network' : 'api/network?module=' + id);
-  if (!ok) return log.note('<!> ' + data.error);
+  if (!ok) return note('<!> ' + data.error);
   const network = expandNetwork(data);
   shownModule = network;
   view.show(network);
@@ -233,7 +242,7 @@ async function openModule(id) {
 
 async function find(text) {
   const { ok, data } = await get('api/find?path=' + encodeURIComponent(text));
-  if (!ok) return log.note('<!> ' + data.error);
+  if (!ok) return note('<!> ' + data.error);
   if (data.view !== shownModule.id) await openModule(data.view);
   view.centreOn(data.path);
   inspector.module(data.id);

@@ -39,12 +39,14 @@ function table(panel, title, rows, columns) {
 }
 
 export class Inspector {
-  // onKeep(shown), when given, is offered as the "Keep" button.
-  constructor(panel, onShown, { main = true, onKeep = null } = {}) {
+  // onKeep(shown), when given, is offered as the "Keep" button, and
+  // onLog(shown) as a module's "Log" button.
+  constructor(panel, onShown, { main = true, onKeep = null, onLog = null } = {}) {
     this.panel = panel;
     this.onShown = onShown;
     this.main = main;
     this.onKeep = onKeep;
+    this.onLog = onLog;
     this.shown = null;
   }
 
@@ -59,14 +61,22 @@ export class Inspector {
     const h = this.name(document.createElement('h3'), 'inspector-title');
     h.textContent = text;
     this.panel.appendChild(h);
-    if (!this.onKeep) return;
-    const keep = document.createElement('button');
-    keep.className = 'inspector-keep';
-    keep.textContent = 'Keep';
-    keep.title = 'Keep this open in an inspector window of its own';
+    const actions = document.createElement('div');
+    actions.className = 'inspector-actions';
+    if (this.onLog && this.shown.kind === 'module') actions.appendChild(this.button('Log', 'inspector-log', 'Open the log of this module and its submodules', this.onLog));
+    if (this.onKeep) actions.appendChild(this.button('Keep', 'inspector-keep', 'Keep this open in an inspector window of its own', this.onKeep));
+    if (actions.childElementCount) this.panel.appendChild(actions);
+  }
+
+  // A button that hands what is shown now to `action`.
+  button(text, className, title, action) {
+    const button = document.createElement('button');
+    button.className = className;
+    button.textContent = text;
+    button.title = title;
     const shown = this.shown;
-    keep.addEventListener('click', () => this.onKeep(shown));
-    this.panel.appendChild(keep);
+    button.addEventListener('click', () => action(shown));
+    return button;
   }
 
   async module(id) {

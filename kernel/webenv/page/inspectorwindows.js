@@ -1,41 +1,71 @@
 // Inspector windows: modules, messages and connections kept open beside the main
-// inspector, each in a small window over the page that its title bar
-// moves and its × closes, read again while the run goes on as the main
-// inspector is. A message window says so once its message is gone.
+// inspector, and modules' log views, each in a small window over the page
+// that its title bar moves and its × closes. Inspectors are read again
+// while the run goes on as the main inspector is; a message window says so
+// once its message is gone. Log views are given each new log entry.
 import { Inspector } from './inspector.js';
+import { ModuleLog } from './modulelog.js';
 
 const OFFSET = 24;  // each new window a little below and right of the last
 
 export class InspectorWindows {
-  constructor(container) {
+  // onLog(shown), when given, is offered by the module inspectors as "Log".
+  constructor(container, onLog = null) {
     this.container = container;
+    this.onLog = onLog;
     this.windows = new Set();  // {element, inspector}
+    this.logs = new Set();  // {element, log}
   }
 
-  async open(shown) {
+  // A window over the page titled `title`; its body has the class `bodyClass`.
+  frame(title, bodyClass, onClose) {
     const element = document.createElement('section');
     element.className = 'inspector-window';
-    const n = this.windows.size;
+    const n = this.windows.size + this.logs.size;
     element.style.left = `${40 + n * OFFSET}px`;
     element.style.top = `${80 + n * OFFSET}px`;
     const bar = document.createElement('div');
     bar.className = 'inspector-window-bar';
-    bar.textContent = shown.kind === 'message' ? `message ${shown.id}` : shown.path;
+    bar.textContent = title;
     const close = document.createElement('button');
     close.className = 'inspector-window-close';
     close.textContent = '\u00d7';
-    close.title = 'Close this inspector';
+    close.title = 'Close this window';
     bar.appendChild(close);
     const body = document.createElement('div');
-    body.className = 'inspector';
+    body.className = bodyClass;
     element.append(bar, body);
     this.container.appendChild(element);
-    const entry = { element, inspector: new Inspector(body, () => {}, { main: false }) };
-    this.windows.add(entry);
-    close.addEventListener('click', () => { element.remove(); this.windows.delete(entry); });
+    close.addEventListener('click', () => { element.remove(); onClose(); });
     movable(element, bar);
+    return { element, body };
+  }
+
+  async open(shown) {
+    const title = shown.kind === 'message' ? `message ${shown.id}` : shown.path;
+    const entry = {};
+    const { element, body } = this.frame(title, 'inspector', () => this.windows.delete(entry));
+    Object.assign(entry, { element, inspector: new Inspector(body, () => {}, { main: false, onLog: this.onLog }) });
+    this.windows.add(entry);
     entry.inspector.shown = shown;
     await entry.inspector.refresh();
+  }
+
+  // The log view of the module `shown` (see modulelog.js), begun with what
+  // the log pane `log` keeps.
+  openLog(shown, log) {
+    const entry = {};
+    const { element, body } = this.frame('log of ' + shown.path, 'module-log', () => this.logs.delete(entry));
+    const lines = document.createElement('div');
+    lines.className = 'module-log-lines';
+    body.appendChild(lines);
+    Object.assign(entry, { element, log: new ModuleLog(lines, shown.path, log) });
+    this.logs.add(entry);
+  }
+
+  // A log entry (see loglines.js) of the run, for the log views.
+  logEntry(entry) {
+    for (const w of this.logs) w.log.add(entry);
   }
 
   async refresh() {
@@ -43,8 +73,9 @@ export class InspectorWindows {
   }
 
   closeAll() {
-    for (const w of this.windows) w.element.remove();
+    for (const w of [...this.windows, ...this.logs]) w.element.remove();
     this.windows.clear();
+    this.logs.clear();
   }
 }
 
