@@ -364,6 +364,8 @@ async function viewTransform(page) {
   return page.getAttribute('#world', 'transform');
 }
 
+async function viewScale(page) { return Number((await viewTransform(page)).match(/scale\(([^)]+)\)/)[1]); }
+
 async function zoomIn(page) {
   const canvas = await page.locator('#network').boundingBox();
   await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
@@ -388,7 +390,7 @@ async function checkSmallWindow(browser, url) {
 
 // The zoom buttons zoom about the centre, and only so far.
 async function checkZoomButtons(page) {
-  const scale = async () => Number((await viewTransform(page)).match(/scale\(([^)]+)\)/)[1]);
+  const scale = () => viewScale(page);
   const fitted = await scale();
   await page.click('#zoom-in');
   assert.ok(await scale() > fitted, 'zoom in');
@@ -526,10 +528,13 @@ async function demonstrationNetwork(browser) {
   await takeScreenshot(page);
   await checkInspectorWindowFollowsTheRun(page, url);
   await zoomIn(page);
-  const zoomed = await viewTransform(page);
+  // The scale, not the whole transform: the final status may be long
+  // enough to wrap the toolbar, and a canvas that changes its size keeps
+  // its centre, so the translation may move.
+  const zoomed = await viewScale(page);
   await setDelay(page, 0);
   await runToTheEnd(page, expected, 'run');
-  assert.equal(await viewTransform(page), zoomed, 'the zoom outlives the end of the run');
+  assert.equal(await viewScale(page), zoomed, 'the zoom outlives the end of the run');
   assert.ok(await page.locator('#step').isDisabled() && await page.locator('#run').isDisabled(), 'an ended run cannot be stepped or run');
   await quit(page, webenv);
 }

@@ -80,8 +80,9 @@ scalar Net.cse[0] queriesForwarded:count 4
 `;
 
 const consoleErrors = [];
-// One reading of the study's files takes about 10 s in the sanitizer build, more on a busy machine.
-const TIMEOUT_MS = 90000;
+// One reading of the study's files takes about 10 s in the sanitizer build, more on a busy machine,
+// and every chart and export reads them again.
+const TIMEOUT_MS = 300000;
 
 // The two charts of a result against an iteration variable: the page's
 // plot kind, its server route, and the data that quibrix-results plot
