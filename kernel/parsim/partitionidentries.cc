@@ -39,22 +39,22 @@ std::optional<long long> numberOf(std::string_view digits)
 // "[*]", "[n]" or "[a..b]" with either end open: the indices [low, high] it
 // stands for, as the pattern matcher reads them ("[n]" is the literal text,
 // so a number with a leading zero matches no index).
-bool indicesOf(std::string_view spec, long long& low, long long& high)
+bool indicesOf(std::string_view indices, long long& low, long long& high)
 {
-    if (spec == "*") {
+    if (indices == "*") {
         low = 0;
         high = std::numeric_limits<long long>::max();
         return true;
     }
-    std::size_t dots = spec.find("..");
+    std::size_t dots = indices.find("..");
     if (dots == std::string_view::npos) {
-        std::optional<long long> n = numberOf(spec);
-        if (!n || (spec.size() > 1 && spec[0] == '0'))
+        std::optional<long long> n = numberOf(indices);
+        if (!n || (indices.size() > 1 && indices[0] == '0'))
             return false;
         low = high = *n;
         return true;
     }
-    std::string_view first = spec.substr(0, dots), last = spec.substr(dots + 2);
+    std::string_view first = indices.substr(0, dots), last = indices.substr(dots + 2);
     std::optional<long long> from = first.empty() ? 0 : numberOf(first);
     std::optional<long long> to = last.empty() ? std::numeric_limits<long long>::max() : numberOf(last);
     if (!from || !to)
