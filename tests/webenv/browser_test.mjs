@@ -5,7 +5,8 @@
 // module and click its neighbour on the canvas to inspect it; inspect and
 // edit a notification in flight; a query kept in an inspector window is
 // said to be gone once delivered; reload and see the messages in flight
-// again; several tabs follow the same run; the zoom outlives the run's end;
+// again; several tabs follow the same run; however long the status grows,
+// the toolbar keeps its height, and the view its zoom and place to the run's end;
 // an animated run to the end shows the entities' final counts in the log,
 // as the command-line environment prints them. An animated run from the
 // start draws the query's road in the discovery view. A compound module is opened and
@@ -388,6 +389,32 @@ async function checkSmallWindow(browser, url) {
   await page.close();
 }
 
+const toolbarHeight = (page) => page.evaluate(() => document.getElementById('toolbar').getBoundingClientRect().height);
+
+// A status as long as a run can make it (millions of events per second,
+// a long time, a deep module next) leaves the toolbar's height, and with
+// it the canvas below, as it was; the status is cut short, and the next
+// status shown holds each line's whole text in its title.
+async function checkToolbarKeepsItsHeight(page) {
+  const height = await toolbarHeight(page), transform = await viewTransform(page);
+  await page.evaluate(() => {
+    const set = (id, text) => { document.getElementById(id).textContent = text; };
+    set('events-per-second', '12345678');
+    set('sim-time', '123456.789012345678');
+    set('simsec-per-second', '1.23e+06');
+    set('next-event', 't=123456.789012345678 Demo.cse[123].ae[45].somethingLonger');
+  });
+  assert.equal(await toolbarHeight(page), height, 'the toolbar keeps its height as the status grows');
+  assert.equal(await viewTransform(page), transform, 'the view keeps its place as the status grows');
+  return height;
+}
+
+async function checkStatusTitles(page) {
+  const lines = await page.$$eval('#toolbar .status-line', (ls) => ls.map((l) => ({ text: l.textContent, title: l.title })));
+  assert.equal(lines.length, 2, 'the status has two lines');
+  for (const line of lines) assert.equal(line.title, line.text, "a status line's title holds its whole text");
+}
+
 // The zoom buttons zoom about the centre, and only so far.
 async function checkZoomButtons(page) {
   const scale = () => viewScale(page);
@@ -528,13 +555,13 @@ async function demonstrationNetwork(browser) {
   await takeScreenshot(page);
   await checkInspectorWindowFollowsTheRun(page, url);
   await zoomIn(page);
-  // The scale, not the whole transform: the final status may be long
-  // enough to wrap the toolbar, and a canvas that changes its size keeps
-  // its centre, so the translation may move.
-  const zoomed = await viewScale(page);
+  const zoomed = await viewTransform(page);
+  const toolbar = await checkToolbarKeepsItsHeight(page);
   await setDelay(page, 0);
   await runToTheEnd(page, expected, 'run');
-  assert.equal(await viewScale(page), zoomed, 'the zoom outlives the end of the run');
+  assert.equal(await toolbarHeight(page), toolbar, 'the final status leaves the toolbar as it was');
+  await checkStatusTitles(page);
+  assert.equal(await viewTransform(page), zoomed, 'the zoom outlives the end of the run');
   assert.ok(await page.locator('#step').isDisabled() && await page.locator('#run').isDisabled(), 'an ended run cannot be stepped or run');
   await quit(page, webenv);
 }
@@ -678,8 +705,8 @@ async function compoundModule(browser) {
 // nothing inside, at Fit (the view's scale is read from the page): a very
 // large icon reaches past a normal one's rim, a very small one not as far;
 // a box and an oval show their fill (an HSB colour for the oval) and
-// outline, the oval leaving the corners of its box empty; a click on the
-// large icon's edge inspects it.
+// outline, the oval leaving the corners of its box empty; each label sits
+// just below its drawing; a click on the large icon's edge inspects it.
 async function iconSizesAndShapes(browser) {
   const folder = mkdtempSync(path.join(tmpdir(), 'webenv-looks-'));
   writeFileSync(path.join(folder, 'Looks.ned'), `module Dot
@@ -717,6 +744,7 @@ network Looks
     const drawn = await pixelAt(page, { x: m.x + c.at[0] * RADIUS, y: m.y + c.at[1] * RADIUS });
     assert.ok(c.drawn(drawn), `${c.name} shows ${c.what} at (${c.at}) x ${RADIUS}: drawn ${drawn}`);
   }
+  await checkLabelsBelowLooks(page, network);
   // A click inside the large icon, beyond a normal one's reach, inspects it.
   const large = at('large');
   const canvas = await page.locator('#network').boundingBox();
@@ -726,6 +754,35 @@ network Looks
   await page.click('#quit');
   await webenv.exited;
   rmSync(folder, { recursive: true });
+}
+
+// Each label begins just below its module's drawing, whatever its size:
+// the topmost pixel of the label's text colour (#112, which none of the
+// icons or shapes has) in a band below the module's centre lies between the
+// drawing's lower rim and a few pixels below it. The drawings reach down
+// (in network units) 2.5, 0.4 times a normal icon's RADIUS, half the box's
+// and the oval's heights (30 and 40 times 24/40).
+async function checkLabelsBelowLooks(page, network) {
+  const reaches = { large: 2.5 * RADIUS, tiny: 0.4 * RADIUS, box: 9, oval: 12 };
+  const scale = await viewScale(page);
+  for (const [name, reach] of Object.entries(reaches)) {
+    const centre = await canvasPointOf(page, network.modules.find((m) => m.path === 'Looks.' + name));
+    const top = await page.evaluate(({ x, y, below }) => {
+      const ratio = window.devicePixelRatio || 1;
+      const canvas = document.getElementById('network');
+      const left = Math.round((x - 15) * ratio), width = Math.round(30 * ratio), height = Math.round(below * ratio);
+      const pixels = canvas.getContext('2d').getImageData(left, Math.round(y * ratio), width, height).data;
+      for (let row = 0; row < height; row++) {
+        for (let column = 0; column < width; column++) {
+          const [r, g, b, a] = pixels.slice(4 * (row * width + column), 4 * (row * width + column) + 4);
+          if (a > 200 && Math.abs(r - 0x11) < 12 && Math.abs(g - 0x11) < 12 && Math.abs(b - 0x22) < 14) return row / ratio;
+        }
+      }
+      return null;
+    }, { ...centre, below: reach * scale + 30 });
+    const rim = reach * scale;
+    assert.ok(top !== null && top >= rim && top <= rim + 7, `the label of ${name} begins just below its drawing (${rim.toFixed(1)} px below its centre): ${top} px`);
+  }
 }
 
 // Quitting in the middle of an animated run of the earlier program ends

@@ -77,6 +77,11 @@ async function refresh() {
   }
 }
 
+// A status line too long for the toolbar is cut short; its title keeps the whole.
+function titleStatusLines() {
+  for (const line of document.querySelectorAll('#toolbar .status-line')) line.title = line.textContent;
+}
+
 function showStatus(s) {
   if (s.seq < lastStatus) return;
   lastStatus = s.seq;
@@ -89,6 +94,7 @@ function showStatus(s) {
   $('next-event').textContent = s.next ? `t=${s.next.t} ${s.next.modulePath}` : 'none';
   $('run-state').textContent = s.state;
   $('run-state').title = s.reason || '';
+  titleStatusLines();
   showRunName(s);
   view.followTime(s, Number($('delay').value));
   enableControls();

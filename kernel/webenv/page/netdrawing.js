@@ -79,11 +79,25 @@ function drawLinks(ctx, links, scale, inView, folded) {
   ctx.setLineDash([]);
 }
 
+// Half the width and the height of a module's drawing at scale 1, as
+// drawModules draws it: its icon at its size, or, without an icon picture,
+// its shape, or else a circle (as a failed module is).
+function drawnExtent(m, failedHere) {
+  const look = failedHere ? null : m.look;
+  if (!look) return { width: RADIUS, height: RADIUS };
+  if (m.icon && iconPicture(m)) {
+    const r = look.iconSize ? RADIUS * ICON_SIZES[look.iconSize] : RADIUS;
+    return { width: r, height: r };
+  }
+  if (look.shape) return { width: (look.shape.width * SHAPE_SCALE) / 2, height: (look.shape.height * SHAPE_SCALE) / 2 };
+  return { width: RADIUS, height: RADIUS };
+}
+
 // How far from its centre a module is drawn (at scale 1), for a module
 // with a look of its own (an icon size or a shape): what a click must hit.
 export function drawnRadius(m) {
-  if (m.look.shape && !m.icon) return (Math.max(m.look.shape.width, m.look.shape.height) * SHAPE_SCALE) / 2;
-  return m.look.iconSize ? RADIUS * ICON_SIZES[m.look.iconSize] : RADIUS;
+  const { width, height } = drawnExtent(m, false);
+  return Math.max(width, height);
 }
 
 // A module's shape from its display string ("b"), as a box or an oval
@@ -183,18 +197,20 @@ function drawModules(ctx, modules, view, ratio, failed, inView, folded) {
   }
 }
 
-// In screen pixels, so that they read the same at any zoom.
-function drawLabels(ctx, modules, view, inView, ratio) {
+// In screen pixels, so that they read the same at any zoom, each just
+// below its module's icon or shape, whatever its size.
+function drawLabels(ctx, modules, view, inView, ratio, failed) {
   if (view.scale < LABEL_SCALE) return;
   ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
   ctx.font = '10px sans-serif';
   ctx.textAlign = 'center';
   ctx.textBaseline = 'top';
   ctx.fillStyle = '#112';
-  const below = RADIUS * view.scale + 2;
+  const normal = RADIUS * view.scale + 2;
   for (const m of modules) {
     if (!inView.point(m)) continue;
     const p = view.toScreen(m);
+    const below = m.look ? drawnExtent(m, failed.has(m)).height * view.scale + 2 : normal;
     ctx.fillText(m.name, p.x, p.y + below);
   }
 }
@@ -221,5 +237,5 @@ export function drawNetwork(canvas, network, view, failed) {
   ctx.setTransform(ratio * view.scale, 0, 0, ratio * view.scale, ratio * view.x, ratio * view.y);
   drawLinks(ctx, network.links, view.scale, inView, folded);
   drawModules(ctx, network.modules, view, ratio, failed, inView, folded);
-  drawLabels(ctx, network.modules, view, inView, ratio);
+  drawLabels(ctx, network.modules, view, inView, ratio, failed);
 }
