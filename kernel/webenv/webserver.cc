@@ -34,7 +34,7 @@ namespace webenv {
 
 namespace {
 constexpr int SCHEDULED_EVENTS_SHOWN = 200;
-constexpr size_t RUNS_LISTED = 1000;  // per configuration, in the choice of runs
+constexpr int RUNS_PER_REPLY = 100;  // of a configuration's runs, in the choice of runs
 constexpr auto TASK_TIMEOUT = std::chrono::seconds(10);
 // Setting up a large network takes a while; the page waits for it.
 constexpr auto SET_UP_TIMEOUT = std::chrono::seconds(300);
@@ -391,12 +391,21 @@ void WebServer::addCommandRoutes()
                  }));
     // The configurations and runs to choose from, and setting one up (or the
     // same one again) in place of the run shown.
-    server->Get(
-        api + "configs", route([&control](const httplib::Request&) {
-            return [&control] {
-                return Reply{200, describeRunChoices(control.configurations(), control.configName(), control.runNumber(), RUNS_LISTED)};
-            };
-        }));
+    server->Get(api + "configs", route([&control](const httplib::Request&) {
+                    return [&control] {
+                        return Reply{200, describeRunChoices(control.configurations(), control.configName(), control.runNumber())};
+                    };
+                }));
+    // The runs of `config` from run `from` on, a page of them.
+    server->Get(api + "runs", route([&control](const httplib::Request& request) {
+                    std::string config = request.get_param_value("config");
+                    std::optional<int64_t> from = integerParam(request, "from");
+                    if (!from || *from < 0 || *from > INT32_MAX)
+                        throw std::invalid_argument("not a run number: " + request.get_param_value("from"));
+                    return [&control, config, from] {
+                        return Reply{200, describeRuns(control.configurations(), config, static_cast<int>(*from), RUNS_PER_REPLY)};
+                    };
+                }));
     server->Post(api + "restart", route(
                                       [&control](const httplib::Request& request) {
                                           bool conclude = concludeParam(request);

@@ -14,7 +14,9 @@
 // the small networks, a restart mid-run logs what a fresh page showed, in
 // two tabs, and another configuration chosen in the set-up dialog shows
 // its network; a configuration whose network fails to build leaves no run
-// and the choice offered again. The earlier program runs animated,
+// and the choice offered again. F9 and Shift+F9 (or Shift-click) restart
+// concluding the run shown or not; a run past the first thousand is set up
+// by its number. The earlier program runs animated,
 // restarts mid-run and quits mid-run, showing the run's closing output. The scalable network at a thousand nodes: it loads,
 // fits, zooms, pans, moves by its minimap, steps and runs fast to its final
 // count; at ten thousand, the time it takes to load is reported, Stop
@@ -24,7 +26,7 @@
 // Usage: node browser_test.mjs <program> <earlier program> <networks folder> <screenshot.png>
 // Exits 77 (skipped) when no Chromium is found (CHROMIUM, or chromium on PATH).
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -916,6 +918,68 @@ async function settingUpRuns(browser) {
   await quit(page, webenv);
 }
 
+// A folder of its own for the run's life cycle: the network Tiny (an entity
+// and its node) in tiny/, configurations that read their NED files from
+// other folders, and one of many runs.
+function runLifeCycleFixture() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'webenv-runs-'));
+  mkdirSync(path.join(folder, 'tiny'));
+  writeFileSync(path.join(folder, 'tiny', 'Tiny.ned'), tinyNetwork(3));
+  const hub = ['notification_depth', 'alpha', 'beta', 'gamma', 'delta', 'maxHops'].map((p) => `**.hub.${p} = 1\n`).join('') +
+    '**.hub.queryBufferTTL = 1s\n**.hub.delayTime = 0s\n';
+  writeFileSync(path.join(folder, 'omnetpp.ini'), `[General]\nnetwork = Tiny\nned-path = ${path.resolve(networks)}:tiny\n${hub}` +
+    '[Config Many]\nrepeat = 1500\n');
+  return folder;
+}
+
+// Tiny with `entities` entities at its node.
+function tinyNetwork(entities) {
+  return 'import model.AE;\nimport model.CSE;\nnetwork Tiny\n{\n    submodules:\n' +
+    `        e[${entities}]: AE;\n        hub: CSE;\n    connections:\n        for i=0..${entities - 1} {\n            e[i].cse <--> hub.ae++;\n        }\n}\n`;
+}
+
+// The run's life cycle from the keyboard and the set-up dialog: Shift+F9
+// and Shift-click on Restart restart without concluding the run shown (no
+// results written), F9 concluding it; a run beyond the first thousand of a
+// configuration is chosen by its number, with its iteration variables.
+async function runLifeCycle(browser) {
+  const folder = runLifeCycleFixture();
+  const results = path.join(folder, 'results');
+  const webenv = startWebenv({ program, cwd: folder, args: [`--result-dir=${results}`] });
+  const { page } = await openPage(browser, await webenv.url);
+  const restarts = [
+    { how: 'Shift+F9', press: () => page.keyboard.press('Shift+F9'), conclude: 'no' },
+    { how: 'F9', press: () => page.keyboard.press('F9'), conclude: 'yes' },
+    { how: 'Shift-click', press: () => page.click('#restart', { modifiers: ['Shift'] }), conclude: 'no' },
+  ];
+  for (const { how, press, conclude } of restarts) {
+    await stepUntil(page, async () => Number(await page.textContent('#event-number')) >= 2, 10);
+    const linesBefore = (await logLines(page)).length;
+    rmSync(results, { recursive: true, force: true });
+    const [request] = await Promise.all([page.waitForRequest((r) => r.url().endsWith('/api/restart')), press()]);
+    assert.equal(request.postData(), `conclude=${conclude}`, `${how} restarts, concluding the run shown: ${conclude}`);
+    await waitForFreshRun(page, 'Tiny: ', linesBefore);
+    // The new run removes the files of its name: only those of a run not concluded are missing before.
+    if (conclude === 'no') assert.ok(!existsSync(path.join(results, 'General-#0.sca')), `${how} writes no results`);
+  }
+  assert.ok((await page.getAttribute('#restart', 'title')).includes('(F9; with Shift'), 'the button tells its shortcut');
+
+  await page.click('#setup');
+  const dialog = page.locator('#setup-dialog');
+  await dialog.locator('.setup-config').selectOption('Many');
+  assert.equal(await dialog.locator('.setup-more').textContent(), 'of 1500 (0 to 1499)');
+  await dialog.locator('.setup-run').fill('1234');
+  await page.waitForFunction(() => document.querySelector('#setup-dialog .setup-variables').textContent === '$repetition=1234');
+  await dialog.locator('.setup-ok').click();
+  await page.waitForFunction(() => document.title === 'Many #1234 \u2014 Simulation');
+  await page.click('#setup');
+  await page.waitForFunction(() => document.querySelector('#setup-dialog .setup-variables').textContent === '$repetition=1234');
+  assert.equal(await dialog.locator('.setup-run').inputValue(), '1234', 'the dialog starts at the run shown');
+  await dialog.locator('.setup-cancel').click();
+  await quit(page, webenv);
+  rmSync(folder, { recursive: true });
+}
+
 async function thousandNodes(browser) {
   const expected = expectedFinalLines(THOUSAND);
   const webenv = startWebenv(THOUSAND);
@@ -945,6 +1009,7 @@ async function main() {
   try {
     await demonstrationNetwork(browser);
     await settingUpRuns(browser);
+    await runLifeCycle(browser);
     await discoveryView(browser);
     await moduleLogView(browser);
     await compoundModule(browser);

@@ -164,13 +164,37 @@ TEST(RunSetUp, SetsUpTheChosenConfigurationAndRun)
 
     std::string choices;
     run.onSimulationThread([&] {
-        choices = describeRunChoices(run.controller().configurations(), run.controller().configName(), run.controller().runNumber(), 2);
+        choices = describeRunChoices(run.controller().configurations(), run.controller().configName(), run.controller().runNumber());
     });
-    EXPECT_NE(choices.find(R"({"name":"Hops","description":"The query's hop count","runCount":3,"runs":[)"
-                           R"({"run":0,"variables":"$hops=4, $repetition=0"},{"run":1,"variables":"$hops=5, $repetition=0"}]})"),
-              std::string::npos)
-        << choices;
+    EXPECT_NE(choices.find(R"({"name":"Hops","description":"The query's hop count","runCount":3})"), std::string::npos) << choices;
     EXPECT_NE(choices.find(R"("current":{"config":"Hops","run":2})"), std::string::npos) << choices;
+}
+
+// Any run of a configuration of many runs can be chosen: its runs are
+// described a page at a time, from any run on.
+TEST(RunChoices, DescribesAnyPageOfAConfigurationsRuns)
+{
+    config::Configuration configuration;
+    configuration.loadText("[General]\n[Config Many]\n**.x = ${x=1..3}\nrepeat = 500\n", "many.ini");
+    struct PageCase
+    {
+        int from, count;
+        const char *expected;
+    };
+    for (const PageCase& c : {
+             PageCase{0, 2,
+                      R"({"config":"Many","runCount":1500,"from":0,"runs":[{"run":0,"variables":"$x=1, $repetition=0"},)"
+                      R"({"run":1,"variables":"$x=1, $repetition=1"}]})"},
+             PageCase{1499, 100,
+                      R"({"config":"Many","runCount":1500,"from":1499,"runs":[{"run":1499,"variables":"$x=3, $repetition=499"}]})"},
+             PageCase{1500, 100, R"({"config":"Many","runCount":1500,"from":1500,"runs":[]})"},
+         })
+        EXPECT_EQ(describeRuns(configuration, "Many", c.from, c.count), c.expected) << c.from;
+    std::string page = describeRuns(configuration, "Many", 1200, 100);
+    EXPECT_NE(page.find(R"({"run":1200,"variables":"$x=3, $repetition=200"})"), std::string::npos) << page;
+    EXPECT_NE(page.find(R"({"run":1299,)"), std::string::npos) << page;
+    EXPECT_EQ(page.find(R"({"run":1300,)"), std::string::npos) << page;
+    EXPECT_THROW(describeRuns(configuration, "Few", 0, 100), RunChoiceError);
 }
 
 struct ChoiceCase

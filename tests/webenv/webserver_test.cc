@@ -177,7 +177,11 @@ TEST(ServerSetUp, SetsUpRunsAndExplainsWhatItCannotSetUp)
         c, served.prefix(),
         {
             {"Choices", "GET", "api/configs", nullptr, nullptr, 200,
-             R"({"name":"Hops","description":"The query's hop count","runCount":3,"runs":[{"run":0,)"},
+             R"({"name":"Hops","description":"The query's hop count","runCount":3})"},
+            {"LastRun", "GET", "api/runs?config=Hops&from=2", nullptr, nullptr, 200,
+             R"({"config":"Hops","runCount":3,"from":2,"runs":[{"run":2,"variables":"$hops=6, $repetition=0"}]})"},
+            {"RunsOfNoConfiguration", "GET", "api/runs?config=Nope&from=0", nullptr, nullptr, 400, "there is no configuration Nope"},
+            {"RunsFromNowhere", "GET", "api/runs?config=Hops&from=-1", nullptr, nullptr, 400, "not a run number: -1"},
             {"UnknownConfiguration", "POST", "api/setup", "config=Nope&run=0", FORM, 400, "there is no configuration Nope"},
             {"RunBeyondTheLast", "POST", "api/setup", "config=Hops&run=3", FORM, 400,
              "configuration Hops has 3 runs (run numbers 0 to 2), not a run 3"},

@@ -206,6 +206,10 @@ async function setUp(path, params) {
   return { ok, data };
 }
 
+// Restart concludes the run shown first, as its end would (finish() and its
+// results), unless `leaveUnconcluded` (Shift).
+function restart(leaveUnconcluded) { return setUp('api/restart', { conclude: leaveUnconcluded ? 'no' : 'yes' }); }
+
 async function refreshScheduled() {
   const { ok, data } = await get('api/events');
   if (!ok) return;
@@ -263,12 +267,12 @@ async function quit() {
   $('quit-note').hidden = false;
 }
 
-const SHORTCUTS = { F4: 'step', F5: 'run', F6: 'fast', F7: 'express', F8: 'stop', '+': 'zoom-in', '-': 'zoom-out' };
+const SHORTCUTS = { F4: 'step', F5: 'run', F6: 'fast', F7: 'express', F8: 'stop', F9: 'restart', '+': 'zoom-in', '-': 'zoom-out' };
 const ZOOM_STEP = 1.5;
 
 function bindControls() {
   $('setup').onclick = () => runSetUp.open();
-  $('restart').onclick = () => setUp('api/restart');
+  $('restart').onclick = (event) => restart(event.shiftKey);
   $('step').onclick = () => command('api/step');
   $('run').onclick = () => command('api/run', { mode: 'run' });
   $('fast').onclick = () => command('api/run', { mode: 'fast' });
@@ -291,7 +295,8 @@ function bindControls() {
     // Keys typed into a field are the field's.
     if (!id || runSetUp.isOpen() || (event.target.matches('input, select') && !event.key.startsWith('F'))) return;
     event.preventDefault();
-    if (!$(id).disabled) $(id).click();
+    // With Shift, a key does what a Shift-click on its button does.
+    if (!$(id).disabled) $(id).dispatchEvent(new MouseEvent('click', { shiftKey: event.shiftKey }));
   });
 }
 

@@ -1,10 +1,15 @@
 // "Set up a run": the configurations of the ini files with their
-// descriptions (as the command line's -a lists them), the runs of the one
-// chosen with their iteration variables, and whether the run shown is first
-// concluded as its end would conclude it (finish() and its results). A
-// choice the program refuses, or a run whose network fails to build, is
-// explained in the dialog, which stays open for another choice.
+// descriptions (as the command line's -a lists them), a run number of the
+// one chosen with its iteration variables (any run of the configuration:
+// the runs are read a page at a time, and the page around the number typed
+// is offered as suggestions), and whether the run shown is first concluded
+// as its end would conclude it (finish() and its results). A choice the
+// program refuses, or a run whose network fails to build or whose NED
+// files fail to load, is explained in the dialog, which stays open for
+// another choice.
 import { get } from './api.js';
+
+const RUNS_PER_PAGE = 100;  // as the program sends them
 
 export class RunSetUp {
   // setUp(params) sends the choice and resolves to { ok, data }.
@@ -12,9 +17,10 @@ export class RunSetUp {
     this.dialog = dialog;
     this.setUp = setUp;
     this.configs = [];
+    this.pages = new Map();  // "config/first run" -> that page's runs
     this.part = (name) => dialog.querySelector('.setup-' + name);
     this.part('config').addEventListener('change', () => this.showRuns());
-    this.part('run').addEventListener('change', () => this.showVariables());
+    this.part('run').addEventListener('input', () => this.showVariables());
     this.part('cancel').addEventListener('click', () => dialog.close());
     dialog.querySelector('form').addEventListener('submit', (event) => {
       event.preventDefault();
@@ -30,6 +36,7 @@ export class RunSetUp {
     this.showProblem(ok ? problem : data.error);
     if (ok) {
       this.configs = data.configs;
+      this.pages.clear();
       const select = this.part('config');
       select.replaceChildren(...this.configs.map((c) => {
         const option = new Option(`${c.name} (${c.runCount} ${c.runCount === 1 ? 'run' : 'runs'})`, c.name);
@@ -48,16 +55,40 @@ export class RunSetUp {
     const config = this.chosen();
     if (!config) return;
     this.part('description').textContent = config.description;
-    this.part('run').replaceChildren(...config.runs.map((r) => new Option(`#${r.run}`, r.run)));
-    this.part('run').value = config.runs.some((r) => r.run === runNumber) ? runNumber : 0;
-    this.part('more').textContent = config.runs.length < config.runCount ? `(the first ${config.runs.length} of ${config.runCount} runs)` : '';
+    const run = this.part('run');
+    run.max = config.runCount - 1;
+    run.value = runNumber < config.runCount ? runNumber : 0;
+    this.part('more').textContent = `of ${config.runCount} (0 to ${config.runCount - 1})`;
     this.showVariables();
   }
 
-  showVariables() {
+  // The runs of the page `run` is on, read once per opening of the dialog.
+  async pageOf(config, run) {
+    const from = run - run % RUNS_PER_PAGE;
+    const key = `${config}/${from}`;
+    if (!this.pages.has(key)) {
+      const { ok, data } = await get(`api/runs?config=${encodeURIComponent(config)}&from=${from}`);
+      this.pages.set(key, ok ? data.runs : []);
+    }
+    return this.pages.get(key);
+  }
+
+  async showVariables() {
     const config = this.chosen();
-    const run = config && config.runs.find((r) => r.run === Number(this.part('run').value));
-    this.part('variables').textContent = run ? run.variables : '';
+    const text = this.part('run').value;
+    const number = Number(text);
+    const variables = this.part('variables');
+    if (!config || text === '' || !Number.isInteger(number) || number < 0 || number >= config.runCount) {
+      variables.textContent = config ? `no run #${text} (run numbers 0 to ${config.runCount - 1})` : '';
+      return;
+    }
+    const runs = await this.pageOf(config.name, number);
+    // An answer to an earlier number typed is not shown over a later one's.
+    if (this.chosen() !== config || this.part('run').value !== text) return;
+    const run = runs.find((r) => r.run === number);
+    variables.textContent = run ? run.variables : '';
+    document.getElementById(this.part('run').getAttribute('list'))
+      .replaceChildren(...runs.map((r) => new Option(r.variables, r.run)));
   }
 
   showProblem(text) {
