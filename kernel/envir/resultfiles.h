@@ -32,6 +32,8 @@ class ResultFiles
     // Open the file on first use; throw ResultFileError when it cannot be.
     results::ScalarFileWriter& scalars();
     results::VectorFileWriter& vectors();
+    // Whether the scalar file has been opened.
+    bool hasScalars() const { return scalarWriter != nullptr; }
     // Closes what was opened; throws ResultFileError for a write that failed.
     void close();
 

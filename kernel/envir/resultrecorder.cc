@@ -20,7 +20,18 @@ SimTime warmupEndOf(const config::RunConfiguration& run)
 
 ResultRecorder::ResultRecorder(const config::RunConfiguration& run, int partition)
     : run(run), files(run, partition), warmupEnd(warmupEndOf(run)), recordingEntries(run)
-{}
+{
+    if (partition >= 0)
+        places = std::make_unique<parsim::ScalarFilePlaces>();
+}
+
+results::ScalarFileWriter& ResultRecorder::scalarsOf(const cComponent& component, parsim::ScalarFilePlaces::Kind kind)
+{
+    results::ScalarFileWriter& scalars = files.scalars();
+    if (places)
+        places->startGroup(scalars.offset(), component, kind);
+    return scalars;
+}
 
 ResultRecorder::~ResultRecorder()
 {
@@ -157,7 +168,8 @@ void ResultRecorder::recordScalar(cComponent *component, const char *name, doubl
     const std::string modulePath = component->getFullPath();
     if (!run.getObjectBool(modulePath + "." + name, "scalar-recording").value_or(true))
         return;
-    files.scalars().recordScalar(modulePath, name, value, attributes ? *attributes : results::Attributes());
+    scalarsOf(*component, parsim::ScalarFilePlaces::Kind::ModelScalars)
+        .recordScalar(modulePath, name, value, attributes ? *attributes : results::Attributes());
 }
 
 // Parameters asked for with param-record-as-scalar, as scalars of their
@@ -174,7 +186,7 @@ void ResultRecorder::recordParameters(cModule *module)
         if (par.getType() == cPar::STRING || par.getType() == cPar::XML)
             continue;
         double value = par.getType() == cPar::BOOL ? (par.boolValue() ? 1 : 0) : par.doubleValue();
-        files.scalars().recordScalar(modulePath, par.getName(), value);
+        scalarsOf(*module, parsim::ScalarFilePlaces::Kind::Parameters).recordScalar(modulePath, par.getName(), value);
     }
     for (int i = 0; i < module->getNumSubmodules(); ++i)
         recordParameters(module->getSubmoduleAt(i));
@@ -196,10 +208,12 @@ void ResultRecorder::finish()
                 pathOf = module;
                 modulePath = module->getFullPath();
             }
-            recorder.writeScalarResults(files.scalars(), modulePath);
+            recorder.writeScalarResults(scalarsOf(*module, parsim::ScalarFilePlaces::Kind::Statistics), modulePath);
         }
         recorder.unsubscribeFrom(module);
     });
+    if (places && files.hasScalars())
+        places->setEnd(files.scalars().offset());
     files.close();
 }
 

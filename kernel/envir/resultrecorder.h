@@ -20,6 +20,7 @@
 #include "envir/recorderlist.h"
 #include "envir/recordingentries.h"
 #include "envir/statisticrecorder.h"
+#include "parsim/scalarfileplaces.h"
 
 namespace omnetpp {
 
@@ -53,6 +54,9 @@ class ResultRecorder
     void finish();
 
     const std::string& scalarFilePath() const { return files.scalarPath(); }
+    // In a parallel run, where this process's results go in the merge of
+    // the scalar files (complete after finish()); else none.
+    const parsim::ScalarFilePlaces *scalarFilePlaces() const { return places.get(); }
     const std::string& vectorFilePath() const { return files.vectorPath(); }
 
   private:
@@ -74,9 +78,12 @@ class ResultRecorder
     DeclaredStatistic& declarationOf(const ned::Property& property, const ned::NedType& type, LazyModulePath& modulePath);
     const std::vector<DeclaredStatistic *>& statisticsOf(const ned::NedType& type, LazyModulePath& modulePath);
     void recordParameters(cModule *module);
+    // The scalar file, told that the component's results of that kind follow.
+    results::ScalarFileWriter& scalarsOf(const cComponent& component, parsim::ScalarFilePlaces::Kind kind);
 
     const config::RunConfiguration& run;
     ResultFiles files;
+    std::unique_ptr<parsim::ScalarFilePlaces> places;
     SimTime warmupEnd;  // statistics record what is emitted from then on
     cModule *network = nullptr;
     std::map<const ned::Property *, DeclaredStatistic> declarations;

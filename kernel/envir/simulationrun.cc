@@ -199,9 +199,11 @@ void SimulationRun::finish()
     }
     if (parallel) {
         parallel->agreeOnFinish(true);
-        parallel->mergeResultFiles({results->scalarFilePath(), run.getString("output-scalar-file").value_or("")},
-                                   {results->vectorFilePath(), run.getString("output-vector-file").value_or("")}, runHeaderOf(run),
-                                   sim->getSystemModule());
+        results::RunHeader header = runHeaderOf(run);
+        parallel->mergeResultFiles(
+            {results->scalarFilePath(), *results->scalarFilePlaces()},
+            {run.getString("output-scalar-file").value_or(""), header, run.getBool("output-scalar-file-append").value_or(false)},
+            {results->vectorFilePath(), run.getString("output-vector-file").value_or("")}, sim->getSystemModule());
     }
     if (eventLog)
         eventLog->simulationEnd(false, std::string());

@@ -2,7 +2,6 @@
 #include "parsim/parallelrun.h"
 
 #include <exception>
-#include <functional>
 #include <stdexcept>
 
 #include "config/configerror.h"
@@ -148,26 +147,31 @@ void ParallelRun::agreeOnFinish(bool succeeded)
         throw cRemoteErrorException(failed);
 }
 
-// Both gathers run in every process whatever process 0's writing does, so
+// Both merges run in every process whatever process 0's writing does, so
 // that a merge process 0 cannot write leaves nobody waiting; then all agree
 // on how the run ended.
-void ParallelRun::mergeResultFiles(const ResultFileNames& scalars, const ResultFileNames& vectors, const results::RunHeader& header,
+void ParallelRun::mergeResultFiles(const ScalarFilePart& ownScalars, const MergedScalarFile& scalars, const ResultFileNames& vectors,
                                    cModule *network)
 {
     std::exception_ptr failure;
-    auto writeAtFirst = [&](const std::string& ownFile, const std::function<void(const GatheredBytes&)>& write) {
-        GatheredBytes parts = communications->gatherToFirst(readWholeFile(ownFile));
-        if (getProcId() != 0 || failure)
-            return;
+    try {
+        mergeScalarFiles(*communications, ownScalars, scalars);
+    }
+    catch (const cRemoteErrorException&) {
+        // the process that failed reports it, and agreeOnFinish tells
+    }
+    catch (...) {
+        failure = std::current_exception();
+    }
+    GatheredBytes parts = communications->gatherToFirst(readWholeFile(vectors.own));
+    if (getProcId() == 0 && !failure) {
         try {
-            write(parts);
+            writeMergedVectorFile(parts, vectors.merged, scalars.header, network);
         }
         catch (...) {
             failure = std::current_exception();
         }
-    };
-    writeAtFirst(scalars.own, [&](const GatheredBytes& parts) { writeMergedScalarFile(parts, scalars.merged, network); });
-    writeAtFirst(vectors.own, [&](const GatheredBytes& parts) { writeMergedVectorFile(parts, vectors.merged, header, network); });
+    }
     agreeOnFinish(!failure);
     if (failure)
         std::rethrow_exception(failure);

@@ -13,6 +13,7 @@
 #include "parsim/cnullmessageprotocol.h"
 #include "parsim/cparsimcommunications.h"
 #include "parsim/partitioning.h"
+#include "parsim/scalarfilemerge.h"
 #include "results/runheader.h"
 
 namespace omnetpp {
@@ -72,9 +73,10 @@ class ParallelRun
     // Every process calls it once its own result files (if any) are
     // written: process 0 writes their merges under the configured names,
     // the scalars one process would have written for the whole network and
-    // the vectors (with the merge's index). When process 0 cannot, every
-    // process ends with its error (the others with cRemoteErrorException).
-    void mergeResultFiles(const ResultFileNames& scalars, const ResultFileNames& vectors, const results::RunHeader& header,
+    // the vectors (with the merge's index; the run's header is the merged
+    // scalars'). When a process cannot, every process ends with its error
+    // (the others with cRemoteErrorException).
+    void mergeResultFiles(const ScalarFilePart& ownScalars, const MergedScalarFile& scalars, const ResultFileNames& vectors,
                           cModule *network);
 };
 

@@ -1,65 +1,257 @@
-// Scalar files are read as lines: a result starts with a "scalar" or
-// "statistic" line and goes on with its "attr", "field" and "bin" lines;
-// everything before the first result is the header.
+// The frames of the merge: process 0 sends a one-byte request (the next
+// chunk, or stop); a process answers with a chunk: a status byte, then
+// groups, each as its key's length (4 bytes), the key, its text's length
+// (8 bytes) and the text. A chunk without groups is the part's last; a
+// failed process answers with its status byte only.
 #include "parsim/scalarfilemerge.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
+#include <optional>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 
-#include "omnetpp/cmodule.h"
-#include "results/textfields.h"
+#include "parsim/cnullmessageprotocol.h"
+#include "results/scalarfilewriter.h"
 
 namespace omnetpp {
 namespace parsim {
 
 namespace {
-// A result's lines, in the bytes gathered from its process.
-struct Result
+constexpr char kNextChunk = 'N';
+constexpr char kStop = 'S';
+constexpr char kChunk = 'C';
+constexpr char kFailed = 'F';
+
+template<class Number>
+void appendNumber(std::vector<char>& out, Number number)
 {
-    std::string_view modulePath;
-    std::string_view text;
-    bool ofStatistic;  // written for a declared statistic ("name:mode"), after every finish()
-    size_t order;      // in the network's module order
+    const char *bytes = reinterpret_cast<const char *>(&number);
+    out.insert(out.end(), bytes, bytes + sizeof number);
+}
+
+template<class Number>
+Number readNumber(const std::vector<char>& in, size_t& position)
+{
+    Number number;
+    std::memcpy(&number, in.data() + position, sizeof number);
+    position += sizeof number;
+    return number;
+}
+
+// A process's own groups, read from its file a chunk at a time.
+class PartChunks
+{
+  public:
+    PartChunks(const ScalarFilePart& part, size_t chunkBytes) : part(part), chunkBytes(chunkBytes) {}
+
+    // The next groups, at least one unless none is left.
+    std::vector<char> next()
+    {
+        std::vector<char> chunk{kChunk};
+        if (!file.is_open() && nextGroup < part.places.numGroups()) {
+            file.open(part.path, std::ios::binary);
+            if (!file)
+                throw std::runtime_error("cannot read " + part.path + " for the merged scalars: " + std::strerror(errno));
+        }
+        while (nextGroup < part.places.numGroups() && (chunk.size() == 1 || chunk.size() < chunkBytes)) {
+            ScalarFilePlaces::Group group = part.places.group(nextGroup++);
+            appendNumber(chunk, static_cast<std::uint32_t>(group.key.size()));
+            chunk.insert(chunk.end(), group.key.begin(), group.key.end());
+            std::uint64_t length = group.end - group.begin;
+            appendNumber(chunk, length);
+            size_t at = chunk.size();
+            chunk.resize(at + length);
+            file.seekg(static_cast<std::streamoff>(group.begin));
+            if (!file.read(chunk.data() + at, static_cast<std::streamsize>(length)))
+                throw std::runtime_error("cannot read " + part.path + " for the merged scalars: it ends before the results " +
+                                         "that this process wrote into it");
+        }
+        return chunk;
+    }
+
+  private:
+    const ScalarFilePart& part;
+    size_t chunkBytes;
+    std::ifstream file;
+    size_t nextGroup = 0;
 };
 
-// The field after the module: the result's name.
-bool nameHasColon(std::string_view line, std::string_view modulePath)
+// Process 0's view of a part: its current chunk and the group at its head.
+struct PartCursor
 {
-    size_t at = line.find(modulePath);
-    size_t start = at == std::string_view::npos ? 0 : at + modulePath.size();
-    size_t end = line.find(' ', start + 1);
-    return line.substr(start, end - start).find(':') != std::string_view::npos;
-}
+    std::vector<char> chunk;
+    size_t position = 0;  // of the group after the head
+    bool ended = false;
+    bool requested = false;                 // a chunk is on its way
+    std::optional<std::vector<char>> next;  // arrived, not yet needed
+    std::string_view key;
+    std::string_view text;
+};
 
-bool startsResult(std::string_view line) { return line.substr(0, 7) == "scalar " || line.substr(0, 10) == "statistic "; }
-
-// The module field of a result line as written: a plain word, or quoted
-// with backslash escapes.
-std::string_view moduleField(std::string_view line)
+class FirstProcessMerge
 {
-    size_t start = line.find(' ') + 1;
-    if (start >= line.size() || line[start] != '"')
-        return line.substr(start, line.find(' ', start) - start);
-    size_t end = start + 1;
-    while (end < line.size() && line[end] != '"')
-        end += line[end] == '\\' ? 2 : 1;
-    return line.substr(start, end + 1 - start);
-}
+  public:
+    FirstProcessMerge(cParsimCommunications& comm, const ScalarFilePart& own, size_t chunkBytes)
+        : comm(comm), own(own, chunkBytes), parts(static_cast<size_t>(comm.getNumPartitions()))
+    {}
 
-void numberModules(cModule *module, const std::unordered_set<std::string_view>& wanted, std::unordered_map<std::string_view, size_t>& order)
+    void write(const MergedScalarFile& merged)
+    {
+        if (!merged.append) {
+            // so that no earlier run's merge stands for this run's, whatever happens
+            std::error_code ignored;
+            std::filesystem::remove(merged.path, ignored);
+        }
+        for (size_t k = 1; k < parts.size(); ++k)
+            request(k);
+        for (size_t k = 0; k < parts.size(); ++k)
+            advance(k);
+        if (allEnded())
+            return;
+        std::error_code error;
+        std::uintmax_t sizeBefore = merged.append ? std::filesystem::file_size(merged.path, error) : 0;
+        if (error)
+            sizeBefore = 0;
+        std::optional<results::ScalarFileWriter> writer;
+        try {
+            writer.emplace(merged.path, merged.header, merged.append);
+        }
+        catch (const std::exception& e) {
+            throw std::runtime_error("cannot open " + merged.path + " for the merged scalars: " + e.what());
+        }
+        try {
+            while (!allEnded()) {
+                size_t first = 0;
+                for (size_t k = 1; k < parts.size(); ++k)
+                    if (!parts[k].ended && (parts[first].ended || parts[k].key < parts[first].key))
+                        first = k;
+                writer->copyResults(parts[first].text);
+                advance(first);
+            }
+            writer->close();
+        }
+        catch (...) {
+            writer.reset();
+            // what was written is not the whole merge
+            std::error_code ignored;
+            if (sizeBefore == 0)
+                std::filesystem::remove(merged.path, ignored);
+            else
+                std::filesystem::resize_file(merged.path, sizeBefore, ignored);
+            throw;
+        }
+    }
+
+    // The parts that still wait for a request are told to stop, and the
+    // chunks on their way are received, so that no frame of the merge is
+    // left over.
+    void stopTheOthers()
+    {
+        for (size_t k = 1; k < parts.size(); ++k) {
+            while (parts[k].requested)
+                receiveAny();
+            if (!parts[k].ended && !(parts[k].next && parts[k].next->size() <= 1))
+                comm.send(static_cast<int>(k), std::vector<char>{kStop});
+            parts[k].ended = true;
+        }
+    }
+
+  private:
+    bool allEnded() const
+    {
+        for (const PartCursor& part : parts)
+            if (!part.ended)
+                return false;
+        return true;
+    }
+
+    void request(size_t k)
+    {
+        comm.send(static_cast<int>(k), std::vector<char>{kNextChunk});
+        parts[k].requested = true;
+    }
+
+    void receiveAny()
+    {
+        int source;
+        std::vector<char> frame;
+        comm.receive(true, source, frame);
+        if (source <= 0 || static_cast<size_t>(source) >= parts.size() || !parts[source].requested || frame.empty())
+            throw cRuntimeError("Parsim error: unexpected frame from process %d while merging the scalar files", source);
+        parts[source].requested = false;
+        parts[source].next = std::move(frame);
+    }
+
+    std::vector<char> nextChunk(size_t k)
+    {
+        if (k == 0)
+            return own.next();
+        while (!parts[k].next)
+            receiveAny();
+        std::vector<char> chunk = std::move(*parts[k].next);
+        parts[k].next.reset();
+        if (chunk[0] == kFailed) {
+            parts[k].ended = true;
+            throw cRemoteErrorException(static_cast<int>(k));
+        }
+        if (chunk.size() > 1)
+            request(k);  // while this one is merged
+        return chunk;
+    }
+
+    // The part's next group becomes its head.
+    void advance(size_t k)
+    {
+        PartCursor& part = parts[k];
+        if (part.position >= part.chunk.size()) {
+            part.chunk = nextChunk(k);
+            part.position = 1;
+            if (part.chunk.size() <= 1) {
+                part.ended = true;
+                return;
+            }
+        }
+        auto keyLength = readNumber<std::uint32_t>(part.chunk, part.position);
+        part.key = std::string_view(part.chunk.data() + part.position, keyLength);
+        part.position += keyLength;
+        auto textLength = readNumber<std::uint64_t>(part.chunk, part.position);
+        part.text = std::string_view(part.chunk.data() + part.position, textLength);
+        part.position += textLength;
+    }
+
+    cParsimCommunications& comm;
+    PartChunks own;
+    std::vector<PartCursor> parts;
+};
+
+void handPartToFirst(cParsimCommunications& comm, const ScalarFilePart& own, size_t chunkBytes)
 {
-    std::string path = results::quoteField(module->getFullPath());
-    if (auto found = wanted.find(path); found != wanted.end())
-        order.emplace(*found, order.size());
-    for (int i = 0; i < module->getNumSubmodules(); ++i)
-        numberModules(module->getSubmoduleAt(i), wanted, order);
+    PartChunks chunks(own, chunkBytes);
+    for (;;) {
+        int source;
+        std::vector<char> request;
+        comm.receive(true, source, request);
+        if (source != 0 || request.size() != 1 || (request[0] != kNextChunk && request[0] != kStop))
+            throw cRuntimeError("Parsim error: unexpected frame from process %d while merging the scalar files", source);
+        if (request[0] == kStop)
+            return;
+        std::vector<char> chunk;
+        try {
+            chunk = chunks.next();
+        }
+        catch (...) {
+            comm.send(0, std::vector<char>{kFailed});
+            throw;
+        }
+        bool last = chunk.size() <= 1;
+        comm.send(0, std::move(chunk));
+        if (last)
+            return;
+    }
 }
 }  // namespace
 
@@ -74,56 +266,20 @@ std::vector<char> readWholeFile(const std::string& path)
     return bytes;
 }
 
-void writeMergedScalarFile(const GatheredBytes& parts, const std::string& path, cModule *network)
+void mergeScalarFiles(cParsimCommunications& comm, const ScalarFilePart& own, const MergedScalarFile& merged, size_t chunkBytes)
 {
-    std::string header;
-    bool haveHeader = false;
-    std::vector<Result> results;
-    for (size_t k = 0; k < parts.numParts(); ++k) {
-        std::string_view rest = parts.part(k);
-        if (rest.empty())
-            continue;
-        bool inHeader = true;
-        while (!rest.empty()) {
-            size_t length = std::min(rest.find('\n'), rest.size() - 1) + 1;
-            std::string_view line = rest.substr(0, length);
-            rest.remove_prefix(length);
-            if (inHeader && !startsResult(line)) {
-                if (!haveHeader && line.substr(0, 15) != "attr partition ")
-                    header += line;
-                continue;
-            }
-            inHeader = false;
-            if (startsResult(line)) {
-                std::string_view module = moduleField(line);
-                results.push_back(Result{module, line, nameHasColon(line, module), 0});
-            } else
-                results.back().text = std::string_view(results.back().text.data(), results.back().text.size() + line.size());
-        }
-        haveHeader = true;
-    }
-    if (!haveHeader)
+    if (comm.getProcId() != 0) {
+        handPartToFirst(comm, own, chunkBytes);
         return;
-    std::unordered_set<std::string_view> wanted;
-    for (const Result& result : results)
-        wanted.insert(result.modulePath);
-    std::unordered_map<std::string_view, size_t> order;
-    numberModules(network, wanted, order);
-    for (Result& result : results) {
-        auto found = order.find(result.modulePath);
-        result.order = found == order.end() ? order.size() : found->second;
     }
-    std::stable_sort(results.begin(), results.end(),
-                     [](const Result& a, const Result& b) { return a.ofStatistic != b.ofStatistic ? b.ofStatistic : a.order < b.order; });
-
-    std::error_code ignored;  // a folder that cannot be made shows as the failed open below
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    if (!out)
-        throw std::runtime_error("cannot open " + path + " for the merged scalars: " + std::strerror(errno));
-    out << header;
-    for (const Result& result : results)
-        out << result.text;
+    FirstProcessMerge merge(comm, own, chunkBytes);
+    try {
+        merge.write(merged);
+    }
+    catch (...) {
+        merge.stopTheOthers();
+        throw;
+    }
 }
 
 }  // namespace parsim

@@ -16,17 +16,18 @@ namespace omnetpp {
 namespace results {
 
 namespace {
-bool holdsText(const std::string& path)
+std::uint64_t sizeOf(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::file_size(path, error) > 0 && !error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 }  // namespace
 
 ScalarFileWriter::ScalarFileWriter(const std::string& path, const RunHeader& header, bool append)
-    : file(append ? openAppendedFile(path) : openOutputFile(path))
+    : startSize(append ? sizeOf(path) : 0), file(append ? openAppendedFile(path) : openOutputFile(path))
 {
-    if (append && holdsText(path))
+    if (startSize > 0)
         file.write("\n");  // the file's version line comes once, at its top
     else
         file.write("version 2\n");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "results/attributelines.h"
 #include "results/bufferedfile.h"
@@ -38,6 +39,13 @@ class ScalarFileWriter
     void recordHistogram(const QuotedField& module, const QuotedField& name, const Histogram& histogram,
                          const AttributeLines& attributes = {});
 
+    // Result lines as another writer wrote them (a process's part of a
+    // parallel run, for the merge).
+    void copyResults(std::string_view lines) { file.write(lines); }
+    // Where the next result starts in the file (earlier runs' text included
+    // when appending).
+    std::uint64_t offset() const { return startSize + file.offset(); }
+
     void close() { file.close(); }
     const std::string& path() const { return file.path(); }
 
@@ -51,6 +59,7 @@ class ScalarFileWriter
     void writeNumber(double value);
     void writeInteger(std::int64_t value);
 
+    std::uint64_t startSize;  // of the file before this writer's text
     // The lines go straight into the file's buffer, piece by piece.
     BufferedFile file;
 };

@@ -145,9 +145,10 @@ case "$case_name" in
     [ "$(grep -c 'unknown recording mode "bogus"' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the set-up error once"; }
     grep -q 'stopped by an error in process 1' "$work"/results/*-p0.out || fail "process 0 did not stop for process 1's error" ;;
   merge_not_written)
-    # Process 0 cannot write the merged scalars (a folder has their name):
-    # it says so, process 1 stops for it, and neither waits for the other.
-    mkdir -p "$work/results/General-#0.sca"
+    # Process 0 cannot write the merged scalars (a folder that is not empty
+    # has their name): it says so, process 1 stops for it, and neither
+    # waits for the other.
+    mkdir -p "$work/results/General-#0.sca/kept"
     expect_failure 2 "$root/tests/kernel/cmdenv" "$fixture" -n . --parallel-simulation=true --**.t[1].partition-id=1 \
       --**.partition-id=0 --result-dir="$work/results" --cmdenv-redirect-output=true
     [ "$(grep -c 'for the merged scalars' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected the error of the merge once"; }
