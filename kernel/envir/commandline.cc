@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "config/configerror.h"
+#include "config/runconfiguration.h"
 #include "internal/stringutil.h"
 
 namespace omnetpp {
@@ -58,6 +60,14 @@ std::vector<std::string> CommandLine::splitPath(const std::string& path)
             if (!part.empty())
                 folders.push_back(part);
     return folders;
+}
+
+std::vector<std::string> CommandLine::nedFoldersOf(const config::RunConfiguration& run) const
+{
+    if (!nedPath.empty())
+        return nedPath;
+    const char *fromEnvironment = std::getenv("NEDPATH");
+    return splitPath(run.getString("ned-path").value_or(fromEnvironment ? fromEnvironment : "."));
 }
 
 CommandLine CommandLine::parse(int argc, char **argv)

@@ -9,6 +9,11 @@
 #include <vector>
 
 namespace omnetpp {
+
+namespace config {
+class RunConfiguration;
+}
+
 namespace envir {
 
 struct CommandLine
@@ -31,6 +36,9 @@ struct CommandLine
     static CommandLine parse(int argc, char **argv);
     // The folders of a ';'-separated path, as -n, NEDPATH and ned-path give them.
     static std::vector<std::string> splitPath(const std::string& path);
+    // The folders `run` loads its NED files from: -n first, then the run's
+    // ned-path, then the NEDPATH variable, then ".".
+    std::vector<std::string> nedFoldersOf(const config::RunConfiguration& run) const;
     static const char *usage();
 };
 

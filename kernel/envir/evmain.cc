@@ -4,7 +4,6 @@
 #include "envir/evmain.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -48,14 +47,6 @@ void query(const config::Configuration& configuration, const std::string& config
         std::printf("Run %d: %s\n", run.runNumber, run.describe().c_str());
 }
 
-// -n first, then the ned-path option, then the NEDPATH variable, then ".".
-std::vector<std::string> nedFolders(const envir::CommandLine& commandLine, const config::RunConfiguration& run)
-{
-    if (!commandLine.nedPath.empty())
-        return commandLine.nedPath;
-    const char *fromEnvironment = std::getenv("NEDPATH");
-    return envir::CommandLine::splitPath(run.getString("ned-path").value_or(fromEnvironment ? fromEnvironment : "."));
-}
 }  // namespace
 
 int evMain(int argc, char *argv[])
@@ -107,7 +98,7 @@ int evMain(int argc, char *argv[])
         if (!commandLine.silent)
             startup.print(stdout, "Setting up " + ui + "...\n\n");
         ned::NedTypeRegistry registry;
-        for (const std::string& folder : nedFolders(commandLine, firstRun)) {
+        for (const std::string& folder : commandLine.nedFoldersOf(firstRun)) {
             int files = registry.loadFolder(folder);
             if (!commandLine.silent)
                 startup.print(stdout, "Loading NED files from " + folder + ":  " + std::to_string(files) + "\n");

@@ -32,18 +32,6 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-std::vector<fs::path> nedFilesBelow(const fs::path& root)
-{
-    std::vector<fs::path> paths;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".ned" && it->is_regular_file(ec))
-            paths.push_back(it->path());
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 void checkPackage(const NedFile& file, const std::string& expected)
 {
     if (file.package == expected)
@@ -55,6 +43,18 @@ void checkPackage(const NedFile& file, const std::string& expected)
 }
 
 }  // namespace
+
+std::vector<fs::path> nedFilesBelow(const fs::path& root)
+{
+    std::vector<fs::path> paths;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".ned" && it->is_regular_file(ec))
+            paths.push_back(it->path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 NedTypeRegistry::NedTypeRegistry() { loadText(builtinTypesText(), BUILTIN_FILE_NAME); }
 

@@ -13,6 +13,7 @@
 #ifndef OMNETPP_NED_NEDTYPEREGISTRY_H
 #define OMNETPP_NED_NEDTYPEREGISTRY_H
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -95,6 +96,9 @@ class NedTypeRegistry
 
     friend class TypeFlattener;
 };
+
+// The .ned files below `root`, in the order loadFolder() reads them.
+std::vector<std::filesystem::path> nedFilesBelow(const std::filesystem::path& root);
 
 }  // namespace ned
 }  // namespace omnetpp

@@ -33,13 +33,13 @@ config::RunConfiguration RunMaker::choose(const std::string& configName, int run
     return run;
 }
 
-std::unique_ptr<ShownRun> RunMaker::build(config::RunConfiguration chosen) const
+std::unique_ptr<ShownRun> RunMaker::build(config::RunConfiguration chosen, NedTypes types) const
 {
     // The model draws from the process-wide generator too; every run starts
     // it where a run in a fresh process finds it (as if seeded with 1), so
     // that a run set up again draws what it drew the first time.
     std::srand(1);
-    auto shown = std::make_unique<ShownRun>(environment, registry, std::move(chosen));
+    auto shown = std::make_unique<ShownRun>(environment, std::move(types), std::move(chosen));
     try {
         shown->run.buildNetwork("cmdenv-log-level");
     }

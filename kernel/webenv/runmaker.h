@@ -5,12 +5,14 @@
 #ifndef OMNETPP_WEBENV_RUNMAKER_H
 #define OMNETPP_WEBENV_RUNMAKER_H
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "config/runconfiguration.h"
 #include "envir/simulationrun.h"
+#include "webenv/nedreloader.h"
 
 namespace omnetpp {
 
@@ -20,20 +22,19 @@ class Configuration;
 namespace envir {
 class EnvirBase;
 }
-namespace ned {
-class NedTypeRegistry;
-}
 
 namespace webenv {
 
 // A run's configuration and the run set up from it (its network built, not
-// yet initialised); the run refers to the configuration, so they live together.
+// yet initialised) with the types it was built from; the run refers to
+// both, so they live together.
 struct ShownRun
 {
-    ShownRun(envir::EnvirBase& environment, const ned::NedTypeRegistry& registry, config::RunConfiguration chosen)
-        : configuration(std::move(chosen)), run(environment, registry, configuration)
+    ShownRun(envir::EnvirBase& environment, NedTypes chosenTypes, config::RunConfiguration chosen)
+        : types(std::move(chosenTypes)), configuration(std::move(chosen)), run(environment, *types, configuration)
     {}
 
+    const NedTypes types;
     const config::RunConfiguration configuration;
     envir::SimulationRun run;
 };
@@ -49,8 +50,11 @@ class RunChoiceError : public std::invalid_argument
 class RunMaker
 {
   public:
-    RunMaker(envir::EnvirBase& environment, const ned::NedTypeRegistry& registry, const config::Configuration& configuration)
-        : environment(environment), registry(registry), configuration(configuration)
+    using TypesOf = std::function<NedTypes(const config::RunConfiguration&)>;
+
+    // `typesOf` loads the types of a chosen run (see NedReloader).
+    RunMaker(envir::EnvirBase& environment, TypesOf typesOf, const config::Configuration& configuration)
+        : environment(environment), typesOf(std::move(typesOf)), configuration(configuration)
     {}
 
     const config::Configuration& configurations() const { return configuration; }
@@ -58,13 +62,16 @@ class RunMaker
     // The configuration of run `runNumber` of `configName`; throws
     // RunChoiceError, or ConfigError for a value of it that is malformed.
     config::RunConfiguration choose(const std::string& configName, int runNumber) const;
+    // The types the chosen run is built from, as its NED files are now;
+    // throws NedError when they fail to load. The run shown keeps its own.
+    NedTypes typesFor(const config::RunConfiguration& chosen) const { return typesOf(chosen); }
     // Sets the chosen run up; throws what building its network throws. Only
     // one run is set up at a time: the previous one must be gone.
-    std::unique_ptr<ShownRun> build(config::RunConfiguration chosen) const;
+    std::unique_ptr<ShownRun> build(config::RunConfiguration chosen, NedTypes types) const;
 
   private:
     envir::EnvirBase& environment;
-    const ned::NedTypeRegistry& registry;
+    TypesOf typesOf;
     const config::Configuration& configuration;
 };
 

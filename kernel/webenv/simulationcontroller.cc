@@ -137,6 +137,14 @@ SetUpOutcome SimulationController::setUp(const std::string& configName, int runN
     catch (const std::exception& e) {
         return {SetUpOutcome::BadChoice, e.what()};
     }
+    NedTypes types;
+    try {
+        types = maker.typesFor(*chosen);
+    }
+    catch (const std::exception& e) {
+        return {SetUpOutcome::NotLoaded,
+                "loading the NED files of run " + std::to_string(runNumber) + " of " + configName + " failed: " + e.what()};
+    }
     if (!hasEnded()) {
         setMode(RunMode::Stopped);
         if (conclude)
@@ -149,7 +157,7 @@ SetUpOutcome SimulationController::setUp(const std::string& configName, int runN
     chosenConfig = configName;
     chosenRun = runNumber;
     try {
-        current = maker.build(std::move(*chosen));
+        current = maker.build(std::move(*chosen), std::move(types));
     }
     catch (const std::exception& e) {
         setMode(RunMode::Unset);

@@ -74,6 +74,7 @@ struct SetUpOutcome
     enum Result {
         Done,
         BadChoice,     // no such configuration or run: nothing changed
+        NotLoaded,     // the run's NED files fail to load: nothing changed
         NotConcluded,  // concluding the run shown failed: it stays, ended in error
         BuildFailed,   // the old run is gone, and building the new one failed: no run is set up
     };
@@ -107,8 +108,10 @@ class SimulationController
     bool step();
     void stop();
     void quit();
-    // Sets run `runNumber` of `configName` up in place of the run shown:
-    // a run still going on is stopped and, with `conclude`, first concluded
+    // Sets run `runNumber` of `configName` up in place of the run shown,
+    // from its NED files as they are now (loaded again if they changed or
+    // the run loads other folders; if they fail to load, the run shown
+    // goes on as before): a run still going on is stopped and, with `conclude`, first concluded
     // as its end would conclude it (finish() and the results); one that has
     // ended is only torn down, and so is its network, before the new one
     // is built. The new run starts at event #0.

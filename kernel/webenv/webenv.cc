@@ -11,6 +11,7 @@
 #include "config/configuration.h"
 #include "omnetpp/csimulation.h"
 #include "envir/runselection.h"
+#include "webenv/nedreloader.h"
 #include "webenv/runmaker.h"
 #include "webenv/simulationcontroller.h"
 #include "envir/simulationrun.h"
@@ -51,10 +52,15 @@ int WebEnv::run(const envir::CommandLine& commandLine, const config::Configurati
         throw config::ConfigError(config::SourceLocation{config::COMMAND_LINE, 0}, "no run selected");
     if (runs.size() > 1)
         std::printf("Showing run #%d, the first of the %zu selected runs\n", runs.front(), runs.size());
-    RunMaker maker(*this, registry, configuration);
+    // The NED files were loaded for the first run of the configuration the command line selects.
+    NedReloader types([&commandLine](const config::RunConfiguration& run) { return commandLine.nedFoldersOf(run); }, registry,
+                      commandLine.nedFoldersOf(configuration.activate(selection.configName, 0)));
+    RunMaker maker(
+        *this, [&types](const config::RunConfiguration& run) { return types.typesFor(run); }, configuration);
     config::RunConfiguration run = maker.choose(selection.configName, runs.front());
     int port = webenvPort(run);
-    return serveRuns(maker, maker.build(std::move(run)), port);
+    NedTypes first = maker.typesFor(run);
+    return serveRuns(maker, maker.build(std::move(run), std::move(first)), port);
 }
 
 int WebEnv::serveRuns(const RunMaker& maker, std::unique_ptr<ShownRun> first, int port)

@@ -100,6 +100,7 @@ Reply setUpReply(SimulationController& controller, const SetUpOutcome& outcome)
         case SetUpOutcome::Done: return statusReply(controller);
         case SetUpOutcome::NotConcluded: return errorReply(409, outcome.message);
         // A choice the ini files have, of a run that cannot be built.
+        case SetUpOutcome::NotLoaded:
         case SetUpOutcome::BuildFailed: return errorReply(422, outcome.message);
         case SetUpOutcome::BadChoice: break;
     }

@@ -16,7 +16,8 @@
 // its network; a configuration whose network fails to build leaves no run
 // and the choice offered again. F9 and Shift+F9 (or Shift-click) restart
 // concluding the run shown or not; a run past the first thousand is set up
-// by its number. The earlier program runs animated,
+// by its number; a configuration reads the NED files of its own ned-path as
+// they are then, one that fails to parse told by file and line. The earlier program runs animated,
 // restarts mid-run and quits mid-run, showing the run's closing output. The scalable network at a thousand nodes: it loads,
 // fits, zooms, pans, moves by its minimap, steps and runs fast to its final
 // count; at ten thousand, the time it takes to load is reported, Stop
@@ -918,30 +919,70 @@ async function settingUpRuns(browser) {
   await quit(page, webenv);
 }
 
-// A folder of its own for the run's life cycle: the network Tiny (an entity
-// and its node) in tiny/, configurations that read their NED files from
-// other folders, and one of many runs.
+// A folder of its own for the run's life cycle: the network Tiny (entities
+// at their node) in tiny/, configurations that read their NED files from
+// other folders (Far in elsewhere/; broken/, whose file fails to parse at
+// its line 4), and one of many runs.
 function runLifeCycleFixture() {
   const folder = mkdtempSync(path.join(tmpdir(), 'webenv-runs-'));
-  mkdirSync(path.join(folder, 'tiny'));
-  writeFileSync(path.join(folder, 'tiny', 'Tiny.ned'), tinyNetwork(3));
+  for (const sub of ['tiny', 'elsewhere', 'broken']) mkdirSync(path.join(folder, sub));
+  writeFileSync(path.join(folder, 'tiny', 'Tiny.ned'), tinyNetwork('Tiny', 3));
+  writeFileSync(path.join(folder, 'elsewhere', 'Far.ned'), tinyNetwork('Far', 2));
+  writeFileSync(path.join(folder, 'broken', 'Bad.ned'), 'network Bad\n{\n    submodules oops\n}\n');
   const hub = ['notification_depth', 'alpha', 'beta', 'gamma', 'delta', 'maxHops'].map((p) => `**.hub.${p} = 1\n`).join('') +
     '**.hub.queryBufferTTL = 1s\n**.hub.delayTime = 0s\n';
-  writeFileSync(path.join(folder, 'omnetpp.ini'), `[General]\nnetwork = Tiny\nned-path = ${path.resolve(networks)}:tiny\n${hub}` +
-    '[Config Many]\nrepeat = 1500\n');
+  const model = path.resolve(networks);
+  writeFileSync(path.join(folder, 'omnetpp.ini'), `[General]\nnetwork = Tiny\nned-path = ${model}:tiny\n${hub}` +
+    `[Config Many]\nrepeat = 1500\n[Config Elsewhere]\nnetwork = Far\nned-path = ${model}:elsewhere\n` +
+    `[Config Broken]\nned-path = ${model}:tiny:broken\n`);
   return folder;
 }
 
-// Tiny with `entities` entities at its node.
-function tinyNetwork(entities) {
-  return 'import model.AE;\nimport model.CSE;\nnetwork Tiny\n{\n    submodules:\n' +
+// A network of `entities` entities at one node.
+function tinyNetwork(name, entities) {
+  return `import model.AE;\nimport model.CSE;\nnetwork ${name}\n{\n    submodules:\n` +
     `        e[${entities}]: AE;\n        hub: CSE;\n    connections:\n        for i=0..${entities - 1} {\n            e[i].cse <--> hub.ae++;\n        }\n}\n`;
+}
+
+async function setUpFromTheDialog(page, config) {
+  await page.click('#setup');
+  const dialog = page.locator('#setup-dialog');
+  await dialog.locator('.setup-config').selectOption(config);
+  await dialog.locator('.setup-ok').click();
+  return dialog;
+}
+
+const moduleCount = async (url) => expandNetwork(await (await fetch(url + 'api/network')).json()).modules.length;
+
+// A configuration reads the NED files of its own folders, as they are when
+// it is set up: a file that fails to parse is told by its file and line in
+// the dialog, and the run shown goes on; a file changed on disk is read again
+// by a restart.
+async function checkNedFilesLoadedForEachRun(page, url, folder) {
+  await stepUntil(page, async () => Number(await page.textContent('#event-number')) >= 2, 10);
+  const dialog = await setUpFromTheDialog(page, 'Broken');
+  await dialog.locator('.setup-problem').waitFor();
+  const problem = await dialog.locator('.setup-problem').textContent();
+  assert.ok(problem.includes('loading the NED files of run 0 of Broken failed: broken/Bad.ned:4: '), `the dialog says where: ${problem}`);
+  assert.equal(await page.textContent('#event-number'), '2', 'the run shown goes on');
+  assert.ok((await page.textContent('#network-summary')).startsWith('Tiny: '));
+  await dialog.locator('.setup-cancel').click();
+
+  await setUpFromTheDialog(page, 'Elsewhere');
+  await waitForFreshRun(page, `Far: ${await moduleCount(url)} modules`, Infinity);
+  await setUpFromTheDialog(page, 'General');
+  await waitForFreshRun(page, 'Tiny: ', Infinity);
+  const before = await moduleCount(url);
+  writeFileSync(path.join(folder, 'tiny', 'Tiny.ned'), tinyNetwork('Tiny', 5));
+  await page.keyboard.press('F9');
+  await page.waitForFunction((n) => document.getElementById('network-summary').textContent.startsWith(`Tiny: ${n} modules`), before + 2);
 }
 
 // The run's life cycle from the keyboard and the set-up dialog: Shift+F9
 // and Shift-click on Restart restart without concluding the run shown (no
 // results written), F9 concluding it; a run beyond the first thousand of a
-// configuration is chosen by its number, with its iteration variables.
+// configuration is chosen by its number, with its iteration variables;
+// each configuration reads its own NED files, as they are when it is set up.
 async function runLifeCycle(browser) {
   const folder = runLifeCycleFixture();
   const results = path.join(folder, 'results');
@@ -963,6 +1004,7 @@ async function runLifeCycle(browser) {
     if (conclude === 'no') assert.ok(!existsSync(path.join(results, 'General-#0.sca')), `${how} writes no results`);
   }
   assert.ok((await page.getAttribute('#restart', 'title')).includes('(F9; with Shift'), 'the button tells its shortcut');
+  await checkNedFilesLoadedForEachRun(page, await webenv.url, folder);
 
   await page.click('#setup');
   const dialog = page.locator('#setup-dialog');

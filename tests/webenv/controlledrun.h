@@ -29,6 +29,9 @@ class ControlledRun
     explicit ControlledRun(const std::string& ini, const std::string& configName = "General", int runNumber = 0,
                            const std::vector<std::pair<std::string, std::string>>& extraDescriptions = {});
     ControlledRun();
+    // Runs built from the types `typesOf` gives (the network descriptions
+    // of folders on disk, say) instead of the service layer's.
+    ControlledRun(const std::string& ini, omnetpp::webenv::RunMaker::TypesOf typesOf);
     ~ControlledRun();
     ControlledRun(const ControlledRun&) = delete;
     ControlledRun& operator=(const ControlledRun&) = delete;
@@ -44,6 +47,8 @@ class ControlledRun
     void join();
 
   private:
+    void start(const std::string& ini, omnetpp::webenv::RunMaker::TypesOf typesOf, const std::string& configName, int runNumber);
+
     std::filesystem::path results;
     omnetpp::testing::TestEnvir environment;
     omnetpp::ned::NedTypeRegistry registry;
