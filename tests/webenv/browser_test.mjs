@@ -274,7 +274,9 @@ async function checkInspectorWindows(page) {
 }
 
 // A module's log view: its lines are the log pane's lines of that module,
-// with the banners of the events that came to it, and it follows the run.
+// with the banners of the events that came to it, and it follows the run;
+// its own filters and Save act on its lines alone; a reload opens it
+// again where it was moved to, with the same lines.
 async function moduleLogView(browser) {
   const webenv = startWebenv(DEMO);
   const { page } = await openPage(browser, await webenv.url);
@@ -300,9 +302,49 @@ async function moduleLogView(browser) {
   };
   const before = await compare('the view shows the lines the module wrote so far');
   await stepUntil(page, async () => (await logged()).length > before, 100);
-  assert.ok(await compare('the view follows the run') > before);
+  const following = await compare('the view follows the run');
+  assert.ok(following > before);
+  await checkModuleLogFilters(page, window);
+  const bar = await window.locator('.inspector-window-bar').boundingBox();
+  await page.mouse.move(bar.x + 60, bar.y + bar.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(bar.x + 130, bar.y + bar.height / 2 + 50, { steps: 4 });
+  await page.mouse.up();
+  const moved = await window.boundingBox();
+  await page.reload();
+  await window.waitFor();
+  // The log pane shows again what it showed before (the run stands still).
+  for (let waited = 0; (await logged()).length < following; waited += 100) {
+    assert.ok(waited < 30000, 'the log pane shows the run so far after a reload');
+    await page.waitForTimeout(100);
+  }
+  assert.equal(await compare('after a reload the view shows the same lines'), following);
+  assert.deepEqual(await window.boundingBox(), moved, 'the view opens again where it was moved to');
   await window.locator('.inspector-window-close').click();
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('network-summary').textContent.includes(' modules'));
+  assert.equal(await page.locator('.inspector-window').count(), 0, 'a closed view stays closed after a reload');
   await quit(page, webenv);
+}
+
+// A log view's own filters hide its lines and none of the log pane's;
+// its Save writes all its lines.
+async function checkModuleLogFilters(page, window) {
+  const lines = window.locator('.module-log-lines .log-line');
+  const hiddenInLog = () => page.locator('#log .log-line.hidden').count();
+  const hiddenBefore = await hiddenInLog();
+  const last = (await lines.allTextContents()).filter((t) => !t.startsWith('** Event')).at(-1);
+  await window.locator('.log-search').fill(last);
+  await window.locator('.log-banners').uncheck();
+  const shown = await window.locator('.module-log-lines .log-line:not(.hidden)').allTextContents();
+  assert.ok(shown.length > 0 && shown.every((t) => t.includes(last)), `the view's search shows only its lines with "${last}": ${shown}`);
+  assert.ok(shown.length < await lines.count(), 'and hides the others');
+  assert.equal(await hiddenInLog(), hiddenBefore, "the view's filters leave the log pane's lines");
+  await window.locator('.log-search').fill('');
+  await window.locator('.log-banners').check();
+  assert.equal(await window.locator('.module-log-lines .log-line.hidden').count(), 0, 'with its filters cleared the view shows every line');
+  const saved = await downloadedText(page, () => window.locator('.log-save').click());
+  assert.equal(saved, (await lines.allTextContents()).join('\n') + '\n', "the view's Save writes its lines");
 }
 
 // A kept window follows the run: the message the inspector shows (the
@@ -443,16 +485,21 @@ async function checkMinimap(page) {
   await page.click('#fit');
 }
 
+// The text of the file that click() makes the page hand over.
+async function downloadedText(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  return new Promise((resolve, reject) => {
+    download.createReadStream().then((s) => { let text = ''; s.on('data', (c) => { text += c; }); s.on('end', () => resolve(text)); s.on('error', reject); });
+  });
+}
+
 // The search shows the lines that hold its text; Save hands over every line kept.
 async function checkLogSearchAndSave(page) {
   await page.fill('#log-search', 'waterValve');
   const shown = await page.$$eval('.log-line:not(.hidden)', (ls) => ls.map((l) => l.textContent));
   assert.ok(shown.length > 0 && shown.every((t) => t.toLowerCase().includes('watervalve')), 'the search shows only lines with its text');
   await page.fill('#log-search', '');
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#log-save')]);
-  const saved = await new Promise((resolve, reject) => {
-    download.createReadStream().then((s) => { let text = ''; s.on('data', (c) => { text += c; }); s.on('end', () => resolve(text)); s.on('error', reject); });
-  });
+  const saved = await downloadedText(page, () => page.click('#log-save'));
   const lines = await page.$$eval('.log-line', (ls) => ls.map((l) => l.textContent));
   assert.equal(saved, lines.join('\n') + '\n', 'Save writes the lines the pane keeps');
 }

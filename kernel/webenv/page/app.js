@@ -31,7 +31,7 @@ const view = new NetworkView($('network-view'), {
 });
 const objectTree = new ObjectTree($('objects'), $('object-tree'), inspector);
 const discovery = new DiscoveryView($('discovery'), $('discovery-query'), $('sequence'), view);
-const log = new LogPane($('log'), $('log-module'), $('log-level'), $('log-banners'), $('log-search'));
+const log = new LogPane($('log-filters'), $('log'), { ids: 'log' });
 const runSetUp = new RunSetUp($('setup-dialog'), (params) => setUp('api/setup', params));
 let live = false;
 let state = 'stopped';
@@ -289,7 +289,6 @@ function bindControls() {
   $('up').onclick = () => openModule(shownModule.parent);
   $('find').onkeydown = (event) => { if (event.key === 'Enter' && $('find').value.trim()) find($('find').value.trim()); };
   $('quit').onclick = quit;
-  $('log-save').onclick = () => log.save();
   addEventListener('keydown', (event) => {
     const id = SHORTCUTS[event.key];
     // Keys typed into a field are the field's.
@@ -303,4 +302,5 @@ function bindControls() {
 bindControls();
 enableControls();
 await openModule(null);
+inspectorWindows.reopenLogs(log);
 followStream(handleRecords);

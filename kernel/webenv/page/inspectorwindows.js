@@ -2,11 +2,13 @@
 // inspector, and modules' log views, each in a small window over the page
 // that its title bar moves and its × closes. Inspectors are read again
 // while the run goes on as the main inspector is; a message window says so
-// once its message is gone. Log views are given each new log entry.
+// once its message is gone. Log views are given each new log entry; the
+// tab keeps which are open, and where, so that a reload opens them again.
 import { Inspector } from './inspector.js';
 import { ModuleLog } from './modulelog.js';
 
 const OFFSET = 24;  // each new window a little below and right of the last
+const OPEN_LOGS = 'open-module-logs';  // in the tab's session storage
 
 export class InspectorWindows {
   // onLog(shown), when given, is offered by the module inspectors as "Log".
@@ -17,8 +19,9 @@ export class InspectorWindows {
     this.logs = new Set();  // {element, log}
   }
 
-  // A window over the page titled `title`; its body has the class `bodyClass`.
-  frame(title, bodyClass, onClose) {
+  // A window over the page titled `title`; its body has the class
+  // `bodyClass`. onMoved() is called when the user has moved it.
+  frame(title, bodyClass, onClose, onMoved = () => {}) {
     const element = document.createElement('section');
     element.className = 'inspector-window';
     const n = this.windows.size + this.logs.size;
@@ -37,7 +40,7 @@ export class InspectorWindows {
     element.append(bar, body);
     this.container.appendChild(element);
     close.addEventListener('click', () => { element.remove(); onClose(); });
-    movable(element, bar);
+    movable(element, bar, onMoved);
     return { element, body };
   }
 
@@ -52,15 +55,33 @@ export class InspectorWindows {
   }
 
   // The log view of the module `shown` (see modulelog.js), begun with what
-  // the log pane `log` keeps.
-  openLog(shown, log) {
+  // the log pane `log` keeps; at `place` ({left, top}) when given.
+  openLog(shown, log, place = null) {
     const entry = {};
-    const { element, body } = this.frame('log of ' + shown.path, 'module-log', () => this.logs.delete(entry));
+    const { element, body } = this.frame('log of ' + shown.path, 'module-log', () => {
+      this.logs.delete(entry);
+      this.keepOpenLogs();
+    }, () => this.keepOpenLogs());
+    if (place) Object.assign(element.style, place);
+    const bar = document.createElement('div');
+    bar.className = 'log-filters';
     const lines = document.createElement('div');
     lines.className = 'module-log-lines';
-    body.appendChild(lines);
-    Object.assign(entry, { element, log: new ModuleLog(lines, shown.path, log) });
+    body.append(bar, lines);
+    Object.assign(entry, { element, path: shown.path, log: new ModuleLog(bar, lines, shown.path, log) });
     this.logs.add(entry);
+    this.keepOpenLogs();
+  }
+
+  keepOpenLogs() {
+    const open = [...this.logs].map((w) => ({ path: w.path, left: w.element.style.left, top: w.element.style.top }));
+    sessionStorage.setItem(OPEN_LOGS, JSON.stringify(open));
+  }
+
+  // The log views open before the page was loaded again, begun with what
+  // the log pane `log` keeps.
+  reopenLogs(log) {
+    for (const { path, left, top } of JSON.parse(sessionStorage.getItem(OPEN_LOGS) || '[]')) this.openLog({ path }, log, { left, top });
   }
 
   // A log entry (see loglines.js) of the run, for the log views.
@@ -76,10 +97,11 @@ export class InspectorWindows {
     for (const w of [...this.windows, ...this.logs]) w.element.remove();
     this.windows.clear();
     this.logs.clear();
+    this.keepOpenLogs();
   }
 }
 
-function movable(element, handle) {
+function movable(element, handle, onMoved) {
   handle.addEventListener('pointerdown', (event) => {
     if (event.target !== handle) return;
     const start = { x: event.clientX - element.offsetLeft, y: event.clientY - element.offsetTop };
@@ -89,6 +111,9 @@ function movable(element, handle) {
       element.style.top = `${Math.max(0, e.clientY - start.y)}px`;
     };
     handle.addEventListener('pointermove', move);
-    handle.addEventListener('pointerup', () => handle.removeEventListener('pointermove', move), { once: true });
+    handle.addEventListener('pointerup', () => {
+      handle.removeEventListener('pointermove', move);
+      onMoved();
+    }, { once: true });
   });
 }

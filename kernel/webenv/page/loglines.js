@@ -4,7 +4,7 @@
 // log pane and each module's log view show their entries through one.
 export const KEPT_LINES = 20000;
 const LINES_PER_FRAME = 250;
-const LEVELS = ['trace', 'debug', 'detail', 'info', 'warn', 'error', 'fatal'];
+export const LEVELS = ['trace', 'debug', 'detail', 'info', 'warn', 'error', 'fatal'];
 
 // The entries of the stream's records; a banner's module is the module the
 // event's message arrived at, a line's the module that wrote it.
