@@ -1,8 +1,9 @@
 // The frames of the merge: process 0 sends a one-byte request (the next
-// chunk, or stop); a process answers with a chunk: a status byte, then
-// groups, each as its key's length (4 bytes), the key, its text's length
-// (8 bytes) and the text. A chunk without groups is the part's last; a
-// failed process answers with its status byte only.
+// chunk, or stop); a process answers with a chunk: a status byte, the
+// number of groups (4 bytes), each group's key length (4 bytes), key and
+// text length (8 bytes), then the groups' text, as it is in the file. A
+// chunk of the status byte alone is the part's last; a failed process
+// answers with its status byte only.
 #include "parsim/scalarfilemerge.h"
 
 #include <cerrno>
@@ -52,28 +53,41 @@ class PartChunks
     std::vector<char> next()
     {
         std::vector<char> chunk{kChunk};
-        if (!file.is_open() && nextGroup < part.places.numGroups()) {
+        appendNumber(chunk, std::uint32_t{0});  // the count, once known
+        size_t first = nextGroup, count = 0;
+        while (nextGroup + count < part.places.numGroups() && (count == 0 || chunk.size() + textBytes(first, count) < chunkBytes)) {
+            ScalarFilePlaces::Group group = part.places.group(nextGroup + count++);
+            appendNumber(chunk, static_cast<std::uint32_t>(group.key.size()));
+            chunk.insert(chunk.end(), group.key.begin(), group.key.end());
+            appendNumber(chunk, static_cast<std::uint64_t>(group.end - group.begin));
+        }
+        nextGroup += count;
+        if (count == 0)
+            return std::vector<char>{kChunk};
+        auto count32 = static_cast<std::uint32_t>(count);
+        std::memcpy(chunk.data() + 1, &count32, sizeof count32);
+        if (!file.is_open()) {
             file.open(part.path, std::ios::binary);
             if (!file)
                 throw std::runtime_error("cannot read " + part.path + " for the merged scalars: " + std::strerror(errno));
         }
-        while (nextGroup < part.places.numGroups() && (chunk.size() == 1 || chunk.size() < chunkBytes)) {
-            ScalarFilePlaces::Group group = part.places.group(nextGroup++);
-            appendNumber(chunk, static_cast<std::uint32_t>(group.key.size()));
-            chunk.insert(chunk.end(), group.key.begin(), group.key.end());
-            std::uint64_t length = group.end - group.begin;
-            appendNumber(chunk, length);
-            size_t at = chunk.size();
-            chunk.resize(at + length);
-            file.seekg(static_cast<std::streamoff>(group.begin));
-            if (!file.read(chunk.data() + at, static_cast<std::streamsize>(length)))
-                throw std::runtime_error("cannot read " + part.path + " for the merged scalars: it ends before the results " +
-                                         "that this process wrote into it");
-        }
+        // A part's groups follow each other in its file: their text is read at once.
+        std::uint64_t begin = part.places.group(first).begin, length = textBytes(first, count);
+        size_t at = chunk.size();
+        chunk.resize(at + length);
+        file.seekg(static_cast<std::streamoff>(begin));
+        if (!file.read(chunk.data() + at, static_cast<std::streamsize>(length)))
+            throw std::runtime_error("cannot read " + part.path + " for the merged scalars: it ends before the results " +
+                                     "that this process wrote into it");
         return chunk;
     }
 
   private:
+    std::uint64_t textBytes(size_t first, size_t count) const
+    {
+        return count == 0 ? 0 : part.places.group(first + count - 1).end - part.places.group(first).begin;
+    }
+
     const ScalarFilePart& part;
     size_t chunkBytes;
     std::ifstream file;
@@ -84,12 +98,13 @@ class PartChunks
 struct PartCursor
 {
     std::vector<char> chunk;
-    size_t position = 0;  // of the group after the head
+    size_t position = 0;  // of the next group's key length, in the chunk's list of groups
+    size_t text = 0;      // where the next group's text starts
     bool ended = false;
     bool requested = false;                 // a chunk is on its way
     std::optional<std::vector<char>> next;  // arrived, not yet needed
-    std::string_view key;
-    std::string_view text;
+    std::string_view headKey;
+    std::string_view headText;
 };
 
 class FirstProcessMerge
@@ -127,9 +142,9 @@ class FirstProcessMerge
             while (!allEnded()) {
                 size_t first = 0;
                 for (size_t k = 1; k < parts.size(); ++k)
-                    if (!parts[k].ended && (parts[first].ended || parts[k].key < parts[first].key))
+                    if (!parts[k].ended && (parts[first].ended || parts[k].headKey < parts[first].headKey))
                         first = k;
-                writer->copyResults(parts[first].text);
+                writer->copyResults(parts[first].headText);
                 advance(first);
             }
             writer->close();
@@ -207,20 +222,27 @@ class FirstProcessMerge
     void advance(size_t k)
     {
         PartCursor& part = parts[k];
-        if (part.position >= part.chunk.size()) {
+        if (part.text >= part.chunk.size()) {
             part.chunk = nextChunk(k);
             part.position = 1;
             if (part.chunk.size() <= 1) {
                 part.ended = true;
                 return;
             }
+            // past the list of groups
+            part.text = part.position;
+            for (auto count = readNumber<std::uint32_t>(part.chunk, part.text); count > 0; --count) {
+                part.text += readNumber<std::uint32_t>(part.chunk, part.text);
+                part.text += sizeof(std::uint64_t);
+            }
+            part.position += sizeof(std::uint32_t);
         }
         auto keyLength = readNumber<std::uint32_t>(part.chunk, part.position);
-        part.key = std::string_view(part.chunk.data() + part.position, keyLength);
+        part.headKey = std::string_view(part.chunk.data() + part.position, keyLength);
         part.position += keyLength;
         auto textLength = readNumber<std::uint64_t>(part.chunk, part.position);
-        part.text = std::string_view(part.chunk.data() + part.position, textLength);
-        part.position += textLength;
+        part.headText = std::string_view(part.chunk.data() + part.text, textLength);
+        part.text += textLength;
     }
 
     cParsimCommunications& comm;

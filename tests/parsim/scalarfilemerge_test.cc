@@ -277,7 +277,7 @@ TEST_F(ScalarFileMergeTest, GivesTheFileOfARunInOneProcessWhateverTheChunkSize)
         for (const ScalarFilePlaces& part : places)
             for (size_t i = 0; i < part.numGroups(); ++i)
                 largestGroup = std::max<size_t>(largestGroup, part.group(i).end - part.group(i).begin + part.group(i).key.size());
-        EXPECT_LE(boxes.largest(), c.chunkBytes + largestGroup + 13);
+        EXPECT_LE(boxes.largest(), c.chunkBytes + largestGroup + 17);  // and 17 bytes of framing
     }
 }
 
