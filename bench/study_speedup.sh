@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The shipped study (networks/studies, configuration Reach: 30 runs on 2,590
+# The shipped study (networks/studies, configuration Reach: 240 runs on 2,590
 # service nodes) one run after the other in one process, and with -j on
 # every core this process may use (run it under taskset -c for fewer), each
 # run in its own process. Prints both wall times, the speed-up and the

@@ -25,6 +25,10 @@ network Scalable
         int nodes = roots * int((fanout ^ (depth + 1) - 1) / (fanout - 1));
         int firstLeaf = nodes - leaves;
         double linkDelay @unit(s) = default(0s);
+        // The leaf that ae[17], the entity that queries, hangs on (counted
+        // from the first leaf); by default the one the numbering gives it.
+        // A study can so ask from elsewhere in the same network.
+        int querierLeaf = default(int(17 / entitiesPerLeaf));
     submodules:
         cse[nodes]: CSE;
         ae[leaves * entitiesPerLeaf]: AE;
@@ -41,7 +45,11 @@ network Scalable
             cse[r].peer++ <--> cse[(r + 1) % roots].peer++ if (roots > 2 || (roots == 2 && r == 0)) && linkDelay == 0s;
             cse[r].peer++ <--> DelayChannel { delay = linkDelay; } <--> cse[(r + 1) % roots].peer++ if (roots > 2 || (roots == 2 && r == 0)) && linkDelay > 0s;
         }
-        for i=0..leaves*entitiesPerLeaf-1 {
+        for i=0..(leaves * entitiesPerLeaf > 17 ? 16 : leaves * entitiesPerLeaf - 1) {
+            ae[i].cse <--> cse[firstLeaf + int(i / entitiesPerLeaf)].ae++;
+        }
+        ae[17].cse <--> cse[firstLeaf + querierLeaf].ae++ if leaves * entitiesPerLeaf > 17;
+        for i=18..leaves*entitiesPerLeaf-1 {
             ae[i].cse <--> cse[firstLeaf + int(i / entitiesPerLeaf)].ae++;
         }
 }

@@ -1,5 +1,5 @@
 // The page's results view in a real browser. A results folder holds the
-// shipped study's runs (run with -j beforehand) and hand-written files
+// shipped study's sweep from its first place (run with -j beforehand) and hand-written files
 // with a histogram and a vector; the demonstration network runs in the
 // browser with that folder as its result-dir. The view lists the folder's
 // result files, selects with a filter, and charts a result against an
@@ -226,7 +226,8 @@ async function main() {
   const folder = mkdtempSync(path.join(os.tmpdir(), 'webenv-results-'));
   const browser = await chromium.launch(launchOptions(executablePath));
   try {
-    execFileSync(program, ['-n', '..', '-c', 'Reach', '-j', '-s', '--result-dir=' + folder], { cwd: path.join(networks, 'studies'), stdio: 'ignore' });
+    // The sweep from the study's first place: 30 runs, one repetition each.
+    execFileSync(program, ['-n', '..', '-c', 'Reach', '--repeat=1', '-j', '-s', '--result-dir=' + folder], { cwd: path.join(networks, 'studies'), stdio: 'ignore' });
     writeFileSync(path.join(folder, 'hand.sca'), HISTOGRAM);
     writeFileSync(path.join(folder, 'hand.vec'), VECTOR);
     writeFileSync(path.join(folder, 'repeated.sca'), REPEATED);
