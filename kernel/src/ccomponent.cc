@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "omnetpp/ccomponenttype.h"
@@ -36,7 +37,7 @@ cComponent::~cComponent()
         }
         internal::SubscriptionList::release(signalTable);
     }
-    delete[] params;
+    freeParams();
 }
 
 cSimulation *cComponent::getSimulation() const { return cSimulation::getActiveSimulation(); }
@@ -83,11 +84,29 @@ void cComponent::callFinish()
         signalTable->listenerAt(i)->finish(this, signalTable->signalAt(i));
 }
 
+// The parameters follow their owner, so that a parameter need not store it.
 void cComponent::allocateParams(int count)
 {
-    delete[] params;
-    params = count > 0 ? new cPar[count] : nullptr;
+    freeParams();
+    if (count <= 0)
+        return;
+    void *block = ::operator new(sizeof(cComponent *) + count * sizeof(cPar));
+    *static_cast<cComponent **>(block) = this;
+    params = reinterpret_cast<cPar *>(static_cast<char *>(block) + sizeof(cComponent *));
+    for (int k = 0; k < count; ++k)
+        new (params + k) cPar();
     numParams = count;
+}
+
+void cComponent::freeParams()
+{
+    if (!params)
+        return;
+    for (int k = 0; k < numParams; ++k)
+        params[k].~cPar();
+    ::operator delete(reinterpret_cast<char *>(params) - sizeof(cComponent *));
+    params = nullptr;
+    numParams = 0;
 }
 
 cPar& cComponent::par(int k)

@@ -34,12 +34,13 @@ void TestNetwork::registerModule(cModule *module, cModule *parent, const char *n
 
 void TestNetwork::addPar(cComponent *component, const char *name, cPar::Type type, const char *unit, std::function<void(cPar&)> assign)
 {
-    cPar::Decl decl;
+    std::vector<PendingPar>& pars = pendingPars[component];
+    cPar::Decl& decl = decls.emplace_back();
     decl.name = name;
     decl.type = type;
     decl.unit = unit ? unit : "";
-    decls.push_back(decl);
-    pendingPars[component].push_back(PendingPar{&decls.back(), std::move(assign)});
+    decl.index = static_cast<int>(pars.size());
+    pars.push_back(PendingPar{&decl, std::move(assign)});
 }
 
 void TestNetwork::setPar(cComponent *component, const char *name, intpar_t value, const char *unit)

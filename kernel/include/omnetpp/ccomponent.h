@@ -46,6 +46,7 @@ class cComponent : public cSoftOwner
     bool initialized = false;
     bool remote = false;  // in a parallel run: another process's module
 
+    void freeParams();
     static std::vector<std::string>& signalNames();
     static std::vector<int>& listenerCounts();
     bool hasLocalListeners(simsignal_t signalID) const;

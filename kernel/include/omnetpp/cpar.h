@@ -1,7 +1,11 @@
 // Module and channel parameters. A parameter holds one typed value (bool,
 // integer, double, string) with an optional unit; a volatile parameter is
 // evaluated again on every read. Declarations (name, type, unit) are shared
-// by every parameter of the same declaration, to keep large networks small.
+// by every parameter of the same declaration, and so are values: the
+// modules of a type mostly get the same values from the same lines, so a
+// parameter points to its value, which parameters of one declaration share
+// until one of them is changed. A parameter is thus one pointer; its owner
+// is found before the component's array of parameters, as a gate's is.
 #ifndef OMNETPP_CPAR_H
 #define OMNETPP_CPAR_H
 
@@ -24,12 +28,27 @@ class cPar
   public:
     enum Type { BOOL = 'B', DOUBLE = 'D', INT = 'L', STRING = 'S', XML = 'X' };
 
+    class Stored;
+
     struct Decl
     {
         std::string name;
         Type type = DOUBLE;
         std::string unit;  // empty for none
         bool isVolatile = false;
+        int index = 0;  // the parameter's place among its component's parameters
+
+        Decl() = default;
+        Decl(Decl&& other) noexcept;
+        Decl& operator=(Decl&&) = delete;
+        ~Decl();
+
+      private:
+        friend class cPar;
+        // What the parameters of this declaration share: the value before
+        // one is set, and the value first set for the latest of them.
+        mutable Stored *unset = nullptr;
+        mutable Stored *recent = nullptr;
     };
 
     // Supplies the value of a volatile parameter each time it is read.
@@ -41,40 +60,37 @@ class cPar
     };
 
   private:
-    const Decl *decl = nullptr;
-    cComponent *owner = nullptr;
-    union
-    {
-        bool boolValue;
-        intpar_t intValue;
-        double doubleValue;
-        std::string *stringValue;
-    } value;
-    Evaluator *evaluator = nullptr;  // shared, owned by whoever built the network
-    bool isSet = false;
+    Stored *stored = nullptr;
 
+    const Stored& current() const;
+    Stored& ownCopy();
+    template<typename Assign, typename Same>
+    void store(Assign assign, Same same);
     void refresh() const;
     [[noreturn]] void typeError(const char *wanted) const;
 
   public:
-    cPar() { value.intValue = 0; }
+    cPar() = default;
     cPar(const cPar&) = delete;
     cPar& operator=(const cPar&) = delete;
     ~cPar();
 
+    // In the array cComponent::allocateParams made, at the declaration's index.
     void init(const Decl *declaration, cComponent *ownerComponent);
-    const Decl *getDecl() const { return decl; }
-    const char *getName() const { return decl->name.c_str(); }
+    const Decl *getDecl() const;
+    const char *getName() const { return getDecl()->name.c_str(); }
     const char *getClassName() const { return "omnetpp::cPar"; }
     std::string getFullPath() const;
-    cComponent *getOwner() const { return owner; }
-    Type getType() const { return decl->type; }
+    cComponent *getOwner() const;
+    Type getType() const { return getDecl()->type; }
     static const char *getTypeName(Type type);
-    bool isNumeric() const { return decl->type == INT || decl->type == DOUBLE; }
-    bool isVolatile() const { return decl->isVolatile; }
-    bool hasValue() const { return isSet || evaluator; }
-    const char *getUnit() const { return decl->unit.empty() ? nullptr : decl->unit.c_str(); }
-    void setEvaluator(Evaluator *e) { evaluator = e; }
+    bool isNumeric() const { return getType() == INT || getType() == DOUBLE; }
+    bool isVolatile() const { return getDecl()->isVolatile; }
+    bool hasValue() const;
+    const char *getUnit() const { return getDecl()->unit.empty() ? nullptr : getDecl()->unit.c_str(); }
+    void setEvaluator(Evaluator *e);
+    // Whether another parameter holds this parameter's value object.
+    bool sharesValue() const;
 
     cPar& setBoolValue(bool b);
     cPar& setIntValue(intpar_t l);

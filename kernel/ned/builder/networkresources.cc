@@ -40,13 +40,14 @@ const std::vector<cPar::Decl>& NetworkResources::declsOf(const NedType& type)
 {
     TypeEntry& entry = types[&type];
     if (entry.decls.empty() && !type.params.empty()) {
+        entry.decls.reserve(type.params.size());
         for (const ParamDecl& param : type.params) {
-            cPar::Decl decl;
+            cPar::Decl& decl = entry.decls.emplace_back();
             decl.name = param.name;
             decl.type = parType(param.type);
             decl.unit = param.unit();
             decl.isVolatile = param.isVolatile;
-            entry.decls.push_back(decl);
+            decl.index = static_cast<int>(entry.decls.size()) - 1;
         }
     }
     return entry.decls;
