@@ -77,7 +77,6 @@ cModule::~cModule()
     }
     std::free(gateDescs);
     delete channels;
-    delete displayString;
     if (cSimulation *sim = getSimulation())
         sim->deregisterComponent(this);
 }
@@ -516,11 +515,14 @@ void cModule::getOrCreateFirstUnconnectedGatePair(const char *baseName, bool ins
     outputGate = &gateDescs[i].outputGates[index];
 }
 
-cDisplayString& cModule::getDisplayString()
+// The builder gives the modules of a type, one after the other, their
+// type's display string.
+void cModule::setDisplayString(const char *text)
 {
-    if (!displayString)
-        displayString = new cDisplayString();
-    return *displayString;
+    thread_local cDisplayString given;
+    if (std::strcmp(given.str(), text ? text : "") != 0)
+        given.set(text);
+    displayString = given;
 }
 
 void cModule::callFinishRecursively()

@@ -1,6 +1,7 @@
 // Display strings ("p=100,200;i=block/routing"): how the graphical
 // environment draws a module. Tags are separated by ';', a tag's arguments
-// by ','.
+// by ','. The text is shared by the copies of a display string until one
+// is set to another text: the modules of a type mostly have their type's.
 #ifndef OMNETPP_CDISPLAYSTRING_H
 #define OMNETPP_CDISPLAYSTRING_H
 
@@ -11,13 +12,22 @@ namespace omnetpp {
 class cDisplayString
 {
   private:
-    std::string text;
+    class Text;
+    Text *text = nullptr;  // none for the empty display string
+
+    const std::string& value() const;
+    void release();
 
   public:
     cDisplayString() = default;
-    explicit cDisplayString(const char *s) : text(s ? s : "") {}
-    const char *str() const { return text.c_str(); }
-    void set(const char *s) { text = s ? s : ""; }
+    explicit cDisplayString(const char *s) { set(s); }
+    cDisplayString(const cDisplayString& other);
+    cDisplayString& operator=(const cDisplayString& other);
+    ~cDisplayString();
+
+    const char *str() const { return value().c_str(); }
+    bool empty() const { return !text; }
+    void set(const char *s);
     bool containsTag(const char *tagName) const;
     // The k-th argument of a tag; "" when the tag or the argument is absent.
     std::string getTagArg(const char *tagName, int k) const;

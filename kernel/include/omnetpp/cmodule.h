@@ -37,7 +37,7 @@ class cModule : public cComponent
         std::unordered_map<std::string, std::vector<cModule *>> vectors;
     };
     Submodules *submodules = nullptr;
-    cDisplayString *displayString = nullptr;
+    cDisplayString displayString;
     std::unordered_map<int, cChannel *> *channels = nullptr;  // by gate id, for the gates that have one
 
     int findGateDesc(std::string_view baseName) const;
@@ -112,9 +112,10 @@ class cModule : public cComponent
     // Whether any connection that starts at one of this module's gates has a channel.
     bool hasChannels() const { return channels && !channels->empty(); }
 
-    cDisplayString& getDisplayString();
-    bool hasDisplayString() const { return displayString != nullptr; }
-    void setDisplayString(const char *text) { getDisplayString().set(text); }
+    cDisplayString& getDisplayString() { return displayString; }
+    bool hasDisplayString() const { return !displayString.empty(); }
+    // Shares the text with the module given it last, when it is the same.
+    void setDisplayString(const char *text);
 
     // Finishes the subtree: submodules first, then this module.
     void callFinishRecursively();
