@@ -1,4 +1,4 @@
-// Module sizes and shapes from display strings.
+// Module sizes, shapes, overlay icons and ranges from display strings.
 #include "webenv/modulelook.h"
 
 #include <array>
@@ -41,8 +41,13 @@ std::string ModuleLook::key() const
 {
     std::string text = iconSize;
     if (shape)
-        text += ' ' + std::to_string(shape->width) + ' ' + std::to_string(shape->height) + ' ' + shape->shape + ' ' + shape->fill + ' ' +
+        text += " b " + std::to_string(shape->width) + ' ' + std::to_string(shape->height) + ' ' + shape->shape + ' ' + shape->fill + ' ' +
                 shape->outline + ' ' + std::to_string(shape->outlineWidth);
+    if (overlay)
+        text += " i2 " + overlay->name + ' ' + overlay->colour + ' ' + std::to_string(overlay->tint);
+    if (range)
+        text += " r " + std::to_string(range->radius) + ' ' + range->fill + ' ' + range->outline + ' ' +
+                std::to_string(range->outlineWidth);
     return text;
 }
 
@@ -70,7 +75,17 @@ std::optional<ModuleLook> moduleLookOf(const cDisplayString& display)
         shape.outlineWidth = tagNumber(display, "b", 5).value_or(shape.outlineWidth);
         look.shape = shape;
     }
-    if (look.iconSize.empty() && !look.shape)
+    if (std::string name = display.getTagArg("i2", 0); !name.empty())
+        look.overlay = OverlayIcon{name, display.getTagArg("i2", 1), tagNumber(display, "i2", 2).value_or(-1)};
+    if (std::optional<double> radius = tagNumber(display, "r", 0); radius && *radius > 0) {
+        ModuleRange range;
+        range.radius = *radius;
+        range.fill = display.getTagArg("r", 1);
+        range.outline = argumentOr(display, "r", 2, range.outline);
+        range.outlineWidth = tagNumber(display, "r", 3).value_or(range.outlineWidth);
+        look.range = range;
+    }
+    if (look.iconSize.empty() && !look.shape && !look.overlay && !look.range)
         return std::nullopt;
     return look;
 }

@@ -184,7 +184,7 @@ class ModulePlaces
     std::vector<int> places;
 };
 
-// Each module look (icon size, shape) that some modules have, written once
+// Each module look (icon size, shape, overlay icon, range) that some modules have, written once
 // with the modules that have it: most networks have none.
 class LookTable
 {
@@ -215,6 +215,20 @@ class LookTable
                 out.key("shape").beginObject().field("width", shape->width).field("height", shape->height);
                 out.field("shape", shape->shape).field("fill", shape->fill).field("outline", shape->outline);
                 out.field("outlineWidth", shape->outlineWidth).endObject();
+            }
+            if (const std::optional<OverlayIcon>& overlay = look.overlay) {
+                out.key("overlay").beginObject().field("name", overlay->name);
+                if (!overlay->colour.empty())
+                    out.field("colour", overlay->colour);
+                if (overlay->tint >= 0)
+                    out.field("tint", overlay->tint);
+                out.endObject();
+            }
+            if (const std::optional<ModuleRange>& range = look.range) {
+                out.key("range").beginObject().field("radius", range->radius);
+                if (!range->fill.empty())
+                    out.field("fill", range->fill);
+                out.field("outline", range->outline).field("outlineWidth", range->outlineWidth).endObject();
             }
             writeArray(out, "modules", members.size(), [&](size_t i) { return members[i]; });
             out.endObject();

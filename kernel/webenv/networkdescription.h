@@ -31,9 +31,11 @@ const cModule *drawnModuleOf(const cModule *network, const cModule *module);
 // "submodules" (how many the page can open), "icon", "iconColour" and
 // "iconTint" (the display string's "i" tag: name, colour and its share in
 // percent; -1 for none; the icon's name without a size suffix). "looks":
-// the few modules drawn otherwise than at the normal icon size, as
-// [{iconSize?, shape?: {width, height, shape, fill, outline, outlineWidth},
-// modules: [places in the module columns]}] (see modulelook.h). A module's path is the shown module's ("network")
+// the few modules drawn otherwise than at the normal icon size, or with
+// more than their icon, as [{iconSize?, shape?: {width, height, shape,
+// fill, outline, outlineWidth}, overlay?: {name, colour?, tint?}, range?:
+// {radius, fill?, outline, outlineWidth}, modules: [places in the module
+// columns]}] (see modulelook.h). A module's path is the shown module's ("network")
 // followed by "." and its name.
 // "links": "from" and "to" (places in the module columns), "fromGate" and
 // "toGate" (base names), "fromIndex" and "toIndex" (-1 for no vector),

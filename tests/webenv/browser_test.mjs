@@ -755,8 +755,10 @@ async function compoundModule(browser) {
 // nothing inside, at Fit (the view's scale is read from the page): a very
 // large icon reaches past a normal one's rim, a very small one not as far;
 // a box and an oval show their fill (an HSB colour for the oval) and
-// outline, the oval leaving the corners of its box empty; each label sits
-// just below its drawing; a click on the large icon's edge inspects it.
+// outline, the oval leaving the corners of its box empty; overlay icons
+// sit in the upper right corner of an icon or a shape, and a range circle
+// shows its fill and outline; each label sits just below its drawing; a
+// click on the large icon's edge inspects it.
 async function iconSizesAndShapes(browser) {
   const folder = mkdtempSync(path.join(tmpdir(), 'webenv-looks-'));
   writeFileSync(path.join(folder, 'Looks.ned'), `module Dot
@@ -768,7 +770,8 @@ network Looks
     submodules:
         large: Dot { @display("p=100,100;i=block/routing;is=vl"); }
         tiny: Dot { @display("p=250,100;i=block/routing_vs"); }
-        box: Dot { @display("p=100,250;b=60,30,rect,#ffcc00,blue,4"); }
+        box: Dot { @display("p=100,250;b=60,30,rect,#ffcc00,blue,4;i2=no/such,#ff00ff"); }
+        ranged: Dot { @display("p=400,100;i=block/routing;i2=status/red;r=60,#ccffcc,green,3"); }
         oval: Dot { @display("p=250,250;b=40,40,oval,@aaff80,black,1"); }
     connections allowunconnected:
 }
@@ -788,6 +791,11 @@ network Looks
     { name: 'box', at: [2, 0], drawn: (p) => p[3] === 0, what: 'nothing beside it' },
     { name: 'oval', at: [0.4, 0.4], drawn: (p) => near(p, [0, 0, 128]), what: 'its fill' },
     { name: 'oval', at: [0.85, 0.85], drawn: (p) => p[3] === 0, what: 'nothing in the corner of its box' },
+    { name: 'box', at: [1.1, -0.35], drawn: (p) => near(p, [0xff, 0, 0xff]), what: "its overlay's colour (a name without a picture) in its upper right corner" },
+    { name: 'ranged', at: [0.6, -0.6], drawn: (p) => near(p, [0xe0, 0x3b, 0x3b]), what: "the red status light over its icon's upper right corner" },
+    { name: 'ranged', at: [40 / RADIUS, 0], drawn: (p) => near(p, [0xcc, 0xff, 0xcc]), what: "its range's fill" },
+    { name: 'ranged', at: [60 / RADIUS, 0], drawn: (p) => near(p, [0, 0x80, 0]), what: "its range's outline" },
+    { name: 'ranged', at: [0, 66 / RADIUS], drawn: (p) => p[3] === 0, what: 'nothing beyond its range' },
   ];
   for (const c of cases) {
     const m = at(c.name);

@@ -180,10 +180,12 @@ network Net {
     EXPECT_EQ(description.icons["Net.coloured"], "misc/other red -");
 }
 
-// Icon sizes ("is" or a suffix of the icon's name) and shapes ("b", its
-// arguments defaulted one by one), each look written once with its modules;
-// modules drawn as usual are in none.
-TEST(NetworkDescription, LooksGiveIconSizesAndShapesOnce)
+// Icon sizes ("is" or a suffix of the icon's name), shapes ("b", its
+// arguments defaulted one by one), overlay icons ("i2") and ranges ("r", of
+// a positive radius only), each look written once with its modules;
+// modules drawn as usual (and those with an empty "i2" or a range without
+// a radius) are in none.
+TEST(NetworkDescription, LooksGiveIconSizesShapesOverlaysAndRangesOnce)
 {
     omnetpp::testing::NedTestRun run(R"(
 module Plain {
@@ -213,6 +215,24 @@ network Net {
         sameOval: Plain {
             @display("p=10,10;b=60,30,oval,#ffcc00,blue,3");
         }
+        overlaid: Plain {
+            @display("i=misc/thing;i2=status/green,red,40");
+        }
+        plainOverlay: Plain {
+            @display("i2=status/check");
+        }
+        ranged: Plain {
+            @display("r=90,#ccffcc,green,3");
+        }
+        rangeDefaults: Plain {
+            @display("r=50");
+        }
+        noRadius: Plain {
+            @display("r=,red;i2=");
+        }
+        everything: Plain {
+            @display("is=l;b=20,20;i2=status/red;r=30,,blue");
+        }
 }
 )",
                                      "[General]\nnetwork = Net\n");
@@ -226,7 +246,13 @@ network Net {
     EXPECT_EQ(looks,
               R"("looks":[{"iconSize":"vl","modules":[1]},{"iconSize":"s","modules":[2]},)"
               R"({"shape":{"width":60,"height":30,"shape":"oval","fill":"#ffcc00","outline":"blue","outlineWidth":3},"modules":[4,7]},)"
-              R"({"shape":{"width":40,"height":24,"shape":"rect","fill":"red","outline":"black","outlineWidth":2},"modules":[6]}]})");
+              R"({"shape":{"width":40,"height":24,"shape":"rect","fill":"red","outline":"black","outlineWidth":2},"modules":[6]},)"
+              R"({"overlay":{"name":"status/green","colour":"red","tint":40},"modules":[8]},)"
+              R"({"overlay":{"name":"status/check"},"modules":[9]},)"
+              R"({"range":{"radius":90,"fill":"#ccffcc","outline":"green","outlineWidth":3},"modules":[10]},)"
+              R"({"range":{"radius":50,"outline":"black","outlineWidth":1},"modules":[11]},)"
+              R"({"iconSize":"l","shape":{"width":20,"height":20,"shape":"rect","fill":"#8080ff","outline":"black","outlineWidth":2},)"
+              R"("overlay":{"name":"status/red"},"range":{"radius":30,"outline":"blue","outlineWidth":1},"modules":[13]}]})");
 }
 
 // The rules, on modules of no model: a link's line comes from the gate it

@@ -156,7 +156,7 @@ async function startOver(record) {
   lastStoppedAt = -1;
   if (record.network) return openModule(null);
   shownModule = null;
-  view.show({ modules: [], links: [], gateOf: () => '' });
+  view.show({ modules: [], withLooks: [], links: [], gateOf: () => '' });
   $('object-tree').replaceChildren();
   $('scheduled-list').replaceChildren();
   $('scheduled-count').textContent = '';

@@ -3,10 +3,12 @@
 // as icon-<name with "-" for "/">.svg. A display string may tint its icon
 // ("i=name,colour,percent"): the colour is laid over the picture's own
 // pixels at that share (30 % when it gives none). Icons of names not drawn
-// here are left out; the page draws such modules as circles.
+// here are left out; the page draws such modules as circles. The status
+// icons are for "i2", a small icon over a module's own.
 import { cssColour } from './displaycolour.js';
 
-const DRAWN = ['block/routing', 'device/device', 'block/group'];
+const DRAWN = ['block/routing', 'device/device', 'block/group',
+  'status/green', 'status/yellow', 'status/red', 'status/check', 'status/excl', 'status/busy'];
 const SIZE = 40;  // of the pictures' view box
 const DEFAULT_TINT = 30;
 
@@ -28,14 +30,14 @@ export function onIconReady(listener) {
   listeners.push(listener);
 }
 
-// The picture to draw for a module (its icon, colour and tint as the
-// network description gives them); none while it loads or when no picture
-// has that name.
-export function iconPicture(module) {
-  const picture = pictures.get(module.icon);
-  if (!picture || !module.iconColour) return picture || null;
-  const tint = module.iconTint === null ? DEFAULT_TINT : module.iconTint;
-  const key = `${module.icon} ${module.iconColour} ${tint}`;
+// The picture to draw for an icon of that name, colour and tint (null
+// for none, as the network description gives them); none while it loads
+// or when no picture has that name.
+export function iconPicture(name, colour, tint) {
+  const picture = pictures.get(name);
+  if (!picture || !colour) return picture || null;
+  if (tint === null) tint = DEFAULT_TINT;
+  const key = `${name} ${colour} ${tint}`;
   if (!tinted.has(key)) {
     const canvas = document.createElement('canvas');
     canvas.width = canvas.height = SIZE * 2;
@@ -43,7 +45,7 @@ export function iconPicture(module) {
     ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
     ctx.globalCompositeOperation = 'source-atop';
     ctx.globalAlpha = Math.min(Math.max(tint, 0), 100) / 100;
-    ctx.fillStyle = cssColour(module.iconColour);
+    ctx.fillStyle = cssColour(colour);
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     tinted.set(key, canvas);
   }

@@ -5,8 +5,9 @@
 // hangs them under their node) fold into their node until their grid can
 // be told apart, modules too small to be circles are squares, those large
 // enough show their icon at its size, or the shape their display string
-// gives them when they have no icon, and labels (at a constant size on screen) appear
-// once there is room for them. Line widths and the smallest module size
+// gives them when they have no icon, with the small icon it lays over
+// their corner, and labels (at a constant size on screen) appear once
+// there is room for them. Range circles lie under everything else. Line widths and the smallest module size
 // are in screen pixels, so a zoomed-out network stays visible.
 import { cssColour } from './displaycolour.js';
 import { iconPicture } from './icons.js';
@@ -31,6 +32,8 @@ const FAILED = '#f66';
 // 40 wide.
 const ICON_SIZES = { vs: 16 / 40, s: 24 / 40, l: 60 / 40, vl: 100 / 40 };
 const SHAPE_SCALE = (2 * RADIUS) / 40;
+// An overlay icon ("i2") is as large as a very small icon.
+const OVERLAY_SIZE = 2 * RADIUS * ICON_SIZES.vs;
 
 // Colours by class, which modules are entities that can fold, and each
 // link's stroke (links of one line style share one).
@@ -85,7 +88,7 @@ function drawLinks(ctx, links, scale, inView, folded) {
 function drawnExtent(m, failedHere) {
   const look = failedHere ? null : m.look;
   if (!look) return { width: RADIUS, height: RADIUS };
-  if (m.icon && iconPicture(m)) {
+  if (m.icon && iconPicture(m.icon, m.iconColour, m.iconTint)) {
     const r = look.iconSize ? RADIUS * ICON_SIZES[look.iconSize] : RADIUS;
     return { width: r, height: r };
   }
@@ -167,7 +170,7 @@ function drawModules(ctx, modules, view, ratio, failed, inView, folded) {
   for (const m of modules) {
     if ((folded && m.folds) || !inView.point(m)) continue;
     const failedHere = failed.has(m);
-    const picture = pictures && !failedHere && m.icon ? iconPicture(m) : null;
+    const picture = pictures && !failedHere && m.icon ? iconPicture(m.icon, m.iconColour, m.iconTint) : null;
     if (picture) {
       const size = m.look?.iconSize ? Math.max(RADIUS * ICON_SIZES[m.look.iconSize], least) : r;
       ctx.drawImage(picture, m.x - size, m.y - size, 2 * size, 2 * size);
@@ -197,6 +200,50 @@ function drawModules(ctx, modules, view, ratio, failed, inView, folded) {
   }
 }
 
+// Range circles ("r"), in the network's coordinates as positions are, so
+// they grow with the zoom; their outline is at least a pixel wide.
+function drawRanges(ctx, modules, scale, inView, folded) {
+  for (const m of modules) {
+    const range = m.look.range;
+    if (!range || (folded && m.folds) || !inView.circle(m, range.radius)) continue;
+    ctx.beginPath();
+    ctx.arc(m.x, m.y, range.radius, 0, 2 * Math.PI);
+    if (range.fill) {
+      ctx.fillStyle = cssColour(range.fill);
+      ctx.fill();
+    }
+    if (range.outlineWidth <= 0) continue;
+    ctx.lineWidth = Math.max(range.outlineWidth, 1 / scale);
+    ctx.strokeStyle = cssColour(range.outline);
+    ctx.stroke();
+  }
+}
+
+// Overlay icons ("i2"), each in the upper right corner of its module's
+// drawing, where icons are drawn; a name without a picture is a disc of
+// the icon's colour.
+function drawOverlays(ctx, modules, scale, failed, inView, folded) {
+  if (RADIUS * scale < ICON_PIXELS) return;
+  for (const m of modules) {
+    const overlay = m.look.overlay;
+    if (!overlay || (folded && m.folds) || !inView.point(m)) continue;
+    const { width, height } = drawnExtent(m, failed.has(m));
+    const left = m.x + width - OVERLAY_SIZE, top = m.y - height;
+    const picture = iconPicture(overlay.name, overlay.colour, overlay.tint);
+    if (picture) {
+      ctx.drawImage(picture, left, top, OVERLAY_SIZE, OVERLAY_SIZE);
+      continue;
+    }
+    ctx.beginPath();
+    ctx.arc(left + OVERLAY_SIZE / 2, top + OVERLAY_SIZE / 2, OVERLAY_SIZE / 2, 0, 2 * Math.PI);
+    ctx.fillStyle = overlay.colour ? cssColour(overlay.colour) : '#889';
+    ctx.fill();
+    ctx.lineWidth = 1 / scale;
+    ctx.strokeStyle = '#223';
+    ctx.stroke();
+  }
+}
+
 // In screen pixels, so that they read the same at any zoom, each just
 // below its module's icon or shape, whatever its size.
 function drawLabels(ctx, modules, view, inView, ratio, failed) {
@@ -222,6 +269,7 @@ function viewTest(view, width, height) {
   const left = a.x - margin, right = b.x + margin, top = a.y - margin, bottom = b.y + margin;
   return {
     point: (p) => p.x >= left && p.x <= right && p.y >= top && p.y <= bottom,
+    circle: (p, r) => p.x + r >= left && p.x - r <= right && p.y + r >= top && p.y - r <= bottom,
     segment: (p, q) => Math.max(p.x, q.x) >= left && Math.min(p.x, q.x) <= right && Math.max(p.y, q.y) >= top && Math.min(p.y, q.y) <= bottom,
   };
 }
@@ -234,8 +282,12 @@ export function drawNetwork(canvas, network, view, failed) {
   const folded = ENTITY_SPACING * view.scale < ENTITY_PIXELS;
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, canvas.width, canvas.height);
-  ctx.setTransform(ratio * view.scale, 0, 0, ratio * view.scale, ratio * view.x, ratio * view.y);
+  const world = [ratio * view.scale, 0, 0, ratio * view.scale, ratio * view.x, ratio * view.y];
+  ctx.setTransform(...world);
+  drawRanges(ctx, network.withLooks, view.scale, inView, folded);
   drawLinks(ctx, network.links, view.scale, inView, folded);
   drawModules(ctx, network.modules, view, ratio, failed, inView, folded);
+  ctx.setTransform(...world);  // the squares of small modules are drawn in pixels
+  drawOverlays(ctx, network.withLooks, view.scale, failed, inView, folded);
   drawLabels(ctx, network.modules, view, inView, ratio, failed);
 }

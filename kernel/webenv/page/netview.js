@@ -59,7 +59,7 @@ export class NetworkView {
     this.bubbleLayer = this.overlay.querySelector('#bubbles');
     this.marks = { current: this.overlay.querySelector('#current-mark'), selected: this.overlay.querySelector('#selected-mark') };
     this.handlers = handlers;
-    this.network = { network: '', modules: [], links: [], moduleNamed: () => null };
+    this.network = { network: '', modules: [], withLooks: [], links: [], moduleNamed: () => null };
     this.messages = new Map();  // message id -> element
     this.travelling = new Map();  // message id -> {dot, a, b, sent, arrives} of messages on links with a delay
     this.travellingMoves = false;

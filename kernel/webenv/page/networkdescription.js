@@ -3,8 +3,9 @@
 // link objects the page draws: modules {id, base and index (its name in its
 // vector, -1 for none), name, path, className, x, y, placed, submodules,
 // icon, iconColour, iconTint (null for none), look (where the display
-// string sizes the icon or shapes the module: {iconSize, shape}, either
-// null; null for the others)}, links {a, b (the modules it joins), line (its
+// string sizes the icon, shapes the module, lays an icon over its own or
+// draws its range: {iconSize, shape, overlay, range}, each null when not
+// given; null for the others)}; withLooks: the modules that have a look; links {a, b (the modules it joins), line (its
 // line style, if any), lower (the module that hangs under the other, or
 // null), place (in the description's columns)}; gateOf(link) names the gate
 // of module a that the link leaves (an inout gate by its base name);
@@ -60,9 +61,16 @@ export function expandNetwork(description) {
       vector[index] = modules[i];
     }
   }
-  for (const { iconSize, shape, modules: members } of description.looks) {
-    const look = { iconSize: iconSize ?? null, shape: shape ?? null };
-    for (const place of members) modules[place].look = look;
+  const withLooks = [];
+  for (const { iconSize, shape, overlay, range, modules: members } of description.looks) {
+    const look = {
+      iconSize: iconSize ?? null, shape: shape ?? null, range: range ?? null,
+      overlay: overlay ? { name: overlay.name, colour: overlay.colour ?? null, tint: overlay.tint ?? null } : null,
+    };
+    for (const place of members) {
+      modules[place].look = look;
+      withLooks.push(modules[place]);
+    }
   }
   const links = new Array(description.links.count);
   for (let i = 0; i < links.length; i++) {
@@ -79,5 +87,5 @@ export function expandNetwork(description) {
     if (indexed) return Array.isArray(found) ? found[Number(indexed[2])] ?? null : null;
     return found && !Array.isArray(found) ? found : null;
   };
-  return { network, id: description.id, parent: description.parent, modules, links, gateOf, moduleNamed };
+  return { network, id: description.id, parent: description.parent, modules, withLooks, links, gateOf, moduleNamed };
 }
