@@ -8,13 +8,14 @@ namespace omnetpp {
 namespace testing {
 
 NedTestRun::NedTestRun(const std::vector<std::pair<std::string, std::string>>& descriptions, const std::string& ini,
-                       const std::string& configName, int runNumber)
+                       const std::string& configName, int runNumber, std::unique_ptr<TestEnvir> environment)
+    : environment(std::move(environment))
 {
     for (const auto& description : descriptions)
         registry.loadText(description.first, description.second);
     configuration.loadText(ini, "test.ini");
     runConfiguration = std::make_unique<config::RunConfiguration>(configuration.activate(configName, runNumber));
-    simulationRun = std::make_unique<envir::SimulationRun>(environment, registry, *runConfiguration);
+    simulationRun = std::make_unique<envir::SimulationRun>(*this->environment, registry, *runConfiguration);
 }
 
 NedTestRun::~NedTestRun() = default;

@@ -20,7 +20,7 @@ namespace testing {
 class NedTestRun
 {
   private:
-    TestEnvir environment;
+    std::unique_ptr<TestEnvir> environment;
     ned::NedTypeRegistry registry;
     config::Configuration configuration;
     std::unique_ptr<config::RunConfiguration> runConfiguration;
@@ -28,8 +28,11 @@ class NedTestRun
 
   public:
     // Each description is (text, file name); the ini text is read as "test.ini".
+    // `environment` records the run: a TestEnvir, or one of a test's own that
+    // also hands the notifications on.
     NedTestRun(const std::vector<std::pair<std::string, std::string>>& descriptions, const std::string& ini,
-               const std::string& configName = "General", int runNumber = 0);
+               const std::string& configName = "General", int runNumber = 0,
+               std::unique_ptr<TestEnvir> environment = std::make_unique<TestEnvir>());
     NedTestRun(const std::string& description, const std::string& ini) : NedTestRun({{description, "test.ned"}}, ini) {}
     ~NedTestRun();
 
@@ -43,7 +46,7 @@ class NedTestRun
 
     cSimulation& simulation() { return simulationRun->simulation(); }
     envir::SimulationRun& run() { return *simulationRun; }
-    TestEnvir& envir() { return environment; }
+    TestEnvir& envir() { return *environment; }
     cModule *module(const std::string& path);
 };
 

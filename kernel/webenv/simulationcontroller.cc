@@ -109,6 +109,7 @@ void SimulationController::begin()
 {
     target = RunTarget();
     endReason.clear();
+    roads.clear();
     eventsPerSecond = simSecondsPerSecond = 0;
     sampleEvent = 0;
     sampleSimTime = SimTime();

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "omnetpp/simtime.h"
+#include "webenv/queryroads.h"
 #include "webenv/streamrecords.h"
 
 namespace omnetpp {
@@ -126,6 +127,8 @@ class SimulationController
     bool animates() const { return mode != RunMode::Fast && mode != RunMode::Express; }
     bool isExpress() const { return mode == RunMode::Express; }
     void noteShown() { shownInEvent = true; }
+    // The discovery queries of the run shown, whatever the pages were told of them.
+    QueryRoads& queryRoads() { return roads; }
 
     // The run that was shown last ended in an error, or was not set up.
     bool endedWithError() const { return mode == RunMode::Error || mode == RunMode::Unset; }
@@ -157,6 +160,7 @@ class SimulationController
     int chosenRun = 0;
     SetUpListener setUpListener;
     EventStream& stream;
+    QueryRoads roads;
     RunMode mode = RunMode::Stopped;
     RunTarget target;
     std::string endReason;

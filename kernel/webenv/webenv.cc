@@ -101,7 +101,10 @@ void WebEnv::simulationEvent(cEvent *event)
 void WebEnv::endSend(cMessage *msg)
 {
     EnvirBase::endSend(msg);
-    if (!controller || !controller->animates() || !msg->getSenderGate())
+    if (!controller || !msg->getSenderGate())
+        return;
+    controller->queryRoads().sent(*cSimulation::getActiveSimulation(), *msg);
+    if (!controller->animates())
         return;
     controller->noteShown();
     stream.publish(sendRecord(network(), msg));
@@ -110,7 +113,10 @@ void WebEnv::endSend(cMessage *msg)
 void WebEnv::bubble(cComponent *component, const char *text)
 {
     EnvirBase::bubble(component, text);
-    if (!controller || !controller->animates())
+    if (!controller)
+        return;
+    controller->queryRoads().bubble(*cSimulation::getActiveSimulation(), *component, text);
+    if (!controller->animates())
         return;
     controller->noteShown();
     stream.publish(bubbleRecord(network(), component, text));

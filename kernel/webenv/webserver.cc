@@ -390,6 +390,19 @@ void WebServer::addCommandRoutes()
                          return statusReply(control);
                      };
                  }));
+    // The discovery queries of the run so far, and the road of one of them.
+    server->Get(api + "queries", route([&control](const httplib::Request&) {
+                    return [&control] { return Reply{200, control.queryRoads().describeList(control.simulation())}; };
+                }));
+    server->Get(api + "query", route([&control](const httplib::Request& request) {
+                    std::optional<int64_t> index = integerParam(request, "index");
+                    if (!index || *index < 0)
+                        throw std::invalid_argument("not a query number: " + request.get_param_value("index"));
+                    return [&control, index] {
+                        std::optional<std::string> road = control.queryRoads().describe(control.simulation(), static_cast<size_t>(*index));
+                        return road ? Reply{200, *road} : errorReply(404, "the query is no longer kept");
+                    };
+                }));
     // The configurations and runs to choose from, and setting one up (or the
     // same one again) in place of the run shown.
     server->Get(api + "configs", route([&control](const httplib::Request&) {

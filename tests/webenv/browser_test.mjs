@@ -9,7 +9,8 @@
 // the toolbar keeps its height, and the view its zoom and place to the run's end;
 // an animated run to the end shows the entities' final counts in the log,
 // as the command-line environment prints them. An animated run from the
-// start draws the query's road in the discovery view. A compound module is opened and
+// start draws the query's road in the discovery view, and so does the run
+// made in Express, in a page that connects after it too. A compound module is opened and
 // find reaches inside it; at 700 x 500 every control stays in reach. On
 // the small networks, a restart mid-run logs what a fresh page showed, in
 // two tabs, and another configuration chosen in the set-up dialog shows
@@ -532,28 +533,53 @@ async function tenThousandNodes(browser) {
   await quit(page, webenv);
 }
 
+// The road the discovery view draws: the modules the requests and the
+// copies of the query reached, those that dropped a copy, the answers' way
+// back and the sequence chart's lifelines and rows.
+async function drawnRoad(page) {
+  await page.waitForFunction(() => document.querySelectorAll('#road line.road-copy').length > 0);
+  return {
+    marked: [...new Set(await page.$$eval('#road line.road-copy, #road line.road-request', (ls) => ls.map((l) => l.dataset.to)))].sort(),
+    dropped: (await page.$$eval('#road .outcome-dropping', (cs) => cs.map((c) => c.dataset.path))).sort(),
+    answers: await page.locator('#road line.road-answer').count(),
+    lifelines: await page.$$eval('#sequence .lifeline-name title', (ts) => ts.map((t) => t.textContent)),
+    copyRows: await page.locator('#sequence .chart-copy').count(),
+  };
+}
+
 // The query's road, watched from the start of an animated run of the
 // demonstration: the nodes the view marks as reached by the requests and
 // the copies of the query are those whose log says they took one on or
 // answered it from their table, and those that dropped a copy they had
 // seen; each is a lifeline of the sequence chart, and the answers' way
-// back is drawn beside the copies.
+// back is drawn beside the copies. The same run made in Express, which
+// tells the pages of no send or bubble, shows the same road, in the page
+// that ran it and in one that connects after it.
 async function discoveryView(browser) {
   const webenv = startWebenv(DEMO);
-  const { page } = await openPage(browser, await webenv.url);
+  const url = await webenv.url;
+  const { page } = await openPage(browser, url);
   await setDelay(page, 0);
   await page.click('#run');
   await page.waitForFunction(() => document.getElementById('run-state').textContent === 'finished', null, { timeout: RUN_TIMEOUT });
   await page.click('#discovery-toggle');
-  await page.waitForFunction(() => document.querySelectorAll('#road line.road-copy').length > 0);
-  const marked = new Set(await page.$$eval('#road line.road-copy, #road line.road-request', (ls) => ls.map((l) => l.dataset.to)));
-  const dropped = await page.$$eval('#road .outcome-dropping', (cs) => cs.map((c) => c.dataset.path));
+  const watched = await drawnRoad(page);
   const logged = await page.$$eval('.log-line', (ls) => ls.filter((l) => l.textContent.startsWith('The Message is a query') || l.textContent.startsWith('DB Lookup Successful')).map((l) => l.dataset.modulePath));
-  assert.deepEqual([...marked].sort(), [...new Set([...logged, ...dropped])].sort(), `the road reaches the nodes that logged the query or dropped a copy: ${JSON.stringify({ marked: [...marked].sort(), logged: [...new Set(logged)].sort(), dropped })}`);
-  assert.ok(await page.locator('#road line.road-answer').count() > 0, 'answers travel back');
-  const lifelines = await page.$$eval('#sequence .lifeline-name title', (ts) => ts.map((t) => t.textContent));
-  for (const p of marked) assert.ok(lifelines.includes(p), `${p} has a lifeline`);
-  assert.ok(await page.locator('#sequence .chart-copy').count() >= marked.size - 1, 'a row per copy of the query');
+  assert.deepEqual(watched.marked, [...new Set([...logged, ...watched.dropped])].sort(), `the road reaches the nodes that logged the query or dropped a copy: ${JSON.stringify({ watched, logged: [...new Set(logged)].sort() })}`);
+  assert.ok(watched.answers > 0, 'answers travel back');
+  for (const p of watched.marked) assert.ok(watched.lifelines.includes(p), `${p} has a lifeline`);
+  assert.ok(watched.copyRows >= watched.marked.length - 1, 'a row per copy of the query');
+
+  const linesBefore = (await logLines(page)).length;
+  await page.keyboard.press('F9');
+  await waitForFreshRun(page, 'Demo: ', linesBefore);
+  await page.click('#express');
+  await page.waitForFunction(() => document.getElementById('run-state').textContent === 'finished', null, { timeout: RUN_TIMEOUT });
+  assert.deepEqual(await drawnRoad(page), watched, 'the road of a query run in Express');
+  const { page: later } = await openPage(browser, url);
+  await later.click('#discovery-toggle');
+  assert.deepEqual(await drawnRoad(later), watched, 'the road of a query made before the page connected');
+  await later.close();
   await quit(page, webenv);
 }
 

@@ -71,7 +71,7 @@ async function refresh() {
   refreshing = true;
   lastRefresh = performance.now();
   try {
-    await Promise.all([refreshScheduled(), inspector.refresh(), inspectorWindows.refresh()]);
+    await Promise.all([refreshScheduled(), inspector.refresh(), inspectorWindows.refresh(), discovery.refresh()]);
   } finally {
     refreshing = false;
   }
@@ -120,7 +120,6 @@ function showError(record) {
 }
 
 function onEvent(record) {
-  discovery.event(record);
   view.highlight(record.modulePath);
   view.delivered(record.messageId);
   logEntry(bannerEntry(record));
@@ -129,14 +128,8 @@ function onEvent(record) {
 const handlers = {
   event: onEvent,
   log: (r) => logEntry(lineEntry(r)),
-  send: (r) => {
-    discovery.send(r);
-    if (live) view.send(r, animationTime(), state !== 'fast');
-  },
-  bubble: (r) => {
-    discovery.bubble(r);
-    if (live) view.bubble(r.modulePath, r.text);
-  },
+  send: (r) => { if (live) view.send(r, animationTime(), state !== 'fast'); },
+  bubble: (r) => { if (live) view.bubble(r.modulePath, r.text); },
   status: showStatus,
   error: showError,
   live: () => { live = true; refresh(); },

@@ -1,18 +1,16 @@
-// The discovery view: the road of a query, from the records the page
-// receives while it watches a run (sends and bubbles are only told during
-// animated runs and steps, so a road is complete for a query watched so
-// from its start). A query starts when an entity sends its
-// request ("Q") to its node; every copy of the query ("QUERY") that nodes
-// send on, every answer ("Rsp") on its way back and every outcome a node
-// shows as a bubble until the next request belongs to it. Requests sent
-// together, before any copy travels, share one road: their copies cannot
-// be told apart from what the page receives. The road is
-// drawn over the network (copies of the query as solid lines, answers as
-// dashed ones, outcomes as rings) and as a sequence chart, one lifeline
-// per module, one row per step, in the order they happened.
+// The discovery view: the road of a query, as the program keeps it for
+// every query of the run, whether the page watched the query or not (see
+// queryroads.h): the requests of the entities that asked, every copy of
+// the query that nodes sent on, every answer on its way back and what
+// each node did (answered, found a record, had no result, dropped a copy
+// it had seen). The road is drawn over the network (copies of the query
+// as solid lines, answers as dashed ones, outcomes as rings) and as a
+// sequence chart, one lifeline per module, one row per step, in the order
+// they happened. While it is shown, the page reads it again as it reads
+// the inspectors (see refresh() in app.js).
+import { get } from './api.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
-const REQUEST = 'Q', COPY = 'QUERY', ANSWER = 'Rsp';
-const OUTCOMES = ['Success', 'Semantic record found', 'No result', 'Dropping seen query'];
 const COLUMN = 86, ROW = 18, TOP = 34;
 
 function element(name, attributes, parent, text) {
@@ -32,73 +30,66 @@ export class DiscoveryView {
     this.chart = chart;
     this.networkView = networkView;
     this.road = networkView.overlay.querySelector('#road');
-    this.queries = [];  // {from, t, n, steps: [{kind, from, to, t, n, text}]}
-    this.moment = { t: '0', n: 0 };
-    select.addEventListener('change', () => this.show());
+    this.query = null;  // the chosen query's road as last read: {index, t, n, from, steps, droppedSteps}
+    this.reading = null;  // the read on its way
+    this.readAgain = false;
+    select.addEventListener('change', () => this.refresh());
   }
 
-  // The event the records that follow happen in.
-  event(record) { this.moment = { t: record.t, n: record.n }; }
-
-  // A query the page did not see begin (its request was sent during a
-  // fast run) begins with the first copy the page sees.
-  send(record) {
-    const kind = record.name === REQUEST ? 'request' : record.name === COPY ? 'copy' : record.name === ANSWER ? 'answer' : null;
-    if (!kind) return;
-    let query = this.queries[this.queries.length - 1];
-    if (kind === 'request' && query && !query.steps.some((s) => s.kind !== 'request')) {
-      query.from.push(record.fromPath);
-      query.option.textContent = `t=${query.t} from ${query.from.join(', ')}`;
-    } else if (kind === 'request' || (kind === 'copy' && !query)) {
-      query = this.begin(record.fromPath);
+  // Reads the queries and the chosen one's road, once at a time.
+  async refresh() {
+    if (this.panel.hidden) return;
+    if (this.reading) {
+      this.readAgain = true;
+      return this.reading;
     }
-    if (query) this.add(query, { kind, from: record.fromPath, to: record.toPath });
+    this.reading = this.read();
+    await this.reading;
+    this.reading = null;
+    if (this.readAgain) {
+      this.readAgain = false;
+      await this.refresh();
+    }
   }
 
-  begin(from) {
-    const option = document.createElement('option');
-    const query = { from: [from], ...this.moment, steps: [], option };
-    this.queries.push(query);
-    option.value = this.queries.length - 1;
-    option.textContent = `t=${this.moment.t} from ${from}`;
-    this.select.appendChild(option);
-    if (this.queries.length === 1 || !this.panel.hidden) this.select.value = option.value;
-    return query;
+  async read() {
+    const list = await get('api/queries');
+    if (!list.ok) return;
+    this.showList(list.data.queries);
+    const road = this.select.value === '' ? null : await get('api/query?index=' + this.select.value);
+    this.query = road && road.ok ? road.data : null;
+    this.show();
   }
 
-  bubble(record) {
-    const query = this.queries[this.queries.length - 1];
-    if (query && OUTCOMES.includes(record.text)) this.add(query, { kind: 'outcome', from: record.modulePath, to: record.modulePath, text: record.text });
-  }
-
-  add(query, step) {
-    query.steps.push({ ...step, ...this.moment });
-    if (!this.panel.hidden && Number(this.select.value) === this.queries.indexOf(query)) this.show();
+  // The first query is chosen at first; a new query is chosen while the
+  // latest one is.
+  showList(queries) {
+    const options = [...this.select.options];
+    const followsLatest = options.length > 0 && this.select.value === options[options.length - 1].value;
+    const chosen = this.select.value;
+    this.select.replaceChildren(...queries.map((q) => new Option(`t=${q.t} from ${q.from.join(', ')}`, q.index)));
+    if (!queries.length) return;
+    const kept = queries.some((q) => String(q.index) === chosen);
+    this.select.value = followsLatest ? queries[queries.length - 1].index : kept ? chosen : queries[0].index;
   }
 
   // Another run was set up: its queries are yet to come.
   clear() {
-    this.queries = [];
-    this.moment = { t: '0', n: 0 };
     this.select.replaceChildren();
+    this.query = null;
     this.show();
   }
 
   toggle() {
     this.panel.hidden = !this.panel.hidden;
     this.show();
-  }
-
-  // The modules the chosen query reached, as drawn on the network.
-  reached() {
-    const query = this.queries[Number(this.select.value)];
-    return query ? [...new Set(query.steps.filter((s) => s.kind === 'copy').map((s) => s.to))] : [];
+    this.refresh();
   }
 
   show() {
     this.road.replaceChildren();
     this.chart.replaceChildren();
-    const query = this.queries[Number(this.select.value)];
+    const query = this.query;
     if (this.panel.hidden || !query) return;
     this.drawRoad(query);
     this.drawChart(query);
@@ -144,6 +135,9 @@ export class DiscoveryView {
           .appendChild(element('title', {}, null, title));
       }
     });
+    if (query.droppedSteps) {
+      element('text', { x: 4, y: height - 4, class: 'chart-dropped' }, this.chart, `(${query.droppedSteps} later steps were not kept)`);
+    }
     const defs = element('defs', {}, this.chart);
     const marker = element('marker', { id: 'arrow', viewBox: '0 0 8 8', refX: 8, refY: 4, markerWidth: 7, markerHeight: 7, orient: 'auto-start-reverse' }, defs);
     element('path', { d: 'M0,0 L8,4 L0,8 z', fill: 'context-stroke' }, marker);
