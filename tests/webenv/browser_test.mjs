@@ -533,6 +533,22 @@ async function tenThousandNodes(browser) {
   await quit(page, webenv);
 }
 
+// While an animated run goes on, the inspector's watches and the scheduled
+// events are read again (about once a second), not only once it stops:
+// a node's count of notifications grows as the registrations reach it.
+async function checkWatchesFollowARunningRun(page) {
+  await page.fill('#find', 'Demo.cse[1]');
+  await page.press('#find', 'Enter');
+  const notif = '#watches tr[data-watch="notif"] td.value';
+  await page.locator(notif).waitFor();
+  assert.equal(await page.textContent(notif), '0', 'no notification before the run');
+  const scheduled = await page.textContent('#scheduled-list');
+  await setDelay(page, 200);
+  await page.click('#run');
+  await page.waitForFunction(([n, before]) => document.getElementById('run-state').textContent === 'running' &&
+    Number(document.querySelector(n).textContent) > 0 && document.getElementById('scheduled-list').textContent !== before, [notif, scheduled]);
+}
+
 // The road the discovery view draws: the modules the requests and the
 // copies of the query reached, those that dropped a copy, the answers' way
 // back and the sequence chart's lifelines and rows.
@@ -559,8 +575,8 @@ async function discoveryView(browser) {
   const webenv = startWebenv(DEMO);
   const url = await webenv.url;
   const { page } = await openPage(browser, url);
+  await checkWatchesFollowARunningRun(page);
   await setDelay(page, 0);
-  await page.click('#run');
   await page.waitForFunction(() => document.getElementById('run-state').textContent === 'finished', null, { timeout: RUN_TIMEOUT });
   await page.click('#discovery-toggle');
   const watched = await drawnRoad(page);
@@ -988,7 +1004,8 @@ async function settingUpRuns(browser) {
   assert.equal(await dialog.locator('.setup-config').inputValue(), 'General', 'the dialog starts at the run shown');
   await dialog.locator('.setup-config').selectOption('NotificationDepth');
   assert.equal(await dialog.locator('.setup-description').textContent(), 'A notification passed on up a chain of providers until the depth stops it');
-  assert.equal(await dialog.locator('.setup-variables').textContent(), '$repetition=0');
+  // The runs' iteration variables are read from the program a page at a time.
+  await page.waitForFunction(() => document.querySelector('#setup-dialog .setup-variables').textContent === '$repetition=0');
   await dialog.locator('.setup-ok').click();
   const expected = expandNetwork(await (await fetch(url + 'api/network')).json());
   for (const tab of [page, other]) {
