@@ -24,13 +24,4 @@ void cEvent::setSchedulingPriority(short p)
     priority = p;
 }
 
-bool cEvent::shouldPrecede(const cEvent *other) const
-{
-    if (arrivalTime != other->arrivalTime)
-        return arrivalTime < other->arrivalTime;
-    if (priority != other->priority)
-        return priority < other->priority;
-    return insertOrder < other->insertOrder;
-}
-
 }  // namespace omnetpp

@@ -93,6 +93,8 @@ void cEventHeap::insert(cEvent *event)
             fifo.erase(fifo.begin(), fifo.begin() + fifoHead);
             fifoHead = 0;
         }
+        if (!fifoHasEvents())
+            event->prefetchTarget();  // it runs next, unless the heap holds an event of this time
         fifo.push_back(event);
         event->heapIndex = IN_FIFO;
         return;
@@ -127,11 +129,17 @@ cEvent *cEventHeap::removeFirst()
         removeFromHeap(0);
     }
     currentTime = first->getArrivalTime().raw();
-    // Start loading the next event while this one runs.
+    // While this event runs, start loading the next one and its module, and
+    // the events that may follow it (the heap's next first is one of the
+    // children of its first), so that their modules can be loaded in turn.
     if (fifoHasEvents())
         prefetchEvent(fifo[fifoHead]);
-    if (!heap.empty())
+    if (!heap.empty()) {
         prefetchEvent(heap[0].event);
+        heap[0].event->prefetchTarget();
+        for (size_t k = 1; k <= ARITY && k < heap.size(); ++k)
+            __builtin_prefetch(heap[k].event);
+    }
     return first;
 }
 

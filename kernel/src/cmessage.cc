@@ -162,6 +162,17 @@ void cMessage::setArrival(cModule *module, int gateId, SimTime time)
     setArrivalTime(time);
 }
 
+// The arrival module's first lines: its kernel fields and the start of the
+// model's. The pointer may dangle once modules have been deleted, which a
+// prefetch does not mind.
+void cMessage::prefetchTarget() const
+{
+    if (!targetModule)
+        return;
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const char *>(targetModule) + 64 * line);
+}
+
 void cMessage::execute() { cSimulation::getActiveSimulation()->deliver(this); }
 
 void cMessage::parsimPack(cCommBuffer *buffer) const

@@ -83,9 +83,11 @@ void cSoftOwner::remove(cOwnedObject *object)
     object->ownerPosition = -1;
 }
 
+// Every message changes hands this way at least twice per event, so these
+// read the owner field itself rather than through getOwner().
 void cSoftOwner::take(cOwnedObject *object)
 {
-    if (object->getOwner() == this)
+    if (object->owner == this)
         return;
     cOwnedObject::take(object);
     add(object);
@@ -93,10 +95,11 @@ void cSoftOwner::take(cOwnedObject *object)
 
 void cSoftOwner::drop(cOwnedObject *object)
 {
-    if (object->getOwner() != this)
+    if (object->owner != this)
         return;
     remove(object);
-    cOwnedObject::drop(object);
+    object->owner = nullptr;
+    object->ownerPosition = -1;
 }
 
 void cSoftOwner::ownedObjectDeleted(cOwnedObject *object) { remove(object); }

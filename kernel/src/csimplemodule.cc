@@ -30,19 +30,25 @@ void cSimpleModule::deliver(cMessage *msg)
     handleMessage(msg);
 }
 
-void cSimpleModule::checkCanSend(cMessage *msg, const char *what) const
+// The check runs on every send; what it reports is out of line.
+inline void cSimpleModule::checkCanSend(cMessage *msg, const char *what) const
+{
+    if (msg && !msg->isScheduled() && msg->getOwner() == this)
+        return;
+    refuseToSend(msg, what);
+}
+
+void cSimpleModule::refuseToSend(cMessage *msg, const char *what) const
 {
     if (!msg)
         throw cRuntimeError(this, "%s(): message pointer is null", what);
     if (msg->isScheduled())
         throw cRuntimeError(this, "%s(): cannot send message (%s)%s, it is already scheduled or in transit", what, msg->getClassName(),
                             msg->getName());
-    if (msg->getOwner() != this) {
-        cObject *owner = msg->getOwner();
-        std::string holder = owner ? owner->getFullPath() : std::string("nobody");
-        throw cRuntimeError(this, "%s(): cannot send message (%s)%s, it is currently held by %s, not by this module", what,
-                            msg->getClassName(), msg->getName(), holder.c_str());
-    }
+    cObject *owner = msg->getOwner();
+    std::string holder = owner ? owner->getFullPath() : std::string("nobody");
+    throw cRuntimeError(this, "%s(): cannot send message (%s)%s, it is currently held by %s, not by this module", what, msg->getClassName(),
+                        msg->getName(), holder.c_str());
 }
 
 // Gates found by name or id are this module's own; a gate pointer may be anyone's.
@@ -69,7 +75,7 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
         return;
     }
 
-    cSimulation *sim = getSimulation();
+    cSimulation *sim = cSimulation::getActiveSimulation();
     cEnvir *envir = sim->getEnvir();
     bool notify = envir && envir->wantsMessageEvents;
     // A delayed message leaves when its delay is over: that is its sending time.
@@ -110,8 +116,11 @@ void cSimpleModule::sendOn(cMessage *msg, SimTime delay, cGate *outputGate, cons
     if (notify)
         envir->endSend(msg);
     drop(msg);
-    if (target->isRemote())
-        sim->getParsimPartition()->processOutgoingMessage(msg);
+    // Only a parallel run has modules of other processes; asking the target
+    // would touch it long before the message arrives.
+    cParsimPartition *partition = sim->getParsimPartition();
+    if (partition && target->isRemote())
+        partition->processOutgoingMessage(msg);
     else
         sim->insertEvent(msg);
 }

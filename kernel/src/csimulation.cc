@@ -209,6 +209,8 @@ void cSimulation::scheduleEndOfSimulation(SimTime limit)
     fes->insert(endEvent);
 }
 
+cFutureEventSet *cSimulation::getFES() const { return fes.get(); }
+
 std::string cSimulation::describeMoment() const { return "t=" + currentTime.str() + "s, event #" + std::to_string(eventNumber); }
 
 void cSimulation::insertEvent(cEvent *event)

@@ -12,13 +12,6 @@ namespace omnetpp {
 namespace internal {
 
 namespace {
-struct Header
-{
-    size_t users;
-};
-
-Header *headerOf(const char *pooled) { return reinterpret_cast<Header *>(const_cast<char *>(pooled) - sizeof(Header)); }
-
 // Keys view the pooled texts themselves. Never destroyed, so that objects
 // freed during static destruction can still let their names go.
 std::unordered_map<std::string_view, const char *>& pool()
@@ -46,22 +39,10 @@ const char *StringPool::acquire(const char *text)
     return copy;
 }
 
-const char *StringPool::share(const char *pooled)
+void StringPool::erase(const char *pooled)
 {
-    if (pooled)
-        ++headerOf(pooled)->users;
-    return pooled;
-}
-
-void StringPool::release(const char *pooled)
-{
-    if (!pooled)
-        return;
-    Header *header = headerOf(pooled);
-    if (--header->users > 0)
-        return;
     pool().erase(std::string_view(pooled));
-    std::free(header);
+    std::free(headerOf(pooled));
 }
 
 }  // namespace internal

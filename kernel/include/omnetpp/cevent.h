@@ -23,6 +23,10 @@ class cEvent : public cOwnedObject
     uint64_t insertOrder = 0;
     short priority = 0;
 
+    // Starts loading what running the event will touch first, while earlier
+    // events run; the event set calls it for the events due next.
+    virtual void prefetchTarget() const {}
+
   public:
     explicit cEvent(const char *name = nullptr) : cOwnedObject(name) {}
     cEvent(const cEvent& other);
@@ -43,7 +47,14 @@ class cEvent : public cOwnedObject
     bool isScheduled() const { return heapIndex != -1; }
     uint64_t getInsertOrder() const { return insertOrder; }
     // Whether this event runs before the other one.
-    bool shouldPrecede(const cEvent *other) const;
+    bool shouldPrecede(const cEvent *other) const
+    {
+        if (arrivalTime != other->arrivalTime)
+            return arrivalTime < other->arrivalTime;
+        if (priority != other->priority)
+            return priority < other->priority;
+        return insertOrder < other->insertOrder;
+    }
 };
 
 }  // namespace omnetpp

@@ -18,7 +18,7 @@
 
 namespace omnetpp {
 
-class cEventHeap : public cFutureEventSet
+class cEventHeap final : public cFutureEventSet
 {
   private:
     struct Entry

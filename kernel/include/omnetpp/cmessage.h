@@ -42,6 +42,7 @@ class cMessage : public cEvent
     static int64_t liveMessageCount;
 
     void copyBaseState(const cMessage& other);
+    void prefetchTarget() const override;
 
   public:
     explicit cMessage(const char *name = nullptr, short kind = 0);

@@ -17,6 +17,7 @@ class cSimpleModule : public cModule
     unsigned stackSize;
 
     void checkCanSend(cMessage *msg, const char *what) const;
+    [[noreturn]] void refuseToSend(cMessage *msg, const char *what) const;
     cGate *checkOwnGate(cGate *outputGate, const char *what) const;
     // Sends over one of this module's own output gates.
     void sendOn(cMessage *msg, SimTime delay, cGate *outputGate, const char *what);

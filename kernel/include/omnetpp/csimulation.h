@@ -17,6 +17,7 @@ namespace omnetpp {
 class cComponent;
 class cEnvir;
 class cEvent;
+class cEventHeap;
 class cFutureEventSet;
 class cMessage;
 class cModule;
@@ -57,7 +58,7 @@ class cSimulation
     cEnvir *envir;
     std::vector<cComponent *> components;  // by id; slot 0 is unused
     cModule *systemModule = nullptr;
-    std::unique_ptr<cFutureEventSet> fes;
+    std::unique_ptr<cEventHeap> fes;  // the concrete set, so that the event loop's calls need no virtual dispatch
     std::vector<std::unique_ptr<cRNG>> rngs;
     SimTime currentTime;
     int64_t eventNumber = 0;
@@ -125,7 +126,7 @@ class cSimulation
     int64_t getEventNumber() const { return eventNumber; }
     // "t=2.5s, event #17": where the run is, as end and error messages say it.
     std::string describeMoment() const;
-    cFutureEventSet *getFES() const { return fes.get(); }
+    cFutureEventSet *getFES() const;
     void insertEvent(cEvent *event);
     cEvent *removeEvent(cEvent *event);
     void deliver(cMessage *msg);
