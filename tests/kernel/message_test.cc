@@ -175,4 +175,34 @@ TEST(Casts, NullableCastsPassNullThroughAndCheckTheRest)
     EXPECT_THROW(check_and_cast<Node *>(static_cast<cModule *>(nullptr)), cRuntimeError);
 }
 
+// A message class that reaches cObject through a virtual base, which a cast
+// must still find (it cannot take the shortcut of a plain conversion).
+struct SharedBase : virtual cMessage
+{
+};
+struct Tagged : SharedBase
+{
+};
+
+// Exact classes, bases of the object's class and classes it is not: the
+// shortcut for an exact class must agree with the search it saves.
+TEST(Casts, EachCastFindsWhatTheClassHierarchySays)
+{
+    TestNetwork net;
+    Tagged tagged;
+    cMessage plain;
+    cObject *taggedObject = &tagged;
+    cObject *plainObject = &plain;
+    EXPECT_EQ(check_and_cast<Tagged *>(taggedObject), &tagged);
+    EXPECT_EQ(check_and_cast<SharedBase *>(taggedObject), static_cast<SharedBase *>(&tagged));
+    EXPECT_EQ(check_and_cast<cMessage *>(taggedObject), static_cast<cMessage *>(&tagged));
+    EXPECT_EQ(check_and_cast<const cMessage *>(plainObject), &plain);
+    EXPECT_EQ(check_and_cast<cEvent *>(plainObject), static_cast<cEvent *>(&plain));
+    EXPECT_THROW(check_and_cast<Tagged *>(plainObject), cRuntimeError);
+    EXPECT_THROW(check_and_cast<cModule *>(taggedObject), cRuntimeError);
+    cMessage *asMessage = &tagged;
+    EXPECT_EQ(check_and_cast<Tagged *>(asMessage), &tagged);
+    EXPECT_THROW(check_and_cast<SharedBase *>(&plain), cRuntimeError);
+}
+
 }  // namespace
