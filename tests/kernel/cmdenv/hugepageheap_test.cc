@@ -1,8 +1,8 @@
 // The heap of a study's run process: after growHeapInHugePages() the memory
 // the allocator takes from the system lies in mappings the kernel backs
-// with huge pages ("hg" among the mapping's flags), until the budget is
-// spent. Run in a child process, as the replaced source of memory stays
-// for the rest of the process.
+// with huge pages ("hg" among the mapping's flags), just above the program
+// break, until the budget is spent. Run in a child process, as the
+// replaced source of memory stays for the rest of the process.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,18 +51,23 @@ TEST(HugePageHeap, TheHeapGrowsInHugePagesUpToItsBudget)
     if (child == 0) {
         constexpr std::size_t MEBIBYTE = std::size_t(1) << 20;
         void *before = std::malloc(8 * MEBIBYTE);
+        auto programBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
         omnetpp::cmdenv::growHeapInHugePages();
         void *first = std::malloc(8 * MEBIBYTE);
         int failures = onHugePages(before) ? 1 : 0;
         failures |= onHugePages(first) ? 0 : 2;
+        // Just above the break, beside the heap grown before (within the first step).
+        auto firstAt = reinterpret_cast<std::uintptr_t>(first);
+        failures |= programBreak <= firstAt && firstAt < programBreak + 34 * MEBIBYTE ? 0 : 8;
         void *volatile spending[12];  // kept, so that the allocations are not left out
         for (void *volatile& block : spending)
             block = std::malloc(8 * MEBIBYTE);
         void *beyond = std::malloc(8 * MEBIBYTE);
         failures |= onHugePages(beyond) ? 4 : 0;
         if (failures)
-            std::fprintf(stderr, "mappings: before %p:%s first %p:%s beyond %p:%s\n", before, mappingFlagsOf(before).c_str(), first,
-                         mappingFlagsOf(first).c_str(), beyond, mappingFlagsOf(beyond).c_str());
+            std::fprintf(stderr, "break %p; mappings: before %p:%s first %p:%s beyond %p:%s\n", reinterpret_cast<void *>(programBreak),
+                         before, mappingFlagsOf(before).c_str(), first, mappingFlagsOf(first).c_str(), beyond,
+                         mappingFlagsOf(beyond).c_str());
         ::_exit(failures);
     }
     int status = 0;
@@ -72,6 +77,7 @@ TEST(HugePageHeap, TheHeapGrowsInHugePagesUpToItsBudget)
     EXPECT_FALSE(failures & 1) << "memory taken before was on huge pages";
     EXPECT_FALSE(failures & 2) << "memory taken after is not on huge pages";
     EXPECT_FALSE(failures & 4) << "memory taken beyond the budget is on huge pages";
+    EXPECT_FALSE(failures & 8) << "the huge pages are not just above the program break";
 }
 
 }  // namespace
