@@ -46,15 +46,29 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A run's own process that has written and closed its results ends
+// A process whose last run has written and closed its results ends
 // without tearing the network down: the exit frees the memory at once,
-// where deleting the modules one by one takes a tenth of a short run.
-[[noreturn]] void leaveWithoutTeardown(envir::SimulationRun& simulationRun)
+// where deleting the modules one by one takes a tenth of a short run (and
+// of the million-node network's). The sanitizer builds tear down, so that
+// their checks cover the destructors.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTeardownAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTeardownAtExit = true;
+#else
+constexpr bool kTeardownAtExit = false;
+#endif
+#else
+constexpr bool kTeardownAtExit = false;
+#endif
+
+[[noreturn]] void leaveWithoutTeardown(envir::SimulationRun& simulationRun, int exitCode)
 {
     if (envir::EventLogRecorder *eventLog = simulationRun.getEventLog())
         eventLog->close();
     std::fflush(nullptr);
-    std::exit(0);
+    std::exit(exitCode);
 }
 
 std::string elapsedText(double seconds)
@@ -96,8 +110,10 @@ int Cmdenv::run(const envir::CommandLine& commandLine, const config::Configurati
             .run();
     bool allOk = true;
     selectedRuns = runs.size();
-    for (runPosition = 0; runPosition < runs.size(); ++runPosition)
+    for (runPosition = 0; runPosition < runs.size(); ++runPosition) {
         allOk = runOne(configuration, registry, configName, runs[runPosition]) && allOk;
+        earlierRunFailed = !allOk;
+    }
     return allOk ? 0 : 1;
 }
 
@@ -185,8 +201,8 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
             }
             if (!silent)
                 std::fprintf(out, "\nEnd.\n");
-            if (outputIsRunFile && !parallel)
-                leaveWithoutTeardown(simulationRun);
+            if (!parallel && (outputIsRunFile || (!kTeardownAtExit && runPosition + 1 == selectedRuns)))
+                leaveWithoutTeardown(simulationRun, earlierRunFailed ? 1 : 0);
         }
         catch (const cRuntimeError& e) {
             cSimulation *sim = cSimulation::getActiveSimulation();

@@ -66,6 +66,7 @@ class Cmdenv : public envir::EnvirBase, public envir::UserInterface
     // In a parallel study's process for one run, whose standard output is
     // that run's output file already.
     bool outputIsRunFile = false;
+    bool earlierRunFailed = false;  // the exit status of a process whose last run ended well
 
     void readOptions(const config::RunConfiguration& run);
     bool runOne(const config::Configuration& configuration, const ned::NedTypeRegistry& registry, const std::string& configName,
