@@ -4,19 +4,23 @@
 // ("i=name,colour,percent"): the colour is laid over the picture's own
 // pixels at that share (30 % when it gives none). Icons of names not drawn
 // here are left out; the page draws such modules as circles. The status
-// icons are for "i2", a small icon over a module's own.
+// icons are for "i2", a small icon over a module's own; they are loaded
+// when first asked for, so that they do not hold up the page's first
+// requests (the model's own icons are loaded at once).
 import { cssColour } from './displaycolour.js';
 
-const DRAWN = ['block/routing', 'device/device', 'block/group',
-  'status/green', 'status/yellow', 'status/red', 'status/check', 'status/excl', 'status/busy'];
+const MODEL_ICONS = ['block/routing', 'device/device', 'block/group'];
+const STATUS_ICONS = ['status/green', 'status/yellow', 'status/red', 'status/check', 'status/excl', 'status/busy'];
 const SIZE = 40;  // of the pictures' view box
 const DEFAULT_TINT = 30;
 
 const pictures = new Map();  // name -> loaded image
 const tinted = new Map();    // "name colour tint" -> canvas
 const listeners = [];
+const requested = new Set();
 
-for (const name of DRAWN) {
+function load(name) {
+  requested.add(name);
   const image = new Image(SIZE, SIZE);
   image.onload = () => {
     pictures.set(name, image);
@@ -24,6 +28,7 @@ for (const name of DRAWN) {
   };
   image.src = `icon-${name.replace('/', '-')}.svg`;
 }
+for (const name of MODEL_ICONS) load(name);
 
 // Called when a picture has become ready to draw, so that the view redraws.
 export function onIconReady(listener) {
@@ -34,6 +39,7 @@ export function onIconReady(listener) {
 // for none, as the network description gives them); none while it loads
 // or when no picture has that name.
 export function iconPicture(name, colour, tint) {
+  if (!requested.has(name) && STATUS_ICONS.includes(name)) load(name);
   const picture = pictures.get(name);
   if (!picture || !colour) return picture || null;
   if (tint === null) tint = DEFAULT_TINT;
