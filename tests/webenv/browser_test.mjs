@@ -515,6 +515,15 @@ async function checkStopDuring(page, button, after) {
   assert.equal(await page.textContent('#run-state'), 'stopped', `Stop during ${button}`);
 }
 
+// The stream of a run whose log is longer than the page keeps begins with
+// a note of the lines it leaves out and then the run's setup record: the
+// log keeps the note, and the page does not load the network again.
+async function checkLongLogLoadsOnce(page) {
+  await page.locator('#log .log-line', { hasText: /^\(\d+ log lines were skipped to keep up with the run\)$/ }).waitFor();
+  const loads = await page.evaluate(() => performance.getEntriesByType('resource').filter((r) => r.name.endsWith('api/network')).length);
+  assert.equal(loads, 1, 'the page loads the network once');
+}
+
 async function tenThousandNodes(browser) {
   const webenv = startWebenv(TEN_THOUSAND);
   const url = await webenv.url;
@@ -525,6 +534,7 @@ async function tenThousandNodes(browser) {
   await page.waitForFunction(() => / modules, /.test(document.getElementById('network-summary').textContent));
   await nextFrame(page);
   console.log(`Nodes10k: loaded and drawn in ${(performance.now() - start).toFixed(0)} ms`);
+  await checkLongLogLoadsOnce(page);
   await checkStopDuring(page, 'fast', 100);
   // Express logs nothing on the way, and the run's end still shows its closing output.
   await page.click('#express');

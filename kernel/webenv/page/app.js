@@ -158,11 +158,12 @@ async function startOver(record) {
 }
 
 // Records are handled in their order; while the network of a run just set
-// up loads, the records after it wait. The stream begins with the setup
-// record of the run shown, whose network the page has loaded already.
+// up loads, the records after it wait. The stream's first setup record
+// (after a note of the lines it leaves out, for a long log) is of the run
+// shown, whose network the page has loaded already.
 const waiting = [];
 let handling = false;
-let firstRecord = true;
+let firstSetup = true;
 function isLoaded(record) {
   const name = record.network.slice(record.network.lastIndexOf('.') + 1);
   return shownModule !== null && shownModule.parent === null && shownModule.network === name;
@@ -173,16 +174,15 @@ async function handleRecords(records) {
   handling = true;
   while (waiting.length) {
     for (const record of waiting.shift()) {
-      const first = firstRecord;
-      firstRecord = false;
       if (record.type !== 'setup') {
         const handler = handlers[record.type];
         if (handler) handler(record);
-      } else if (first && isLoaded(record)) {
-        showRunName(record);
-      } else {
-        await startOver(record);
+        continue;
       }
+      const first = firstSetup;
+      firstSetup = false;
+      if (first && isLoaded(record)) showRunName(record);
+      else await startOver(record);
     }
   }
   handling = false;

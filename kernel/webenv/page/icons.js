@@ -18,19 +18,22 @@ const pictures = new Map();  // name -> loaded image
 const tinted = new Map();    // "name colour tint" -> canvas
 const listeners = [];
 const requested = new Set();
+const awaited = new Set();  // names asked for while they were loading
 
 function load(name) {
   requested.add(name);
   const image = new Image(SIZE, SIZE);
   image.onload = () => {
     pictures.set(name, image);
-    for (const listener of listeners) listener();
+    if (awaited.delete(name)) for (const listener of listeners) listener();
   };
   image.src = `icon-${name.replace('/', '-')}.svg`;
 }
 for (const name of MODEL_ICONS) load(name);
 
-// Called when a picture has become ready to draw, so that the view redraws.
+// Called when a picture that a drawing went without has become ready, so
+// that the view redraws (a view zoomed out too far for icons asks for none,
+// and is not drawn again for nothing).
 export function onIconReady(listener) {
   listeners.push(listener);
 }
@@ -41,6 +44,7 @@ export function onIconReady(listener) {
 export function iconPicture(name, colour, tint) {
   if (!requested.has(name) && STATUS_ICONS.includes(name)) load(name);
   const picture = pictures.get(name);
+  if (!picture && requested.has(name)) awaited.add(name);
   if (!picture || !colour) return picture || null;
   if (tint === null) tint = DEFAULT_TINT;
   const key = `${name} ${colour} ${tint}`;
