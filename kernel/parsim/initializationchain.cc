@@ -1,8 +1,6 @@
 // Handing the generators' state on during initialisation.
 #include "parsim/initializationchain.h"
 
-#include <vector>
-
 #include "omnetpp/cexception.h"
 #include "omnetpp/cmodule.h"
 #include "parsim/cnullmessageprotocol.h"
@@ -13,27 +11,29 @@ namespace omnetpp {
 namespace parsim {
 
 namespace {
-// In initialisation order: each module before its submodules.
-cModule *firstSimpleModule(cModule *network)
+// The process of the first simple module in initialisation order (each
+// module before its submodules, which come in the order of their ids, ids
+// reserved for modules not built here among them); -1 when there is none.
+int firstOwnerBelow(const cModule *module, const Partitioning& partitioning)
 {
-    std::vector<cModule *> stack{network};
-    while (!stack.empty()) {
-        cModule *module = stack.back();
-        stack.pop_back();
-        if (module->isSimple())
-            return module;
-        for (int i = module->getNumSubmodules() - 1; i >= 0; --i)
-            stack.push_back(module->getSubmoduleAt(i));
+    if (module->isSimple())
+        return partitioning.getPartitionOfId(module->getId());
+    int firstReserved = module->getNumReservedIdRanges() > 0 ? module->getReservedIdRange(0).firstId : -1;
+    for (int i = 0; i < module->getNumSubmodules(); ++i) {
+        const cModule *sub = module->getSubmoduleAt(i);
+        if (firstReserved >= 0 && firstReserved < sub->getId())
+            break;
+        if (int owner = firstOwnerBelow(sub, partitioning); owner >= 0)
+            return owner;
     }
-    return nullptr;
+    return firstReserved >= 0 ? partitioning.getPartitionOfId(firstReserved) : -1;
 }
 }  // namespace
 
 InitializationChain::InitializationChain(cSimulation& simulation, const Partitioning& partitions, cNullMessageProtocol& sync, int process)
     : sim(simulation), partitioning(partitions), protocol(sync), procId(process)
 {
-    cModule *first = firstSimpleModule(sim.getSystemModule());
-    firstOwner = first ? partitioning.getPartitionOfId(first->getId()) : -1;
+    firstOwner = firstOwnerBelow(sim.getSystemModule(), partitioning);
     holding = procId == firstOwner;
 }
 
@@ -57,10 +57,7 @@ void InitializationChain::initializeStage(cComponent *component, int stage, bool
     }
     int owner = partitioning.getPartitionOfId(component->getId());
     if (owner != procId) {
-        if (holding) {
-            protocol.sendInitToken(owner, {stage, false, moreStages, captureGenerators(sim)});
-            holding = false;
-        }
+        handOnTo(owner, stage, moreStages);
         return;
     }
     if (!holding) {
@@ -70,6 +67,21 @@ void InitializationChain::initializeStage(cComponent *component, int stage, bool
         holding = true;
     }
     component->callInitializeStage(stage, moreStages);
+}
+
+// Modules not built here are another process's: only the first of them
+// can be the next to hold the state.
+void InitializationChain::reservedIdsReached(int firstId, int stage, bool moreStages)
+{
+    handOnTo(partitioning.getPartitionOfId(firstId), stage, moreStages);
+}
+
+void InitializationChain::handOnTo(int owner, int stage, bool moreStages)
+{
+    if (!holding)
+        return;
+    protocol.sendInitToken(owner, {stage, false, moreStages, captureGenerators(sim)});
+    holding = false;
 }
 
 bool InitializationChain::stageDone(int stage, bool moreStagesHere)

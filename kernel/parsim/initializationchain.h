@@ -32,10 +32,12 @@ class InitializationChain : public cInitializer
     bool holding;    // this process has the generators' state of the run in one process
 
     void initializeEverywhere(cComponent *component, int stage, bool& moreStages);
+    void handOnTo(int owner, int stage, bool moreStages);
 
   public:
     InitializationChain(cSimulation& sim, const Partitioning& partitioning, cNullMessageProtocol& protocol, int procId);
     void initializeStage(cComponent *component, int stage, bool& moreStages) override;
+    void reservedIdsReached(int firstId, int stage, bool moreStages) override;
     bool stageDone(int stage, bool moreStagesHere) override;
 };
 

@@ -123,8 +123,37 @@ void cModule::addSubmodule(cModule *module)
     }
     std::vector<cModule *>& elements = submodules->vectors[module->getName()];
     if (static_cast<int>(elements.size()) <= module->getIndex())
-        elements.resize(module->getIndex() + 1, nullptr);
+        elements.resize(std::max(module->getIndex() + 1, module->getVectorSize()), nullptr);
     elements[module->getIndex()] = module;
+}
+
+int cModule::getSubmoduleVectorSize(const char *name) const
+{
+    if (!submodules)
+        return -1;
+    auto found = submodules->vectors.find(name);
+    return found != submodules->vectors.end() ? static_cast<int>(found->second.size()) : -1;
+}
+
+void cModule::reserveSubmoduleIds(const char *name, int vectorSize, int firstId, int count)
+{
+    if (!submodules)
+        submodules = new Submodules();
+    std::vector<cModule *>& elements = submodules->vectors[name];
+    if (static_cast<int>(elements.size()) < vectorSize)
+        elements.resize(vectorSize, nullptr);
+    std::vector<ReservedIds>& reserved = submodules->reserved;
+    if (!reserved.empty() && reserved.back().firstId + reserved.back().count == firstId)
+        reserved.back().count += count;
+    else
+        reserved.push_back(ReservedIds{firstId, count});
+}
+
+void cModule::sortSubmodulesById()
+{
+    if (submodules)
+        std::sort(submodules->inOrder.begin(), submodules->inOrder.end(),
+                  [](const cModule *a, const cModule *b) { return a->getId() < b->getId(); });
 }
 
 cModule *cModule::getSubmodule(const char *name, int index) const

@@ -53,6 +53,21 @@ int cSimulation::registerComponent(cComponent *component)
     return id;
 }
 
+int cSimulation::reserveComponentIds(int count)
+{
+    int first = static_cast<int>(components.size());
+    components.resize(components.size() + count, nullptr);
+    return first;
+}
+
+void cSimulation::registerComponentAt(cComponent *component, int id)
+{
+    if (id <= 0 || id >= static_cast<int>(components.size()) || components[id])
+        throw cRuntimeError("Component id %d is not a reserved, free id", id);
+    components[id] = component;
+    component->componentId = id;
+}
+
 void cSimulation::deregisterComponent(cComponent *component)
 {
     int id = component->getId();
@@ -190,11 +205,23 @@ void cSimulation::initializeChannelsStage(cModule *module, int stage, bool& more
         initializeChannelsStage(module->getSubmoduleAt(i), stage, moreStages, initializer);
 }
 
+// Submodules and reserved ids come in the order of their ids, as the
+// modules of a run in one process.
 void cSimulation::initializeStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer)
 {
     initializeComponentStage(module, stage, moreStages, initializer);
-    for (int i = 0; i < module->getNumSubmodules(); ++i)
-        initializeStage(module->getSubmoduleAt(i), stage, moreStages, initializer);
+    int numReserved = initializer ? module->getNumReservedIdRanges() : 0;
+    int r = 0;
+    auto reachReserved = [&](int beforeId) {
+        for (; r < numReserved && module->getReservedIdRange(r).firstId < beforeId; ++r)
+            initializer->reservedIdsReached(module->getReservedIdRange(r).firstId, stage, moreStages);
+    };
+    for (int i = 0; i < module->getNumSubmodules(); ++i) {
+        cModule *sub = module->getSubmoduleAt(i);
+        reachReserved(sub->getId());
+        initializeStage(sub, stage, moreStages, initializer);
+    }
+    reachReserved(INT_MAX);
 }
 
 void cSimulation::scheduleEndOfSimulation(SimTime limit)

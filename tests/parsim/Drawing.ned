@@ -36,3 +36,16 @@ network CompoundDrawing
     submodules:
         g: Group;
 }
+
+// Drawers with few links: a process builds its own and those linked to
+// them; the others' are ids it has not built, which the initialisation
+// must pass in order.
+network DrawingApart
+{
+    submodules:
+        d[7]: Drawer;
+    connections allowunconnected:
+        d[0].out --> d[1].in;
+        d[4].out --> d[5].in;
+        d[5].out --> DelayChannel { delay = 1ms; } --> d[6].in;
+}

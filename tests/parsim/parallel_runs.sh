@@ -179,6 +179,10 @@ case "$case_name" in
     # process draws for its modules.
     program=$fixture compare_with_sequential 2 "$root/tests/parsim" Drawing -n ".;$models"
     grep -q 'received drew' "$work"/par/*-p1.out || fail "no message sent during initialisation arrived in process 1" ;;
+  init_draws_apart_np2)
+    # Neither process builds the other's drawers (no link reaches them): the
+    # generators' state still goes from process to process in module order.
+    program=$fixture compare_with_sequential 2 "$root/tests/parsim" DrawingApart -n ".;$models" ;;
   compound_draws)
     # Every process initialises the compound modules: a draw there cannot
     # be the one draw of a run in one process.

@@ -4,6 +4,8 @@
 // process never holds the real instance, its state or its parameters;
 // parameter values that draw random numbers are still drawn, so that the
 // draws of this process's own modules stay those of a run in one process.
+// Elements of module vectors that no link of this process's modules
+// reaches are not built at all: they keep only their ids.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -98,8 +100,9 @@ struct Outbox : cParsimPartition
     void processOutgoingMessage(cMessage *msg) override { messages.emplace_back(msg); }
 };
 
-// The network built by process 0 of two (store[1] in process 1), or, when
-// not parallel, as one process builds it.
+// A network built by process 0 of two, or, when not parallel, as one
+// process builds it; by default NETWORK with store[1] and the relays in
+// process 1.
 class BuiltNetwork
 {
   private:
@@ -111,12 +114,11 @@ class BuiltNetwork
     std::unique_ptr<cSimulation> sim;
 
   public:
-    BuiltNetwork(bool parallel, const std::string& extraIni = "")
+    BuiltNetwork(bool parallel, const std::string& extraIni = "", const char *nedText = NETWORK,
+                 const std::string& partitions = "**.box.store[1].partition-id = 1\n**.relay[*].partition-id = 1\n")
     {
-        registry.loadText(NETWORK, "test.ned");
-        configuration.loadText(
-            "[General]\nnetwork = Net\n**.box.store[1].partition-id = 1\n**.relay[*].partition-id = 1\n**.partition-id = 0\n" + extraIni,
-            "test.ini");
+        registry.loadText(nedText, "test.ned");
+        configuration.loadText("[General]\nnetwork = Net\n" + partitions + "**.partition-id = 0\n" + extraIni, "test.ini");
         run = std::make_unique<config::RunConfiguration>(configuration.activate("General", 0));
         sim = std::make_unique<cSimulation>(&environment);
         cSimulation::setActiveSimulation(sim.get());
@@ -142,8 +144,8 @@ class BuiltNetwork
     cModule *module(const char *path) { return sim->getModuleByPath(path); }
 };
 
-const char *const MODULES[] = {"Net.sender",       "Net.box",   "Net.box.store[0]",   "Net.box.store[1]",  "Net.box.relay[0]",
-                               "Net.box.relay[1]", "Net.later", "Net.later.store[0]", "Net.later.store[1]"};
+const char *const MODULES[] = {"Net.sender",         "Net.box",           "Net.box.store[0]", "Net.box.store[1]", "Net.later",
+                               "Net.later.store[0]", "Net.later.store[1]"};
 
 TEST(Placeholder, IsBuiltInsteadOfAnotherProcesssModule)
 {
@@ -180,15 +182,33 @@ TEST(Placeholder, IsBuiltInsteadOfAnotherProcesssModule)
     EXPECT_EQ(sender->gate("in")->getPathStartGate(), out);
 }
 
-// Nothing is sent between two placeholders here: their link has no channel
-// (its id stays taken, so that the ids after it are those of one process).
-TEST(Placeholder, LinksBetweenPlaceholdersHaveNoChannel)
+// The relays of process 1 are linked only to each other: this process
+// builds neither, nor their link's channel, but keeps their ids (and the
+// channel's), so that the ids after them are those of one process.
+TEST(Placeholder, ModulesOfOtherProcessesThatNoLinkHereReachesAreNotBuilt)
 {
+    std::vector<int> relayIds;
+    int lastId;
+    {
+        BuiltNetwork sequential(false);
+        for (const char *path : {"Net.box.relay[0]", "Net.box.relay[1]"})
+            relayIds.push_back(sequential.module(path)->getId());
+        lastId = sequential.simulation().getLastComponentId();
+    }
     BuiltNetwork net(true);
-    cGate *out = net.module("Net.box.relay[0]")->gate("out");
-    EXPECT_EQ(out->getNextGate(), net.module("Net.box.relay[1]")->gate("in"));
-    EXPECT_EQ(out->getChannel(), nullptr);
-    EXPECT_NE(net.module("Net.box.store[1]")->gate("out")->getChannel(), nullptr);
+    cModule *box = net.module("Net.box");
+    EXPECT_EQ(box->getSubmodule("relay", 0), nullptr);
+    EXPECT_EQ(box->getSubmodule("relay", 1), nullptr);
+    EXPECT_EQ(box->getSubmoduleVectorSize("relay"), 2);
+    for (int id : relayIds)
+        EXPECT_EQ(net.simulation().getModule(id), nullptr) << id;
+    // reserved when the box's submodules were made, as store[1]'s was (which
+    // was built afterwards for its link to the box's gate)
+    ASSERT_EQ(box->getNumReservedIdRanges(), 1);
+    const cModule::ReservedIds& reserved = box->getReservedIdRange(0);
+    EXPECT_EQ(reserved.firstId, net.module("Net.box.store[1]")->getId());
+    EXPECT_EQ(reserved.firstId + reserved.count - 1, relayIds[1]);
+    EXPECT_EQ(net.simulation().getLastComponentId(), lastId);
 }
 
 // Values that draw are drawn for the placeholder too, from its stream, so
@@ -227,6 +247,109 @@ TEST(Placeholder, MessagesToItLeaveForItsProcess)
     EXPECT_EQ(sent.getArrivalGateId(), placeholder->gate("in")->getId());
     EXPECT_EQ(sent.getArrivalTime(), SimTime(1) + SimTime(1, SIMTIME_MS));
     EXPECT_EQ(sent.getSenderModuleId(), sender->getId());
+}
+
+// Links of the elements of a module vector, in the shapes whose gate
+// indices "++" decides. Process 0 has n[0] and n[3]; of process 1's modules
+// it builds those linked to them, and only those when "++" can be counted
+// without building the others (n[5] and n[6] link only to process 1's).
+struct LinkShape
+{
+    const char *name;
+    const char *connections;
+    std::vector<std::string> builtOfProcess1;
+};
+
+const LinkShape LINK_SHAPES[] = {
+    {"pairs with ++, after links among process 1's modules",
+     "n[5].g++ <--> { delay = 1ms; } <--> n[7].g++;\n"
+     "n[1].g++ <--> { delay = 1ms; } <--> n[6].g++;\n"
+     "for i=0..6 { n[i].g++ <--> { delay = 1ms; } <--> n[i + 1].g++; }\n"
+     "n[7].g++ <--> { delay = 1ms; } <--> n[0].g++;\n",
+     {"n[1]", "n[2]", "n[4]", "n[7]"}},
+    {"halves with ++, and plain input and output vectors",
+     "n[5].g$o++ --> { delay = 1ms; } --> n[7].g$i++;\n"
+     "for i=0..6 { n[i].g$o++ --> { delay = 1ms; } --> n[i + 1].g$i++; n[i + 1].out++ --> { delay = 1ms; } --> n[i].in++; }\n"
+     "n[7].g$o++ --> { delay = 1ms; } --> n[0].g$i++;\n",
+     {"n[1]", "n[2]", "n[4]", "n[7]"}},
+    {"by index",
+     "n[5].h[2] <--> { delay = 1ms; } <--> n[7].h[2];\n"
+     "for i=0..6 { n[i].h[0] <--> { delay = 1ms; } <--> n[i + 1].h[1]; }\n"
+     "n[7].h[0] <--> { delay = 1ms; } <--> n[0].h[1];\n",
+     {"n[1]", "n[2]", "n[4]", "n[7]"}},
+    {"by index and with ++ on one gate vector: every placeholder is built",
+     "for i=0..6 { n[i].h[2] <--> { delay = 1ms; } <--> n[i + 1].h++; }\n"
+     "n[7].h[2] <--> { delay = 1ms; } <--> n[0].h++;\n",
+     {"n[1]", "n[2]", "n[4]", "n[5]", "n[6]", "n[7]"}},
+};
+
+std::string linkShapeNetwork(const LinkShape& shape)
+{
+    return std::string("simple Node {\n"
+                       "    parameters:\n"
+                       "        @class(PlaceholderTestStore);\n"
+                       "    gates:\n"
+                       "        inout g[];\n"
+                       "        inout h[3];\n"
+                       "        input in[];\n"
+                       "        output out[];\n"
+                       "}\n"
+                       "network Net {\n"
+                       "    submodules:\n"
+                       "        n[8]: Node;\n"
+                       "    connections allowunconnected:\n") +
+           shape.connections + "}\n";
+}
+
+// Every connected gate of the module, with the module id and gate id at
+// its other end: what message frames from and to this process carry.
+std::vector<std::string> linksOf(cModule *module)
+{
+    std::vector<std::string> links;
+    for (int i = 0; i < module->getNumGateDescs(); ++i) {
+        const cGate::Desc& desc = module->getGateDesc(i);
+        for (cGate *halves : {desc.inputGates, desc.outputGates})
+            for (int k = 0; halves && k < (desc.isVector() ? desc.size : 1); ++k) {
+                const cGate& g = halves[k];
+                for (const cGate *other : {g.getNextGate(), g.getPreviousGate()})
+                    if (other)
+                        links.push_back(std::string(g.getFullName()) + " " + std::to_string(g.getId()) + " -- " +
+                                        std::to_string(other->getOwnerModule()->getId()) + ":" + std::to_string(other->getId()));
+            }
+    }
+    return links;
+}
+
+TEST(Placeholder, GateIdsAtLinksToThisProcessAreThoseOfOneProcess)
+{
+    const std::string partitions = "**.n[0].partition-id = 0\n**.n[3].partition-id = 0\n**.n[*].partition-id = 1\n";
+    for (const LinkShape& shape : LINK_SHAPES) {
+        SCOPED_TRACE(shape.name);
+        std::string ned = linkShapeNetwork(shape);
+        std::vector<int> sequentialIds;
+        std::vector<std::vector<std::string>> sequentialLinks;
+        {
+            BuiltNetwork sequential(false, "", ned.c_str(), partitions);
+            for (int i = 0; i < 8; ++i)
+                sequentialIds.push_back(sequential.module(("Net.n[" + std::to_string(i) + "]").c_str())->getId());
+            for (const char *own : {"Net.n[0]", "Net.n[3]"})
+                sequentialLinks.push_back(linksOf(sequential.module(own)));
+        }
+        BuiltNetwork parallel(true, "", ned.c_str(), partitions);
+        cModule *network = parallel.module("Net");
+        std::vector<std::string> built;
+        for (int i = 0; i < 8; ++i) {
+            cModule *n = network->getSubmodule("n", i);
+            if (!n)
+                continue;
+            EXPECT_EQ(n->getId(), sequentialIds[i]) << n->getFullPath();
+            if (n->isRemote())
+                built.push_back(n->getFullName());
+        }
+        EXPECT_EQ(built, shape.builtOfProcess1);
+        EXPECT_EQ(linksOf(parallel.module("Net.n[0]")), sequentialLinks[0]);
+        EXPECT_EQ(linksOf(parallel.module("Net.n[3]")), sequentialLinks[1]);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ class cModule : public cComponent
     friend class cGate;
     friend class cSimulation;
 
+  public:
+    // Ids of simple submodules that this process has not built (a parallel
+    // run's modules of other processes that no link of its own reaches).
+    struct ReservedIds
+    {
+        int firstId;
+        int count;
+    };
+
   private:
     // Ordered to leave no padding: networks have millions of modules.
     int vectorIndex = 0;
@@ -35,6 +44,7 @@ class cModule : public cComponent
         std::vector<cModule *> inOrder;
         std::unordered_map<std::string, cModule *> scalars;
         std::unordered_map<std::string, std::vector<cModule *>> vectors;
+        std::vector<ReservedIds> reserved;  // in the order of ids
     };
     Submodules *submodules = nullptr;
     cDisplayString displayString;
@@ -78,6 +88,16 @@ class cModule : public cComponent
     cModule *getSubmoduleAt(int i) const { return submodules->inOrder[i]; }
     cModule *getSubmodule(const char *name, int index = -1) const;
     bool hasSubmodule(const char *name, int index = -1) const { return getSubmodule(name, index) != nullptr; }
+    // The size of submodule vector `name`, whether or not its elements were
+    // built; -1 when there is no such vector.
+    int getSubmoduleVectorSize(const char *name) const;
+    // Elements of submodule vector `name` (of `vectorSize`) that are not
+    // built here keep their ids, after the ids reserved before.
+    void reserveSubmoduleIds(const char *name, int vectorSize, int firstId, int count);
+    int getNumReservedIdRanges() const { return submodules ? static_cast<int>(submodules->reserved.size()) : 0; }
+    const ReservedIds& getReservedIdRange(int i) const { return submodules->reserved[i]; }
+    // After submodules were added out of the order of their ids.
+    void sortSubmodulesById();
     // A path relative to this module ("node[1].x", "^.other") or absolute
     // from the network ("Net.cse[1]"); none when nothing is there.
     cModule *findModuleByPath(const char *path) const;

@@ -42,6 +42,9 @@ class cInitializer
     // Initialises `component` in `stage` if that is this process's to do;
     // sets moreStages when the component has a later stage.
     virtual void initializeStage(cComponent *component, int stage, bool& moreStages) = 0;
+    // Simple modules that this process did not build come next, from the
+    // one with id firstId on (see cModule::reserveSubmoduleIds).
+    virtual void reservedIdsReached(int firstId, int stage, bool moreStages) = 0;
     // At the end of each stage: whether any component anywhere has another.
     virtual bool stageDone(int stage, bool moreStagesHere) = 0;
 };
@@ -88,6 +91,11 @@ class cSimulation
 
     // Components and the network.
     int registerComponent(cComponent *component);
+    // Ids a run in one process gives to modules that this process does not
+    // build (those of other processes in a parallel run); the first of them.
+    int reserveComponentIds(int count);
+    // A component that takes one of the reserved ids, still free.
+    void registerComponentAt(cComponent *component, int id);
     void deregisterComponent(cComponent *component);
     bool hasDeletedModules() const { return modulesDeleted; }
     int getLastComponentId() const { return static_cast<int>(components.size()) - 1; }

@@ -64,6 +64,9 @@ int64_t ModuleEvalContext::sizeOf(const std::string& name)
 {
     if (context->hasGate(name.c_str()))
         return context->gateSize(name.c_str());
+    // A vector's size is known even where none of its elements is built
+    if (int vectorSize = context->getSubmoduleVectorSize(name.c_str()); vectorSize >= 0)
+        return vectorSize;
     for (int i = 0; i < context->getNumSubmodules(); ++i) {
         cModule *sub = context->getSubmoduleAt(i);
         if (name == sub->getName())

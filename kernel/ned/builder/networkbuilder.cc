@@ -61,6 +61,8 @@ NetworkBuilder::NetworkBuilder(const NedTypeRegistry& typeRegistry, cSimulation&
       parameters(parameterSource, *resources)
 {}
 
+NetworkBuilder::~NetworkBuilder() = default;
+
 cModule *NetworkBuilder::build(const std::string& networkName)
 {
     const NedType& type = registry.getNetwork(networkName);
@@ -147,6 +149,17 @@ bool typeReadsSubmoduleParameters(const NedType& type)
 }
 }  // namespace
 
+bool NetworkBuilder::parentReadsSubmoduleParameters(cModule *parent)
+{
+    const NedType *parentType = parent ? resources->nedTypeOf(parent) : nullptr;
+    if (!parentType)
+        return false;
+    auto [reads, added] = readsSubmodules.try_emplace(parentType);
+    if (added)
+        reads->second = typeReadsSubmoduleParameters(*parentType);
+    return reads->second;
+}
+
 // A placeholder goes without parameters unless building reads them: values
 // that draw random numbers (drawn in every process, so that the draws of a
 // run in one process stay in step), gate sizes computed from them, or a
@@ -158,13 +171,8 @@ bool NetworkBuilder::needsParameters(const NedType& type, const SubmoduleDecl *d
         return true;
     if (decl && std::any_of(decl->gates.begin(), decl->gates.end(), [](const GateDecl& g) { return g.size && !g.size->isLiteral(); }))
         return true;
-    if (const NedType *parentType = parent ? resources->nedTypeOf(parent) : nullptr) {
-        auto [reads, added] = readsSubmodules.try_emplace(parentType);
-        if (added)
-            reads->second = typeReadsSubmoduleParameters(*parentType);
-        if (reads->second)
-            return true;
-    }
+    if (parentReadsSubmoduleParameters(parent))
+        return true;
     return parameters.wouldDraw(placeholder, type, decl, parent, fullPath);
 }
 
@@ -175,14 +183,28 @@ cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *
     std::string fullPath = fullPathOf(parent, name, index);
     bool elsewhere = placement && type.kind == TypeKind::Simple && placement->isElsewhere(sim.getLastComponentId() + 1, fullPath);
     cModule *module = elsewhere ? placement->createPlaceholder(placeholderKindOf(type, where).className) : instantiate(type, where);
-    module->setName(name.c_str());
+    placeModule(module, type, decl, parent, index, vectorSize, fullPath, -1);
+    return module;
+}
+
+// Gives a new module (or placeholder) its name, place in the tree, id (a new
+// one, or the one reserved for it), type, display string, streams,
+// parameters and gates.
+void NetworkBuilder::placeModule(cModule *module, const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index,
+                                 int vectorSize, const std::string& fullPath, int reservedId)
+{
+    const SourceLoc& where = decl ? decl->loc : type.decl->loc;
+    module->setName(decl ? decl->name.c_str() : type.name.c_str());
     if (index >= 0)
         module->setIndex(index, vectorSize);
     if (parent)
         parent->addSubmodule(module);
     else
         sim.setSystemModule(module);
-    sim.registerComponent(module);
+    if (reservedId > 0)
+        sim.registerComponentAt(module, reservedId);
+    else
+        sim.registerComponent(module);
     module->setComponentType(resources->componentTypeOf(type, module->getClassName()));
     std::string display = decl ? displayStringOf(decl->properties) : std::string();
     if (display.empty())
@@ -198,12 +220,101 @@ cModule *NetworkBuilder::createModule(const NedType& type, const SubmoduleDecl *
                 module->setRNGMap(resources->keepRNGMap(std::move(mapping)), size);
         }
     });
-    if (!elsewhere || needsParameters(type, decl, parent, fullPath, module)) {
+    if (!module->isRemote() || needsParameters(type, decl, parent, fullPath, module)) {
         parameters.setUp(module, type, decl, module->getParentModule(), fullPath);
         parameters.resolveAll();
     }
     createGates(module, type, decl);
-    return module;
+}
+
+namespace {
+// How the connections of a compound module use one gate of a submodule
+constexpr unsigned BY_INDEX = 1, PAIR_PLUS_PLUS = 2, HALF_PLUS_PLUS = 4;
+
+void collectGateUses(const std::vector<ConnectionItem>& items, const std::string& submodule,
+                     std::unordered_map<std::string, unsigned>& uses)
+{
+    for (const ConnectionItem& item : items) {
+        for (const GateRef *end : {&item.from, &item.to}) {
+            if (end->module != submodule)
+                continue;
+            unsigned use = end->plusPlus ? (item.bidirectional ? PAIR_PLUS_PLUS : HALF_PLUS_PLUS) : end->gateIndex ? BY_INDEX : 0;
+            uses[end->gate] |= use;
+        }
+        collectGateUses(item.items, submodule, uses);
+    }
+}
+
+// Whether "++" on each gate of the submodule gives the number of "++" made
+// on it before: true unless a gate vector is connected both by index and
+// with "++" (which fills the gaps), or with "++" both as pairs and as halves
+// (pairs are judged by their input half).
+bool plusPlusIsCounted(const NedType& parentType, const std::string& submodule)
+{
+    std::unordered_map<std::string, unsigned> uses;
+    collectGateUses(parentType.connections, submodule, uses);
+    return std::none_of(uses.begin(), uses.end(), [](const auto& use) {
+        unsigned u = use.second;
+        return ((u & BY_INDEX) && (u & (PAIR_PLUS_PLUS | HALF_PLUS_PLUS))) || ((u & PAIR_PLUS_PLUS) && (u & HALF_PLUS_PLUS));
+    });
+}
+}  // namespace
+
+// A vector of simple modules is sparse in a parallel run when nothing of
+// building needs its other processes' elements: their placeholders would
+// need no parameters (apart from values that draw, asked per element) and
+// their gate++ can be counted.
+bool NetworkBuilder::isSparse(const NedType& type, const SubmoduleDecl& decl, cModule *parent)
+{
+    auto [known, added] = sparseDecls.try_emplace(&decl);
+    if (added) {
+        const NedType *parentType = resources->nedTypeOf(parent);
+        known->second = parentType && !placeholderKindOf(type, decl.loc).needsParameters &&
+                        std::none_of(decl.gates.begin(), decl.gates.end(),
+                                     [](const GateDecl& g) { return g.size && !g.size->isLiteral(); }) &&
+                        !parentReadsSubmoduleParameters(parent) && plusPlusIsCounted(*parentType, decl.name);
+    }
+    return known->second;
+}
+
+// Elements of other processes keep only their ids, unless their values draw
+// (or cannot be found: building the placeholder reports that as in a run in
+// one process).
+void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl& decl, cModule *parent, int size)
+{
+    SparseVector& vector = sparseVectors[decl.name] = SparseVector{&type, &decl, sim.getLastComponentId() + 1, size, {}};
+    vector.nextIndex.resize(type.gates.size() * 3);
+    if (!scratchPlaceholder)
+        scratchPlaceholder.reset(placement->createPlaceholder(placeholderKindOf(type, decl.loc).className));
+    for (int i = 0; i < size; ++i) {
+        int id = sim.getLastComponentId() + 1;
+        std::string fullPath = fullPathOf(parent, decl.name, i);
+        bool keepsId = false;
+        if (placement->isElsewhere(id, fullPath)) {
+            try {
+                keepsId = !parameters.wouldDraw(scratchPlaceholder.get(), type, &decl, parent, fullPath);
+            }
+            catch (const NedError&) {
+            }
+        }
+        if (!keepsId) {
+            createModule(type, &decl, parent, i, size);
+            continue;
+        }
+        sim.reserveComponentIds(1);
+        parent->reserveSubmoduleIds(decl.name.c_str(), size, id, 1);
+    }
+}
+
+// The placeholder of an element that kept only its id, when a link of a
+// module of this process reaches it.
+cModule *NetworkBuilder::buildElement(SparseVector& vector, cModule *parent, int index)
+{
+    cModule *element = placement->createPlaceholder(placeholderKindOf(*vector.type, vector.decl->loc).className);
+    placeModule(element, *vector.type, vector.decl, parent, index, vector.size, fullPathOf(parent, vector.decl->name, index),
+                vector.firstId + index);
+    builtOutOfOrder = true;
+    return element;
 }
 
 std::string NetworkBuilder::fullPathOf(const cModule *parent, const std::string& name, int index)
@@ -263,8 +374,11 @@ void NetworkBuilder::createSubmodules(cModule *module, const NedType& type)
                            "size " + std::to_string(size) + " of submodule vector " + sub.name + " is more than the " +
                                std::to_string(MAX_SUBMODULE_VECTOR_SIZE) + " modules a vector may have");
         try {
-            for (int64_t i = 0; i < size; ++i)
-                createModule(subType, &sub, module, static_cast<int>(i), static_cast<int>(size));
+            if (placement && subType.kind == TypeKind::Simple && isSparse(subType, sub, module))
+                createSparseVector(subType, sub, module, static_cast<int>(size));
+            else
+                for (int64_t i = 0; i < size; ++i)
+                    createModule(subType, &sub, module, static_cast<int>(i), static_cast<int>(size));
         }
         catch (const std::bad_alloc&) {
             throw NedError(sub.loc, module,
@@ -278,6 +392,11 @@ void NetworkBuilder::buildInside(cModule *module, const NedType& type)
     createSubmodules(module, type);
     connectionMemo = ExpressionMemo();
     connectAll(module, type, type.connections, nullptr);
+    sparseVectors.clear();
+    if (builtOutOfOrder) {
+        module->sortSubmodulesById();
+        builtOutOfOrder = false;
+    }
     checkConnected(module, type);
     for (int i = 0; i < module->getNumSubmodules(); ++i) {
         cModule *sub = module->getSubmoduleAt(i);
@@ -325,8 +444,13 @@ namespace {
 // roles of its halves are swapped.
 struct Endpoint
 {
-    cModule *module = nullptr;
+    cModule *module = nullptr;  // none for an element of a sparse vector not built (yet)
     bool isParent = false;
+    // For an element of another process in a sparse vector: its vector, its
+    // index there and the index of its gate (-1 for a scalar gate)
+    SparseVector *sparse = nullptr;
+    int element = -1;
+    int gateIndex = -1;
     cGate *sending = nullptr;    // where messages leave this end
     cGate *receiving = nullptr;  // where messages enter this end
 };
@@ -343,29 +467,74 @@ std::string endpointText(const GateRef& ref)
         text += "++";
     return text;
 }
+
+// What "++" gives at this end of an element of a sparse vector: the number
+// of "++" made there before on the same gate and half (a pair for '<-->').
+// An unknown gate counts nowhere: its error comes where the module is built.
+int countedGateIndex(SparseVector& vector, int element, const GateRef& ref, bool isSource, bool bidirectional)
+{
+    const std::vector<GateDecl>& gates = vector.type->gates;
+    auto gate = std::find_if(gates.begin(), gates.end(), [&](const GateDecl& g) { return g.name == ref.gate; });
+    if (gate == gates.end())
+        return 0;
+    int half = 0;
+    if (!bidirectional && gate->type == GateType::Inout)
+        half = ref.half == GateHalf::Output || (ref.half == GateHalf::None && isSource) ? 1 : 2;
+    std::vector<int>& next = vector.nextIndex[(gate - gates.begin()) * 3 + half];
+    if (next.empty())
+        next.resize(vector.size);
+    return next[element]++;
+}
+
+// The path of the gate a link leaves an end by, as it would be built.
+std::string sendingGatePath(const std::string& modulePath, const SparseVector& vector, const GateRef& ref, int gateIndex)
+{
+    const std::vector<GateDecl>& gates = vector.type->gates;
+    auto gate = std::find_if(gates.begin(), gates.end(), [&](const GateDecl& g) { return g.name == ref.gate; });
+    std::string path = modulePath + "." + ref.gate;
+    if (gate != gates.end() && gate->type == GateType::Inout)
+        path += "$o";
+    if (gateIndex >= 0)
+        path += "[" + std::to_string(gateIndex) + "]";
+    return path;
+}
 }  // namespace
 
 void NetworkBuilder::connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops)
 {
     (void)type;
     ModuleEvalContext context(module, module, &parameters);
-    auto resolve = [&](const GateRef& ref, bool isSource) {
+    // The module an end names; for an element of another process in a
+    // sparse vector, also the index of its gate, counted for "++".
+    auto locate = [&](const GateRef& ref, bool isSource) {
         Endpoint end;
         end.isParent = ref.module.empty();
         if (end.isParent) {
             end.module = module;
-        } else {
-            int64_t index = ref.moduleIndex ? evaluateInt(*ref.moduleIndex, context, loops, &connectionMemo) : -1;
-            bool representable = !ref.moduleIndex || (index >= 0 && index <= std::numeric_limits<int>::max());
-            end.module = representable ? module->getSubmodule(ref.module.c_str(), static_cast<int>(index)) : nullptr;
-            if (!end.module) {
-                std::string which = ref.module + (ref.moduleIndex ? "[" + std::to_string(index) + "]" : "");
-                bool isVector = module->getNumSubmodules() > 0 && module->getSubmodule(ref.module.c_str(), 0);
-                throw NedError(ref.loc, module,
-                               isVector && !ref.moduleIndex ? "submodule vector '" + ref.module + "' needs an index"
-                                                            : "no submodule '" + which + "'");
-            }
+            return end;
         }
+        int64_t index = ref.moduleIndex ? evaluateInt(*ref.moduleIndex, context, loops, &connectionMemo) : -1;
+        bool representable = !ref.moduleIndex || (index >= 0 && index <= std::numeric_limits<int>::max());
+        end.module = representable ? module->getSubmodule(ref.module.c_str(), static_cast<int>(index)) : nullptr;
+        auto sparse = ref.moduleIndex && representable ? sparseVectors.find(ref.module) : sparseVectors.end();
+        if (sparse != sparseVectors.end() && index < sparse->second.size && (!end.module || end.module->isRemote())) {
+            end.sparse = &sparse->second;
+            end.element = static_cast<int>(index);
+            if (ref.plusPlus)
+                end.gateIndex = countedGateIndex(sparse->second, end.element, ref, isSource, item.bidirectional);
+            else if (ref.gateIndex)
+                end.gateIndex = clampedToInt(evaluateInt(*ref.gateIndex, context, loops, &connectionMemo));
+        }
+        if (!end.module && !end.sparse) {
+            std::string which = ref.module + (ref.moduleIndex ? "[" + std::to_string(index) + "]" : "");
+            bool isVector = module->getSubmoduleVectorSize(ref.module.c_str()) >= 0;
+            throw NedError(ref.loc, module,
+                           isVector && !ref.moduleIndex ? "submodule vector '" + ref.module + "' needs an index"
+                                                        : "no submodule '" + which + "'");
+        }
+        return end;
+    };
+    auto resolve = [&](Endpoint& end, const GateRef& ref, bool isSource) {
         cModule *m = end.module;
         const char *name = ref.gate.c_str();
         const cGate::Desc *declaration = m->findGateDeclaration(name);
@@ -386,21 +555,27 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
                 throw NedError(ref.loc, m, "gate " + endpointText(ref) + " cannot be used at this end of '-->' (wrong direction)");
         }
         char suffix = wantOutput ? 'o' : 'i';
-        return located(ref.loc, [&] {
+        located(ref.loc, [&] {
             bool vector = declaration->isVector();
             if ((ref.plusPlus || ref.gateIndex) && !vector)
                 throw NedError(ref.loc, m, "gate " + ref.gate + " is not a vector");
             if (!ref.plusPlus && !ref.gateIndex && vector)
                 throw NedError(ref.loc, m, "gate vector " + ref.gate + " needs an index or '++'");
-            int64_t wanted = ref.gateIndex ? evaluateInt(*ref.gateIndex, context, loops, &connectionMemo) : -1;
+            // At an element of another process, "++" takes the counted index:
+            // the gates below it may be linked in other processes only.
+            bool counted = end.sparse && ref.plusPlus;
+            if (counted && end.gateIndex >= declaration->size)
+                m->setGateSize(name, end.gateIndex + 1);
+            int64_t wanted = end.sparse ? end.gateIndex : ref.gateIndex ? evaluateInt(*ref.gateIndex, context, loops, &connectionMemo) : -1;
             if (ref.gateIndex && (wanted < 0 || wanted >= declaration->size))
                 throw NedError(ref.loc, m,
                                "gate index " + std::to_string(wanted) + " out of range for gate vector " + ref.gate + " of size " +
                                    std::to_string(declaration->size));
             int index = static_cast<int>(wanted);
+            bool plusPlus = ref.plusPlus && !counted;
             if (declared == cGate::INOUT && item.bidirectional) {
                 cGate *in, *out;
-                if (ref.plusPlus) {
+                if (plusPlus) {
                     m->getOrCreateFirstUnconnectedGatePair(name, end.isParent, true, in, out);
                 } else {
                     int at = vector ? index : 0;  // the index was checked above
@@ -409,17 +584,39 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
                 }
                 end.sending = end.isParent ? in : out;
                 end.receiving = end.isParent ? out : in;
-                return end;
+                return;
             }
             std::string gateName = declared == cGate::INOUT ? ref.gate + "$" + suffix : ref.gate;
-            cGate *g = ref.plusPlus ? m->getOrCreateFirstUnconnectedGate(name, declared == cGate::INOUT ? suffix : 0, end.isParent, true)
-                                    : m->gate(gateName.c_str(), index);
+            cGate *g = plusPlus ? m->getOrCreateFirstUnconnectedGate(name, declared == cGate::INOUT ? suffix : 0, end.isParent, true)
+                                : m->gate(gateName.c_str(), index);
             (isSource ? end.sending : end.receiving) = g;
-            return end;
         });
     };
-    Endpoint from = resolve(item.from, true);
-    Endpoint to = resolve(item.to, false);
+    Endpoint from = locate(item.from, true);
+    Endpoint to = locate(item.to, false);
+    // Whether the channel of the link that leaves an element of another
+    // process draws: then the link is built as in a run in one process.
+    auto channelDraws = [&](const Endpoint& end, const GateRef& ref) {
+        std::string modulePath = fullPathOf(module, end.sparse->decl->name, end.element);
+        return channelDrawsAt(*item.channel, module, sendingGatePath(modulePath, *end.sparse, ref, end.gateIndex));
+    };
+    bool draws = item.channel && from.sparse && to.sparse &&
+                 (channelDraws(from, item.from) || (item.bidirectional && channelDraws(to, item.to)));
+    if (from.sparse && to.sparse && !draws) {
+        // Both ends are other processes' modules: their processes make the
+        // link; its channels' ids and connection ids stay taken.
+        for (int link = 0; link < (item.bidirectional ? 2 : 1); ++link) {
+            if (item.channel)
+                sim.reserveComponentIds(1);
+            sim.getUniqueConnectionId();
+        }
+        return;
+    }
+    for (Endpoint *end : {&from, &to})
+        if (!end->module)
+            end->module = buildElement(*end->sparse, module, end->element);
+    resolve(from, item.from, true);
+    resolve(to, item.to, false);
     auto link = [&](cGate *src, cGate *dest, const GateRef& srcRef, const GateRef& destRef) {
         located(item.loc, [&] {
             bool srcUsed = src->getNextGate() != nullptr;
@@ -451,16 +648,21 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         link(to.sending, from.receiving, item.to, item.from);
 }
 
-cChannel *NetworkBuilder::createChannel(const ChannelDecl& channelDecl)
+cChannel *NetworkBuilder::instantiateChannel(const NedType& type, const SourceLoc& where)
 {
-    const NedType& type = registry.getType(channelDecl.qualifiedTypeName);
-    cObject *object = located(channelDecl.loc, [&] { return createOne(type.cppClassName.c_str()); });
+    cObject *object = located(where, [&] { return createOne(type.cppClassName.c_str()); });
     auto channel = dynamic_cast<cChannel *>(object);
     if (!channel) {
         delete object;
-        throw NedError(channelDecl.loc,
-                       "class " + type.cppClassName + " of channel type " + type.qualifiedName + " is not a channel class");
+        throw NedError(where, "class " + type.cppClassName + " of channel type " + type.qualifiedName + " is not a channel class");
     }
+    return channel;
+}
+
+cChannel *NetworkBuilder::createChannel(const ChannelDecl& channelDecl)
+{
+    const NedType& type = registry.getType(channelDecl.qualifiedTypeName);
+    cChannel *channel = instantiateChannel(type, channelDecl.loc);
     channel->setName("channel");
     sim.registerComponent(channel);
     channel->setComponentType(resources->componentTypeOf(type, opp_typename(typeid(*channel))));
@@ -484,6 +686,25 @@ void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelDecl
     SubmoduleDecl body = bodyOf(channelDecl);
     parameters.setUp(channel, registry.getType(channelDecl.qualifiedTypeName), &body, module, channel->getFullPath(), loops);
     parameters.resolveAll();
+}
+
+// For a link not built: the values are asked of one channel object kept
+// for the purpose, at the path the channel would have.
+bool NetworkBuilder::channelDrawsAt(const ChannelDecl& channelDecl, cModule *module, const std::string& sourceGatePath)
+{
+    const NedType& type = registry.getType(channelDecl.qualifiedTypeName);
+    std::unique_ptr<cChannel>& scratch = scratchChannels[&type];
+    if (!scratch) {
+        scratch.reset(instantiateChannel(type, channelDecl.loc));
+        scratch->setName("channel");
+    }
+    SubmoduleDecl body = bodyOf(channelDecl);
+    try {
+        return parameters.wouldDraw(scratch.get(), type, &body, module, sourceGatePath + ".channel");
+    }
+    catch (const NedError&) {
+        return true;  // built, so that the error names the channel
+    }
 }
 
 // Asked before the channel is connected: its path is the one it will have.
@@ -520,6 +741,8 @@ void NetworkBuilder::checkConnected(cModule *module, const NedType& type)
     };
     for (int i = 0; i < module->getNumSubmodules(); ++i) {
         cModule *sub = module->getSubmoduleAt(i);
+        if (sub->isRemote())
+            continue;  // its own process checks it: here it may have only the links to this process's modules
         const NedType *subType = resources->nedTypeOf(sub);
         const SubmoduleDecl *decl = subType ? type.findSubmodule(sub->getName()) : nullptr;
         check(sub, false, decl ? decl->loc : type.decl->loc);

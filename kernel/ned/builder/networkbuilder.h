@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,23 @@ namespace ned {
 // this would exhaust memory long into the build; it is refused at once.
 constexpr int64_t MAX_SUBMODULE_VECTOR_SIZE = 1 << 24;
 
+// In a parallel run, a vector of simple modules whose elements of other
+// processes are built only when a link reaches them from a module that is
+// built: the others keep just their ids (see NetworkBuilder::isSparse).
+// What "++" gives at the elements of other processes is counted here, since
+// their links among themselves are not made. Kept while the compound module
+// that holds the vector is connected.
+struct SparseVector
+{
+    const NedType *type;
+    const SubmoduleDecl *decl;
+    int firstId;  // of element 0: a vector's elements have consecutive ids
+    int size;
+    // By gate declaration and half (see countedGateIndex): the index the
+    // next "++" gives, per element; filled when first used
+    std::vector<std::vector<int>> nextIndex;
+};
+
 class NetworkBuilder
 {
   private:
@@ -54,6 +72,11 @@ class NetworkBuilder
     std::unordered_map<const NedType *, PlaceholderKind> placeholderKinds;
     // Per compound type: whether it reads its submodules' parameters
     std::unordered_map<const NedType *, bool> readsSubmodules;
+    std::unordered_map<std::string, SparseVector> sparseVectors;
+    std::unordered_map<const SubmoduleDecl *, bool> sparseDecls;
+    bool builtOutOfOrder = false;                 // placeholders added while connecting
+    std::unique_ptr<cModule> scratchPlaceholder;  // asked whether unbuilt elements' values draw
+    std::unordered_map<const NedType *, std::unique_ptr<cChannel>> scratchChannels;
     // The full path of the compound module whose submodules are being
     // created: siblings are created one after another, so it is built once.
     const cModule *pathOwner = nullptr;
@@ -63,8 +86,15 @@ class NetworkBuilder
     ExpressionMemo connectionMemo;
 
     cModule *createModule(const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize);
+    void placeModule(cModule *module, const NedType& type, const SubmoduleDecl *decl, cModule *parent, int index, int vectorSize,
+                     const std::string& fullPath, int reservedId);
+    bool isSparse(const NedType& type, const SubmoduleDecl& decl, cModule *parent);
+    void createSparseVector(const NedType& type, const SubmoduleDecl& decl, cModule *parent, int size);
+    cModule *buildElement(SparseVector& vector, cModule *parent, int index);
+    bool channelDrawsAt(const ChannelDecl& channelDecl, cModule *module, const std::string& sourceGatePath);
     cModule *instantiate(const NedType& type, const SourceLoc& where);
     const PlaceholderKind& placeholderKindOf(const NedType& type, const SourceLoc& where);
+    bool parentReadsSubmoduleParameters(cModule *parent);
     bool needsParameters(const NedType& type, const SubmoduleDecl *decl, cModule *parent, const std::string& fullPath,
                          cModule *placeholder);
     void createGates(cModule *module, const NedType& type, const SubmoduleDecl *decl);
@@ -74,6 +104,7 @@ class NetworkBuilder
     void connectAll(cModule *module, const NedType& type, const std::vector<ConnectionItem>& items, const LoopScope *loops);
     void expandClauses(cModule *module, const NedType& type, const ConnectionItem& item, size_t clause, const LoopScope *loops);
     void connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops);
+    cChannel *instantiateChannel(const NedType& type, const SourceLoc& where);
     cChannel *createChannel(const ChannelDecl& channelDecl);
     void setUpChannelParameters(cChannel *channel, const ChannelDecl& channelDecl, cModule *module, const LoopScope *loops);
     bool channelParametersDraw(cChannel *channel, const ChannelDecl& channelDecl, cGate *source, cModule *module);
@@ -81,6 +112,7 @@ class NetworkBuilder
 
   public:
     NetworkBuilder(const NedTypeRegistry& typeRegistry, cSimulation& simulation, const ParameterSource *parameterSource);
+    ~NetworkBuilder();
 
     void setConnectionObserver(ConnectionObserver *observer) { connectionObserver = observer; }
     void setModulePlacement(ModulePlacement *modulePlacement) { placement = modulePlacement; }
