@@ -7,6 +7,7 @@
 # folder. Usage: bench/webenv_export_memory.sh [build-dir] [work-folder]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/bench/webenvaddress.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 work="${2:-${TMPDIR:-/tmp}/quibrix-export-bench}"
 program="$build/programs/quibrixv4.0"
@@ -23,12 +24,7 @@ cd "$root/networks/demo"
 "$program" -n .. -u Webenv --result-dir="$work/results" > "$work/webenv.out" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/[0-9a-f]*/' "$work/webenv.out" | head -1 || true)
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-[ -n "$url" ] || { echo "the program printed no address" >&2; exit 1; }
+url=$(webenv_address "$work/webenv.out")
 peak() { awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$server/status"; }
 echo "server started: VmHWM $(peak) MiB"
 for format in csv json csv-wide; do
