@@ -424,7 +424,7 @@ async function zoomIn(page) {
 // element found at its own centre.
 async function checkSmallWindow(browser, url) {
   const { page } = await openPage(browser, url, { width: 700, height: 500 });
-  for (const id of ['step', 'run', 'fast', 'express', 'stop', 'run-until', 'zoom-in', 'zoom-out', 'fit', 'objects-toggle', 'discovery-toggle', 'quit', 'find']) {
+  for (const id of ['setup', 'restart', 'step', 'run', 'fast', 'express', 'stop', 'run-until', 'zoom-in', 'zoom-out', 'fit', 'objects-toggle', 'discovery-toggle', 'quit', 'find']) {
     const box = await page.locator('#' + id).boundingBox();
     assert.ok(box && box.x >= 0 && box.y >= 0 && box.x + box.width <= 700 && box.y + box.height <= 500, `#${id} is on screen at 700 x 500`);
     const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y)?.id, [box.x + box.width / 2, box.y + box.height / 2]);
