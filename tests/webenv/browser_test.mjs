@@ -561,7 +561,7 @@ async function checkWatchesFollowARunningRun(page) {
 
 // The road the discovery view draws: the modules the requests and the
 // copies of the query reached, those that dropped a copy, the answers' way
-// back and the sequence chart's lifelines and rows.
+// back and the sequence chart's lifelines and rows; and the queries to choose from.
 async function drawnRoad(page) {
   await page.waitForFunction(() => document.querySelectorAll('#road line.road-copy').length > 0);
   return {
@@ -570,6 +570,7 @@ async function drawnRoad(page) {
     answers: await page.locator('#road line.road-answer').count(),
     lifelines: await page.$$eval('#sequence .lifeline-name title', (ts) => ts.map((t) => t.textContent)),
     copyRows: await page.locator('#sequence .chart-copy').count(),
+    queries: await page.$$eval('#discovery-query option', (os) => os.map((o) => o.textContent)),
   };
 }
 

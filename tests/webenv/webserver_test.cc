@@ -166,7 +166,8 @@ TEST_F(Server, FindsModulesByPathAndTheirView)
 
 // Mistaken choices are refused with a message and change nothing; a run
 // that fails to build leaves none, which requests that need one are told,
-// until a run is set up; a restart goes back to event #0.
+// until a run is set up; a restart goes back to event #0. A run begins
+// without discovery queries.
 TEST(ServerSetUp, SetsUpRunsAndExplainsWhatItCannotSetUp)
 {
     const char *FORM = "application/x-www-form-urlencoded";
@@ -201,6 +202,9 @@ TEST(ServerSetUp, SetsUpRunsAndExplainsWhatItCannotSetUp)
             {"RestartNotConcluding", "POST", "api/restart", "conclude=no", FORM, 200,
              R"("state":"stopped","n":0,"config":"General","run":0)"},
             {"NetworkShownAgain", "GET", "api/network", nullptr, nullptr, 200, R"("network":"Net")"},
+            {"NoQueriesYet", "GET", "api/queries", nullptr, nullptr, 200, R"({"queries":[],"dropped":0})"},
+            {"NoSuchQuery", "GET", "api/query?index=0", nullptr, nullptr, 404, "the query is no longer kept"},
+            {"NotAQueryNumber", "GET", "api/query?index=first", nullptr, nullptr, 400, "not a query number: first"},
         });
 }
 
