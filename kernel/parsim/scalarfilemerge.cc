@@ -2,8 +2,8 @@
 // chunk, or stop); a process answers with a chunk: a status byte, the
 // number of groups (4 bytes), each group's key length (4 bytes), key and
 // text length (8 bytes), then the groups' text, as it is in the file. A
-// chunk of the status byte alone is the part's last; a failed process
-// answers with its status byte only.
+// chunk of the status byte alone says the part has no more; a failed
+// process answers with its status byte only.
 #include "parsim/scalarfilemerge.h"
 
 #include <cerrno>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <deque>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -26,6 +28,9 @@ constexpr char kNextChunk = 'N';
 constexpr char kStop = 'S';
 constexpr char kChunk = 'C';
 constexpr char kFailed = 'F';
+// Requests process 0 keeps on their way to each process: the next chunk
+// is read and sent while process 0 merges the one before.
+constexpr int kChunksAhead = 2;
 
 template<class Number>
 void appendNumber(std::vector<char>& out, Number number)
@@ -101,8 +106,8 @@ struct PartCursor
     size_t position = 0;  // of the next group's key length, in the chunk's list of groups
     size_t text = 0;      // where the next group's text starts
     bool ended = false;
-    bool requested = false;                 // a chunk is on its way
-    std::optional<std::vector<char>> next;  // arrived, not yet needed
+    int requested = 0;                      // chunks on their way
+    std::deque<std::vector<char>> arrived;  // not yet needed
     std::string_view headKey;
     std::string_view headText;
 };
@@ -122,7 +127,8 @@ class FirstProcessMerge
             std::filesystem::remove(merged.path, ignored);
         }
         for (size_t k = 1; k < parts.size(); ++k)
-            request(k);
+            for (int i = 0; i < kChunksAhead; ++i)
+                request(k);
         for (size_t k = 0; k < parts.size(); ++k)
             advance(k);
         if (allEnded())
@@ -161,16 +167,15 @@ class FirstProcessMerge
         }
     }
 
-    // The parts that still wait for a request are told to stop, and the
-    // chunks on their way are received, so that no frame of the merge is
-    // left over.
-    void stopTheOthers()
+    // Once the merge is written or has failed: the chunks on their way are
+    // received, so that no frame of the merge is left over, and every other
+    // process is told to stop.
+    void releaseTheOthers()
     {
         for (size_t k = 1; k < parts.size(); ++k) {
-            while (parts[k].requested)
+            while (parts[k].requested > 0)
                 receiveAny();
-            if (!parts[k].ended && !(parts[k].next && parts[k].next->size() <= 1))
-                comm.send(static_cast<int>(k), std::vector<char>{kStop});
+            comm.send(static_cast<int>(k), std::vector<char>{kStop});
             parts[k].ended = true;
         }
     }
@@ -187,7 +192,7 @@ class FirstProcessMerge
     void request(size_t k)
     {
         comm.send(static_cast<int>(k), std::vector<char>{kNextChunk});
-        parts[k].requested = true;
+        ++parts[k].requested;
     }
 
     void receiveAny()
@@ -195,26 +200,26 @@ class FirstProcessMerge
         int source;
         std::vector<char> frame;
         comm.receive(true, source, frame);
-        if (source <= 0 || static_cast<size_t>(source) >= parts.size() || !parts[source].requested || frame.empty())
+        if (source <= 0 || static_cast<size_t>(source) >= parts.size() || parts[source].requested == 0 || frame.empty())
             throw cRuntimeError("Parsim error: unexpected frame from process %d while merging the scalar files", source);
-        parts[source].requested = false;
-        parts[source].next = std::move(frame);
+        --parts[source].requested;
+        parts[source].arrived.push_back(std::move(frame));
     }
 
     std::vector<char> nextChunk(size_t k)
     {
         if (k == 0)
             return own.next();
-        while (!parts[k].next)
+        while (parts[k].arrived.empty())
             receiveAny();
-        std::vector<char> chunk = std::move(*parts[k].next);
-        parts[k].next.reset();
+        std::vector<char> chunk = std::move(parts[k].arrived.front());
+        parts[k].arrived.pop_front();
         if (chunk[0] == kFailed) {
             parts[k].ended = true;
             throw cRemoteErrorException(static_cast<int>(k));
         }
         if (chunk.size() > 1)
-            request(k);  // while this one is merged
+            request(k);  // so that the next ones are on their way while this one is merged
         return chunk;
     }
 
@@ -250,9 +255,12 @@ class FirstProcessMerge
     std::vector<PartCursor> parts;
 };
 
+// Answers every request until process 0 says stop, so that no request is
+// left over; after a failure, every answer says so.
 void handPartToFirst(cParsimCommunications& comm, const ScalarFilePart& own, size_t chunkBytes)
 {
     PartChunks chunks(own, chunkBytes);
+    std::exception_ptr failure;
     for (;;) {
         int source;
         std::vector<char> request;
@@ -260,20 +268,20 @@ void handPartToFirst(cParsimCommunications& comm, const ScalarFilePart& own, siz
         if (source != 0 || request.size() != 1 || (request[0] != kNextChunk && request[0] != kStop))
             throw cRuntimeError("Parsim error: unexpected frame from process %d while merging the scalar files", source);
         if (request[0] == kStop)
-            return;
+            break;
         std::vector<char> chunk;
-        try {
-            chunk = chunks.next();
+        if (!failure) {
+            try {
+                chunk = chunks.next();
+            }
+            catch (...) {
+                failure = std::current_exception();
+            }
         }
-        catch (...) {
-            comm.send(0, std::vector<char>{kFailed});
-            throw;
-        }
-        bool last = chunk.size() <= 1;
-        comm.send(0, std::move(chunk));
-        if (last)
-            return;
+        comm.send(0, failure ? std::vector<char>{kFailed} : std::move(chunk));
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 }  // namespace
 
@@ -299,9 +307,10 @@ void mergeScalarFiles(cParsimCommunications& comm, const ScalarFilePart& own, co
         merge.write(merged);
     }
     catch (...) {
-        merge.stopTheOthers();
+        merge.releaseTheOthers();
         throw;
     }
+    merge.releaseTheOthers();
 }
 
 }  // namespace parsim
