@@ -286,10 +286,17 @@ cEvent *cNullMessageProtocol::takeNextEvent()
         if (next && t < safe) {
             sendPromises(base, true);
             waitReported = false;
+            // Process 0's own report no longer holds: no round of
+            // confirmation starts while it runs events.
+            if (procId == 0)
+                reports[0].waiting = false;
             return sim->takeNextEvent();
         }
         sendPromises(base, false);
         reportWaiting();
+        // A run of one process learns the end from its own report.
+        if (noMoreEvents)
+            continue;
         receiveOne(true);
         while (receiveOne(false)) {
         }

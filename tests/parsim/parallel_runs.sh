@@ -71,7 +71,7 @@ compare_with_sequential() {
     merged="$work/par/$(basename "$sca")"
     [ -e "$merged" ] || fail "no merged scalar file $merged"
     diff <(scalars "$sca") <(scalars "$merged") || fail "the merged scalars differ"
-    grep -q '^attr partition 1$' "${merged%.sca}-p1.sca" || fail "process 1's scalar file does not name its partition"
+    grep -q "^attr partition $((np - 1))\$" "${merged%.sca}-p$((np - 1)).sca" || fail "the last process's scalar file does not name its partition"
     [ "$(grep -h '^run ' "$merged" "${merged%.sca}"-p*.sca | sort -u | grep -c .)" -eq 1 ] ||
       fail "the processes' scalar files name different runs"
   done
@@ -109,6 +109,9 @@ case "$case_name" in
     done
     compare_with_sequential 4 "$root/networks/scalable" ParallelBase -n .. --**.roots=4 --**.fanout=2 --**.depth=2 \
       --**.entitiesPerLeaf=5 --sim-time-limit=20s "--**.result-recording-modes=all" "${trees[@]}" ;;
+  one_process_np1)
+    # A parallel run of one process: it alone decides that no event is left.
+    program=$fixture compare_with_sequential 1 "$root/tests/kernel/cmdenv" General -n . --parallel-simulation=true --**.partition-id=0 ;;
   merged_scalars_np2)
     program=$fixture compare_with_sequential 2 "$root/tests/kernel/cmdenv" General -n . --parallel-simulation=true \
       --**.t[1].partition-id=1 --**.partition-id=0 ;;
