@@ -10,7 +10,10 @@
 #   bench/parsim_scaling.sh [build-dir] [roots] [depth] [processes...]
 # Options for every run may come in PARSIM_BENCH_OPTIONS, e.g.
 # "--**.statistic-recording=false" to leave the recording and the merge of
-# the result files out.
+# the result files out. PARSIM_SPLIT_LEVEL=1 splits the network at the
+# subtrees under the top-level nodes' children instead of whole trees
+# (see parsim_partitions.py): even shares, and links between processes
+# that carry the registrations' notifications.
 # 10 roots of depth 4 is Nodes100k (111,110 service nodes, 200,000
 # entities), of depth 5 Nodes1M; fanout 10 and two entities per leaf.
 set -euo pipefail
@@ -37,7 +40,7 @@ for n in "${counts[@]}"; do
     if [ "$n" -eq 1 ]; then
         /usr/bin/time -f "PEAK %M" -o "$work/peak.0" "$program" "${common[@]}" --parallel-simulation=false > /dev/null
     else
-        mapfile -t partitions < <(python3 "$root/bench/parsim_partitions.py" "$n" "$roots" 10 "$depth" 2 | sed 's/ = /=/; s/^/--/')
+        mapfile -t partitions < <(python3 "$root/bench/parsim_partitions.py" "$n" "$roots" 10 "$depth" 2 "${PARSIM_SPLIT_LEVEL:-0}" | sed 's/ = /=/; s/^/--/')
         mpirun --oversubscribe --allow-run-as-root -np "$n" \
             sh -c 'exec /usr/bin/time -f "PEAK %M" -o "$0.$OMPI_COMM_WORLD_RANK" "$@"' "$work/peak" \
             "$program" "${common[@]}" "${partitions[@]}" > /dev/null
