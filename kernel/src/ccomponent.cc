@@ -2,6 +2,7 @@
 #include "omnetpp/ccomponent.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -90,28 +91,28 @@ void cComponent::allocateParams(int count)
     freeParams();
     if (count <= 0)
         return;
-    void *block = ::operator new(sizeof(cComponent *) + count * sizeof(cPar));
-    *static_cast<cComponent **>(block) = this;
-    params = reinterpret_cast<cPar *>(static_cast<char *>(block) + sizeof(cComponent *));
+    static_assert(sizeof(ParamBlock) % alignof(cPar) == 0 && offsetof(ParamBlock, owner) + sizeof(cComponent *) == sizeof(ParamBlock));
+    auto block = static_cast<ParamBlock *>(::operator new(sizeof(ParamBlock) + count * sizeof(cPar)));
+    block->count = count;
+    block->owner = this;
+    params = reinterpret_cast<cPar *>(block + 1);
     for (int k = 0; k < count; ++k)
         new (params + k) cPar();
-    numParams = count;
 }
 
 void cComponent::freeParams()
 {
     if (!params)
         return;
-    for (int k = 0; k < numParams; ++k)
+    for (int k = getNumParams() - 1; k >= 0; --k)
         params[k].~cPar();
-    ::operator delete(reinterpret_cast<char *>(params) - sizeof(cComponent *));
+    ::operator delete(const_cast<ParamBlock *>(paramBlock()));
     params = nullptr;
-    numParams = 0;
 }
 
 cPar& cComponent::par(int k)
 {
-    if (k < 0 || k >= numParams)
+    if (k < 0 || k >= getNumParams())
         throw cRuntimeError(this, "no parameter number %d", k);
     return params[k];
 }
@@ -122,7 +123,7 @@ const cPar& cComponent::par(int k) const { return const_cast<cComponent *>(this)
 // names one; most names differ in their first letter.
 int cComponent::findPar(const char *name) const
 {
-    for (int i = 0; i < numParams; ++i) {
+    for (int i = 0, count = getNumParams(); i < count; ++i) {
         if (!params[i].getDecl())
             continue;
         const char *candidate = params[i].getName();
@@ -144,16 +145,16 @@ const cPar& cComponent::par(const char *name) const { return const_cast<cCompone
 
 // Random streams.
 
-int cComponent::getNumRNGs() const { return rngMap ? rngMapSize : getSimulation()->getNumRNGs(); }
+int cComponent::getNumRNGs() const { return rngMap ? static_cast<int>(rngMap->size()) : getSimulation()->getNumRNGs(); }
 
 cRNG *cComponent::getRNG(int k) const
 {
     cSimulation *sim = getSimulation();
     int global = k;
     if (rngMap) {
-        if (k < 0 || k >= rngMapSize)
+        if (k < 0 || k >= static_cast<int>(rngMap->size()))
             throw cRuntimeError(this, "random number stream %d is out of range", k);
-        global = rngMap[k];
+        global = (*rngMap)[k];
     }
     if (global < 0 || global >= sim->getNumRNGs())
         throw cRuntimeError(this, "random number stream %d maps to generator %d, but there are only %d (see num-rngs)", k, global,

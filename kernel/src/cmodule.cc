@@ -57,18 +57,16 @@ cModule::cModule(const char *name) : cComponent(name) {}
 
 cModule::~cModule()
 {
-    if (submodules) {
-        for (auto it = submodules->inOrder.rbegin(); it != submodules->inOrder.rend(); ++it)
+    if (Submodules *children = submodules())
+        for (auto it = children->inOrder.rbegin(); it != children->inOrder.rend(); ++it)
             delete *it;
-        delete submodules;
-    }
     for (int i = 0; i < numGateDescs; ++i) {
         cGate::Desc& desc = gateDescs[i];
         int count = desc.isVector() ? desc.size : 1;
         for (cGate *halves : {desc.inputGates, desc.outputGates}) {
             if (!halves)
                 continue;
-            if (channels)  // else no gate of this module has one
+            if (hasChannels())  // else no gate of this module has one
                 for (int k = 0; k < count; ++k)
                     if (halves[k].hasChannel)
                         delete takeChannelOf(&halves[k]);
@@ -76,7 +74,7 @@ cModule::~cModule()
         }
     }
     std::free(gateDescs);
-    delete channels;
+    delete extras;
     if (cSimulation *sim = getSimulation())
         sim->deregisterComponent(this);
 }
@@ -111,17 +109,31 @@ const char *cModule::getClassName() const { return getComponentType() ? getCompo
 
 // The tree.
 
+cModule::Extras& cModule::ownExtras()
+{
+    if (!extras)
+        extras = new Extras();
+    return *extras;
+}
+
+cModule::Submodules& cModule::ownSubmodules()
+{
+    std::unique_ptr<Submodules>& children = ownExtras().submodules;
+    if (!children)
+        children = std::make_unique<Submodules>();
+    return *children;
+}
+
 void cModule::addSubmodule(cModule *module)
 {
-    if (!submodules)
-        submodules = new Submodules();
-    submodules->inOrder.push_back(module);
+    Submodules& children = ownSubmodules();
+    children.inOrder.push_back(module);
     module->parentModule = this;
     if (!module->isVector()) {
-        submodules->scalars[module->getName()] = module;
+        children.scalars[module->getName()] = module;
         return;
     }
-    std::vector<cModule *>& elements = submodules->vectors[module->getName()];
+    std::vector<cModule *>& elements = children.vectors[module->getName()];
     if (static_cast<int>(elements.size()) <= module->getIndex())
         elements.resize(std::max(module->getIndex() + 1, module->getVectorSize()), nullptr);
     elements[module->getIndex()] = module;
@@ -129,20 +141,20 @@ void cModule::addSubmodule(cModule *module)
 
 int cModule::getSubmoduleVectorSize(const char *name) const
 {
-    if (!submodules)
+    const Submodules *children = submodules();
+    if (!children)
         return -1;
-    auto found = submodules->vectors.find(name);
-    return found != submodules->vectors.end() ? static_cast<int>(found->second.size()) : -1;
+    auto found = children->vectors.find(name);
+    return found != children->vectors.end() ? static_cast<int>(found->second.size()) : -1;
 }
 
 void cModule::reserveSubmoduleIds(const char *name, int vectorSize, int firstId, int count)
 {
-    if (!submodules)
-        submodules = new Submodules();
-    std::vector<cModule *>& elements = submodules->vectors[name];
+    Submodules& children = ownSubmodules();
+    std::vector<cModule *>& elements = children.vectors[name];
     if (static_cast<int>(elements.size()) < vectorSize)
         elements.resize(vectorSize, nullptr);
-    std::vector<ReservedIds>& reserved = submodules->reserved;
+    std::vector<ReservedIds>& reserved = children.reserved;
     if (!reserved.empty() && reserved.back().firstId + reserved.back().count == firstId)
         reserved.back().count += count;
     else
@@ -151,21 +163,22 @@ void cModule::reserveSubmoduleIds(const char *name, int vectorSize, int firstId,
 
 void cModule::sortSubmodulesById()
 {
-    if (submodules)
-        std::sort(submodules->inOrder.begin(), submodules->inOrder.end(),
+    if (Submodules *children = submodules())
+        std::sort(children->inOrder.begin(), children->inOrder.end(),
                   [](const cModule *a, const cModule *b) { return a->getId() < b->getId(); });
 }
 
 cModule *cModule::getSubmodule(const char *name, int index) const
 {
-    if (!submodules)
+    const Submodules *children = submodules();
+    if (!children)
         return nullptr;
     if (index < 0) {
-        auto found = submodules->scalars.find(name);
-        return found != submodules->scalars.end() ? found->second : nullptr;
+        auto found = children->scalars.find(name);
+        return found != children->scalars.end() ? found->second : nullptr;
     }
-    auto found = submodules->vectors.find(name);
-    if (found == submodules->vectors.end() || index >= static_cast<int>(found->second.size()))
+    auto found = children->vectors.find(name);
+    if (found == children->vectors.end() || index >= static_cast<int>(found->second.size()))
         return nullptr;
     return found->second[index];
 }
@@ -215,20 +228,15 @@ cModule *cModule::getModuleByPath(const char *path) const
 
 // Gates.
 
-cChannel *cModule::channelOf(const cGate *gate) const { return channels->at(gate->getId()); }
+cChannel *cModule::channelOf(const cGate *gate) const { return extras->channels.at(gate->getId()); }
 
-void cModule::setChannelOf(const cGate *gate, cChannel *channel)
-{
-    if (!channels)
-        channels = new std::unordered_map<int, cChannel *>();
-    (*channels)[gate->getId()] = channel;
-}
+void cModule::setChannelOf(const cGate *gate, cChannel *channel) { ownExtras().channels[gate->getId()] = channel; }
 
 cChannel *cModule::takeChannelOf(const cGate *gate)
 {
-    auto found = channels->find(gate->getId());
+    auto found = extras->channels.find(gate->getId());
     cChannel *channel = found->second;
-    channels->erase(found);
+    extras->channels.erase(found);
     return channel;
 }
 

@@ -89,7 +89,7 @@ cPar::~cPar() { release(stored); }
 void cPar::init(const Decl *declaration, cComponent *ownerComponent)
 {
     int index = declaration->index;
-    if (index < 0 || index >= ownerComponent->numParams || ownerComponent->params + index != this)
+    if (index < 0 || index >= ownerComponent->getNumParams() || ownerComponent->params + index != this)
         throw cRuntimeError(ownerComponent, "parameter %s is not at place %d among its component's parameters", declaration->name.c_str(),
                             index);
     if (!declaration->unset)

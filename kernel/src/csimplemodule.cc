@@ -12,9 +12,13 @@
 
 namespace omnetpp {
 
-cSimpleModule::cSimpleModule(unsigned stack) : stackSize(stack) {}
+// Most models' modules add a few pointers and containers: each 8 bytes here
+// can move a module into the allocator's next size (cComponent, cModule).
+static_assert(sizeof(cSimpleModule) <= 128, "a simple module is larger than its fields were ordered for");
 
-cSimpleModule::cSimpleModule(const char *name, cModule *, unsigned stack) : cModule(name), stackSize(stack) {}
+cSimpleModule::cSimpleModule(unsigned stack) { coroutineStackAsked = stack != 0; }
+
+cSimpleModule::cSimpleModule(const char *name, cModule *, unsigned stack) : cModule(name) { coroutineStackAsked = stack != 0; }
 
 void cSimpleModule::handleMessage(cMessage *msg)
 {

@@ -120,7 +120,7 @@ cModule *cSimulation::getModuleByPath(const char *path) const
 
 void cSimulation::moduleCreated(cModule *module)
 {
-    if (module->isSimple() && static_cast<cSimpleModule *>(module)->getStackSize() != 0)
+    if (module->asksForCoroutineStack())
         throw cRuntimeError(module, "the module asks for a coroutine stack: activity() is not supported, use handleMessage()");
     if (envir)
         envir->moduleCreated(module);

@@ -31,21 +31,36 @@ class cComponent : public cSoftOwner
     friend class cPar;
 
   private:
-    // Ordered to leave no padding: networks have millions of components.
+    // Ordered to leave no padding: networks have millions of components,
+    // and a simple module of 128 bytes leaves the model's fields the most
+    // room below the allocator's next size.
     int componentId = -1;
+    // After their count and their owner (ParamBlock), so that neither is a
+    // member of every component.
     cPar *params = nullptr;
     const cComponentType *componentType = nullptr;
-    const int *rngMap = nullptr;  // local stream -> global generator; none means identity
+    const std::vector<int> *rngMap = nullptr;  // local stream -> global generator; none means identity
     // All of the component's subscriptions, in the order they were made:
     // most components have a few, and a list per signal would cost an
     // allocation each.
     internal::SubscriptionList *signalTable = nullptr;
-    int numParams = 0;
-    int rngMapSize = 0;
     int8_t logLevel = LOGLEVEL_TRACE;
     bool initialized = false;
     bool remote = false;  // in a parallel run: another process's module
 
+    struct ParamBlock
+    {
+        int count;
+        cComponent *owner;  // right before the parameters, where cPar finds it
+    };
+    const ParamBlock *paramBlock() const { return reinterpret_cast<const ParamBlock *>(params) - 1; }
+
+  protected:
+    // Set by cSimpleModule when its constructor asks for an activity()
+    // stack, which the kernel refuses once the module is created.
+    bool coroutineStackAsked = false;
+
+  private:
     void freeParams();
     static std::vector<std::string>& signalNames();
     static std::vector<int>& listenerCounts();
@@ -75,11 +90,8 @@ class cComponent : public cSoftOwner
     // Called by the kernel; not meant for model code.
     void setComponentType(const cComponentType *type) { componentType = type; }
     void allocateParams(int count);
-    void setRNGMap(const int *map, int size)
-    {
-        rngMap = map;
-        rngMapSize = size;
-    }
+    // Kept by the caller for as long as the component lives.
+    void setRNGMap(const std::vector<int> *map) { rngMap = map; }
     int callNumInitStages() const { return numInitStages(); }
     void callInitialize(int stage);
     // Runs `stage` if the component has it; sets moreStages when it has a later one.
@@ -90,9 +102,10 @@ class cComponent : public cSoftOwner
     // never initialised here; what it would send is dropped, it receives
     // nothing, and its finish() runs in its own process.
     bool isRemote() const { return remote; }
+    bool asksForCoroutineStack() const { return coroutineStackAsked; }
     void setRemote() { remote = true; }
 
-    int getNumParams() const { return numParams; }
+    int getNumParams() const { return params ? paramBlock()->count : 0; }
     cPar& par(int k);
     const cPar& par(int k) const;
     cPar& par(const char *name);

@@ -4,6 +4,7 @@
 #ifndef OMNETPP_CMODULE_H
 #define OMNETPP_CMODULE_H
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,9 +47,19 @@ class cModule : public cComponent
         std::unordered_map<std::string, std::vector<cModule *>> vectors;
         std::vector<ReservedIds> reserved;  // in the order of ids
     };
-    Submodules *submodules = nullptr;
+    // What only some modules have, behind one pointer: submodules, and the
+    // channels of the connections that start at the module's gates.
+    struct Extras
+    {
+        std::unique_ptr<Submodules> submodules;
+        std::unordered_map<int, cChannel *> channels;  // by gate id, for the gates that have one
+    };
+    Extras *extras = nullptr;
     cDisplayString displayString;
-    std::unordered_map<int, cChannel *> *channels = nullptr;  // by gate id, for the gates that have one
+
+    Submodules *submodules() const { return extras ? extras->submodules.get() : nullptr; }
+    Extras& ownExtras();
+    Submodules& ownSubmodules();
 
     int findGateDesc(std::string_view baseName) const;
     cGate *lookupGate(const char *gateName, int index) const;
@@ -84,8 +95,8 @@ class cModule : public cComponent
 
     // The tree.
     void addSubmodule(cModule *module);
-    int getNumSubmodules() const { return submodules ? static_cast<int>(submodules->inOrder.size()) : 0; }
-    cModule *getSubmoduleAt(int i) const { return submodules->inOrder[i]; }
+    int getNumSubmodules() const { return submodules() ? static_cast<int>(submodules()->inOrder.size()) : 0; }
+    cModule *getSubmoduleAt(int i) const { return submodules()->inOrder[i]; }
     cModule *getSubmodule(const char *name, int index = -1) const;
     bool hasSubmodule(const char *name, int index = -1) const { return getSubmodule(name, index) != nullptr; }
     // The size of submodule vector `name`, whether or not its elements were
@@ -94,8 +105,8 @@ class cModule : public cComponent
     // Elements of submodule vector `name` (of `vectorSize`) that are not
     // built here keep their ids, after the ids reserved before.
     void reserveSubmoduleIds(const char *name, int vectorSize, int firstId, int count);
-    int getNumReservedIdRanges() const { return submodules ? static_cast<int>(submodules->reserved.size()) : 0; }
-    const ReservedIds& getReservedIdRange(int i) const { return submodules->reserved[i]; }
+    int getNumReservedIdRanges() const { return submodules() ? static_cast<int>(submodules()->reserved.size()) : 0; }
+    const ReservedIds& getReservedIdRange(int i) const { return submodules()->reserved[i]; }
     // After submodules were added out of the order of their ids.
     void sortSubmodulesById();
     // A path relative to this module ("node[1].x", "^.other") or absolute
@@ -130,7 +141,7 @@ class cModule : public cComponent
     void getOrCreateFirstUnconnectedGatePair(const char *baseName, bool inside, bool expand, cGate *& inputGate, cGate *& outputGate);
 
     // Whether any connection that starts at one of this module's gates has a channel.
-    bool hasChannels() const { return channels && !channels->empty(); }
+    bool hasChannels() const { return extras && !extras->channels.empty(); }
 
     cDisplayString& getDisplayString() { return displayString; }
     bool hasDisplayString() const { return !displayString.empty(); }

@@ -14,8 +14,6 @@ class cMessage;
 class cSimpleModule : public cModule
 {
   private:
-    unsigned stackSize;
-
     void checkCanSend(cMessage *msg, const char *what) const;
     [[noreturn]] void refuseToSend(cMessage *msg, const char *what) const;
     cGate *checkOwnGate(cGate *outputGate, const char *what) const;
@@ -31,7 +29,6 @@ class cSimpleModule : public cModule
     cSimpleModule(const char *name, cModule *parent, unsigned stackSize);
 
     bool isSimple() const override { return true; }
-    unsigned getStackSize() const { return stackSize; }
     // Called by the kernel to deliver a message; ownership passes to the module.
     void deliver(cMessage *msg);
 

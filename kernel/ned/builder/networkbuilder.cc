@@ -215,9 +215,8 @@ void NetworkBuilder::placeModule(cModule *module, const NedType& type, const Sub
         sim.moduleCreated(module);
         if (source) {
             std::vector<int> mapping = source->rngMapping(fullPath);
-            int size = static_cast<int>(mapping.size());
-            if (size > 0)
-                module->setRNGMap(resources->keepRNGMap(std::move(mapping)), size);
+            if (!mapping.empty())
+                module->setRNGMap(resources->keepRNGMap(std::move(mapping)));
         }
     });
     if (!module->isRemote() || needsParameters(type, decl, parent, fullPath, module)) {

@@ -59,10 +59,10 @@ cPar::Evaluator *NetworkResources::keep(std::unique_ptr<cPar::Evaluator> evaluat
     return evaluators.back().get();
 }
 
-const int *NetworkResources::keepRNGMap(std::vector<int> mapping)
+const std::vector<int> *NetworkResources::keepRNGMap(std::vector<int> mapping)
 {
     rngMaps.push_back(std::move(mapping));
-    return rngMaps.back().data();
+    return &rngMaps.back();
 }
 
 const NedType *NetworkResources::nedTypeOf(const cComponent *component) const

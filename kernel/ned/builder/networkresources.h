@@ -38,7 +38,7 @@ class NetworkResources
     const cComponentType *componentTypeOf(const NedType& type, const char *className);
     const std::vector<cPar::Decl>& declsOf(const NedType& type);
     cPar::Evaluator *keep(std::unique_ptr<cPar::Evaluator> evaluator);
-    const int *keepRNGMap(std::vector<int> mapping);
+    const std::vector<int> *keepRNGMap(std::vector<int> mapping);
     // The type a component of the network was built from; none for others.
     const NedType *nedTypeOf(const cComponent *component) const;
 };
