@@ -137,6 +137,14 @@ const std::vector<size_t>& RunConfiguration::parameterEntriesFor(const std::stri
     return parameterEntries.emplace(paramName, std::move(indices)).first->second;
 }
 
+std::vector<const ParameterAssignment *> RunConfiguration::parameterCandidates(const std::string& paramName) const
+{
+    std::vector<const ParameterAssignment *> candidates;
+    for (size_t i : parameterEntriesFor(paramName))
+        candidates.push_back(&*resolvedEntries[i].assignment);
+    return candidates;
+}
+
 const ParameterAssignment *RunConfiguration::findParameter(const std::string& moduleFullPath, const std::string& paramName) const
 {
     for (size_t i : parameterEntriesFor(paramName))

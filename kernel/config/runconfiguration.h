@@ -63,6 +63,9 @@ class RunConfiguration
     // `moduleFullPath` (e.g. "Net.cse[3]"), or null when no key matches. It
     // lives as long as this run configuration, one per entry, so that a
     // builder asking for millions of parameters copies nothing.
+    // Every assignment findParameter may give for a parameter of that name,
+    // whatever the module: the entries whose name part matches it, in order.
+    std::vector<const ParameterAssignment *> parameterCandidates(const std::string& paramName) const;
     const ParameterAssignment *findParameter(const std::string& moduleFullPath, const std::string& paramName) const;
 
     // Global options. Each returns the configured value, else the option's

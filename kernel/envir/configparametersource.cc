@@ -20,8 +20,19 @@ ConfigParameterSource::ConfigParameterSource(const config::RunConfiguration& run
 const ned::ParameterAssignment *ConfigParameterSource::findParameter(const std::string& moduleFullPath, const std::string& name) const
 {
     const config::ParameterAssignment *found = run.findParameter(moduleFullPath, name);
-    if (!found)
-        return nullptr;
+    return found ? translate(found) : nullptr;
+}
+
+std::vector<const ned::ParameterAssignment *> ConfigParameterSource::candidatesFor(const std::string& name) const
+{
+    std::vector<const ned::ParameterAssignment *> candidates;
+    for (const config::ParameterAssignment *candidate : run.parameterCandidates(name))
+        candidates.push_back(translate(candidate));
+    return candidates;
+}
+
+const ned::ParameterAssignment *ConfigParameterSource::translate(const config::ParameterAssignment *found) const
+{
     auto [entry, isNew] = translated.try_emplace(found);
     ned::ParameterAssignment& assignment = entry->second;
     if (isNew) {

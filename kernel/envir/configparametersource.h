@@ -20,9 +20,12 @@ class ConfigParameterSource : public ned::ParameterSource
     // Each configuration entry translated once, at its first use.
     mutable std::unordered_map<const config::ParameterAssignment *, ned::ParameterAssignment> translated;
 
+    const ned::ParameterAssignment *translate(const config::ParameterAssignment *found) const;
+
   public:
     explicit ConfigParameterSource(const config::RunConfiguration& runConfiguration);
     const ned::ParameterAssignment *findParameter(const std::string& moduleFullPath, const std::string& name) const override;
+    std::vector<const ned::ParameterAssignment *> candidatesFor(const std::string& name) const override;
     std::vector<int> rngMapping(const std::string& moduleFullPath) const override;
 };
 

@@ -352,4 +352,35 @@ TEST(Placeholder, GateIdsAtLinksToThisProcessAreThoseOfOneProcess)
     }
 }
 
+// A link between two of process 1's modules whose channel draws its delay
+// is built here too (with both placeholders), so that the stream has moved
+// on as far as in a run in one process; the other links among process 1's
+// modules are not.
+TEST(Placeholder, LinksAmongOtherProcessesModulesAreBuiltWhenTheirChannelsDraw)
+{
+    const std::string partitions = "**.n[0].partition-id = 0\n**.n[3].partition-id = 0\n**.n[*].partition-id = 1\n";
+    const std::string drawing = "**.n[5].g$o[0].channel.delay = uniform(1ms, 2ms)\n";
+    LinkShape shape{"",
+                    "n[5].g++ <--> ned.DelayChannel <--> n[7].g++;\n"
+                    "n[1].g++ <--> ned.DelayChannel <--> n[6].g++;\n"
+                    "for i=0..6 { n[i].g++ <--> { delay = 1ms; } <--> n[i + 1].g++; }\n"
+                    "n[7].g++ <--> { delay = 1ms; } <--> n[0].g++;\n",
+                    {}};
+    std::string ned = linkShapeNetwork(shape);
+    unsigned long sequentialDraws;
+    {
+        BuiltNetwork sequential(false, drawing, ned.c_str(), partitions);
+        sequentialDraws = sequential.simulation().getRNG(0)->getNumbersDrawn();
+    }
+    ASSERT_GT(sequentialDraws, 0u);
+    BuiltNetwork net(true, drawing, ned.c_str(), partitions);
+    EXPECT_EQ(net.simulation().getRNG(0)->getNumbersDrawn(), sequentialDraws);
+    cModule *n5 = net.module("Net")->getSubmodule("n", 5);
+    ASSERT_NE(n5, nullptr);
+    EXPECT_TRUE(n5->isRemote());
+    ASSERT_NE(n5->gate("g$o", 0)->getChannel(), nullptr);
+    EXPECT_EQ(n5->gate("g$o", 0)->getNextGate()->getOwnerModule()->getId(), net.module("Net.n[7]")->getId());
+    EXPECT_EQ(net.module("Net")->getSubmodule("n", 6), nullptr);
+}
+
 }  // namespace

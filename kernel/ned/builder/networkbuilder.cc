@@ -285,13 +285,18 @@ void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl
     vector.nextIndex.resize(type.gates.size() * 3);
     if (!scratchPlaceholder)
         scratchPlaceholder.reset(placement->createPlaceholder(placeholderKindOf(type, decl.loc).className));
+    bool mayDraw = parameters.mayDraw(type, &decl);
+    // The elements' paths differ in their index only
+    std::string fullPath = fullPathOf(parent, decl.name, 0);
+    size_t indexStart = fullPath.size() - 2;
     for (int i = 0; i < size; ++i) {
         int id = sim.getLastComponentId() + 1;
-        std::string fullPath = fullPathOf(parent, decl.name, i);
+        fullPath.resize(indexStart);
+        fullPath.append(std::to_string(i)).push_back(']');
         bool keepsId = false;
         if (placement->isElsewhere(id, fullPath)) {
             try {
-                keepsId = !parameters.wouldDraw(scratchPlaceholder.get(), type, &decl, parent, fullPath);
+                keepsId = !mayDraw || !parameters.wouldDraw(scratchPlaceholder.get(), type, &decl, parent, fullPath);
             }
             catch (const NedError&) {
             }
@@ -499,6 +504,18 @@ std::string sendingGatePath(const std::string& modulePath, const SparseVector& v
 }
 }  // namespace
 
+namespace {
+// Assignments in the connection's braces act like a submodule body: they are
+// evaluated in the compound module that holds the connection.
+SubmoduleDecl bodyOf(const ChannelDecl& channelDecl)
+{
+    SubmoduleDecl body;
+    body.params = channelDecl.params;
+    body.loc = channelDecl.loc;
+    return body;
+}
+}  // namespace
+
 void NetworkBuilder::connectOne(cModule *module, const NedType& type, const ConnectionItem& item, const LoopScope *loops)
 {
     (void)type;
@@ -596,6 +613,13 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
     // Whether the channel of the link that leaves an element of another
     // process draws: then the link is built as in a run in one process.
     auto channelDraws = [&](const Endpoint& end, const GateRef& ref) {
+        auto [mayDraw, added] = channelsMayDraw.try_emplace(item.channel.get());
+        if (added) {
+            SubmoduleDecl body = bodyOf(*item.channel);
+            mayDraw->second = parameters.mayDraw(registry.getType(item.channel->qualifiedTypeName), &body);
+        }
+        if (!mayDraw->second)
+            return false;
         std::string modulePath = fullPathOf(module, end.sparse->decl->name, end.element);
         return channelDrawsAt(*item.channel, module, sendingGatePath(modulePath, *end.sparse, ref, end.gateIndex));
     };
@@ -667,18 +691,6 @@ cChannel *NetworkBuilder::createChannel(const ChannelDecl& channelDecl)
     channel->setComponentType(resources->componentTypeOf(type, opp_typename(typeid(*channel))));
     return channel;
 }
-
-namespace {
-// Assignments in the connection's braces act like a submodule body: they are
-// evaluated in the compound module that holds the connection.
-SubmoduleDecl bodyOf(const ChannelDecl& channelDecl)
-{
-    SubmoduleDecl body;
-    body.params = channelDecl.params;
-    body.loc = channelDecl.loc;
-    return body;
-}
-}  // namespace
 
 void NetworkBuilder::setUpChannelParameters(cChannel *channel, const ChannelDecl& channelDecl, cModule *module, const LoopScope *loops)
 {

@@ -77,6 +77,7 @@ class NetworkBuilder
     bool builtOutOfOrder = false;                 // placeholders added while connecting
     std::unique_ptr<cModule> scratchPlaceholder;  // asked whether unbuilt elements' values draw
     std::unordered_map<const NedType *, std::unique_ptr<cChannel>> scratchChannels;
+    std::unordered_map<const ChannelDecl *, bool> channelsMayDraw;  // see ParameterSetter::mayDraw
     // The full path of the compound module whose submodules are being
     // created: siblings are created one after another, so it is built once.
     const cModule *pathOwner = nullptr;

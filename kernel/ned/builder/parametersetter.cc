@@ -173,11 +173,54 @@ bool ParameterSetter::wouldDraw(cComponent *component, const NedType& type, cons
 {
     for (size_t i = 0; i < type.params.size(); ++i) {
         ExpressionPtr expr = choose(component, type, i, body, bodyContext, fullPath, nullptr).expr;
-        auto known = drawing.find(expr.get());
-        if (known == drawing.end())
-            known = drawing.emplace(expr.get(), drawsRandomNumbers(*expr)).first;
-        if (known->second)
+        if (draws(*expr))
             return true;
+    }
+    return false;
+}
+
+bool ParameterSetter::draws(const Expression& expr)
+{
+    auto known = drawing.find(&expr);
+    if (known == drawing.end())
+        known = drawing.emplace(&expr, drawsRandomNumbers(expr)).first;
+    return known->second;
+}
+
+bool ParameterSetter::mayDraw(const NedType& type, const SubmoduleDecl *body)
+{
+    for (const ParamDecl& decl : type.params) {
+        const ParamDecl *inBody = bodyAssignment(body, decl.name);
+        bool assignedInBody = inBody && inBody->value;
+        bool fixedByType = decl.value && !decl.isDefault;
+        if (fixedByType && assignedInBody)
+            return true;  // an error, reported where it is set up
+        if (fixedByType || (assignedInBody && !inBody->isDefault)) {
+            if (draws(fixedByType ? *decl.value : *inBody->value))
+                return true;
+            continue;
+        }
+        const ExpressionPtr& defaultValue = assignedInBody ? inBody->value : decl.value;
+        std::vector<const ParameterAssignment *> candidates;
+        if (source)
+            candidates = source->candidatesFor(decl.name);
+        if (!defaultValue && candidates.empty())
+            return true;  // no value: reported where it is set up
+        if (defaultValue && draws(*defaultValue))
+            return true;
+        for (const ParameterAssignment *candidate : candidates) {
+            if (candidate->kind == ParameterAssignment::Kind::Ask)
+                return true;
+            if (candidate->kind != ParameterAssignment::Kind::Value)
+                continue;
+            try {
+                if (draws(*configExpression(*candidate)))
+                    return true;
+            }
+            catch (const NedError&) {
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -57,6 +57,7 @@ class ParameterSetter : public ParameterResolver
     std::unordered_map<const Expression *, bool> drawing;
 
     ExpressionPtr configExpression(const ParameterAssignment& assignment);
+    bool draws(const Expression& expr);
     Pending choose(cComponent *component, const NedType& type, size_t i, const SubmoduleDecl *body, cModule *bodyContext,
                    const std::string& fullPath, const LoopScope *loops);
     void assign(cPar& par, const Pending& p);
@@ -76,6 +77,11 @@ class ParameterSetter : public ParameterResolver
     // random numbers; the component's parameters are not created.
     bool wouldDraw(cComponent *component, const NedType& type, const SubmoduleDecl *body, cModule *bodyContext,
                    const std::string& fullPath);
+    // Whether setting up the parameters might draw for any component of the
+    // type with that body, whatever its path: any value that the type, the
+    // body or any configuration entry for the name may give draws (or is
+    // asked for, or cannot be read: those are reported where it is set up).
+    bool mayDraw(const NedType& type, const SubmoduleDecl *body);
     // Evaluates every parameter still waiting for its value.
     void resolveAll();
     void resolve(cPar& par) override;

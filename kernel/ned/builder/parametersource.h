@@ -28,6 +28,9 @@ class ParameterSource
     // as the source, one per configuration line, so that the builder can
     // keep what it made of it by its address.
     virtual const ParameterAssignment *findParameter(const std::string& moduleFullPath, const std::string& name) const = 0;
+    // Every assignment findParameter may give for a parameter of that name,
+    // whatever the module.
+    virtual std::vector<const ParameterAssignment *> candidatesFor(const std::string& name) const = 0;
     // The global generator of each of the module's local random streams 0..n-1;
     // empty when the module uses the identity mapping.
     virtual std::vector<int> rngMapping(const std::string& moduleFullPath) const = 0;

@@ -15,6 +15,7 @@ class DescriptionValuesOnly : public ned::ParameterSource
 {
   public:
     const ned::ParameterAssignment *findParameter(const std::string&, const std::string&) const override { return nullptr; }
+    std::vector<const ned::ParameterAssignment *> candidatesFor(const std::string&) const override { return {}; }
     std::vector<int> rngMapping(const std::string&) const override { return {}; }
 };
 
