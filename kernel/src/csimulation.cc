@@ -347,24 +347,6 @@ void cSimulation::setContext(cComponent *component)
     cOwnedObject::setDefaultOwner(component);
 }
 
-void cSimulation::messageCreated(cMessage *msg)
-{
-    if (envir && envir->wantsMessageEvents)
-        envir->messageCreated(msg);
-}
-
-void cSimulation::messageCloned(const cMessage *original, cMessage *clone)
-{
-    if (envir && envir->wantsMessageEvents)
-        envir->messageCloned(original, clone);
-}
-
-void cSimulation::messageDeleted(cMessage *msg)
-{
-    if (envir && envir->wantsMessageEvents)
-        envir->messageDeleted(msg);
-}
-
 cContextSwitcher::cContextSwitcher(cComponent *component)
 {
     cSimulation *sim = cSimulation::getActiveSimulation();

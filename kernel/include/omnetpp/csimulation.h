@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "cenvir.h"
 #include "cexception.h"
 #include "simtime.h"
 
 namespace omnetpp {
 
 class cComponent;
-class cEnvir;
 class cEvent;
 class cEventHeap;
 class cFutureEventSet;
@@ -148,10 +148,23 @@ class cSimulation
     cModule *getContextModule() const;
     void setContext(cComponent *component);
 
-    // Notifications from messages, passed on when the environment asks for them.
-    void messageCreated(cMessage *msg);
-    void messageCloned(const cMessage *original, cMessage *clone);
-    void messageDeleted(cMessage *msg);
+    // Notifications from messages, passed on when the environment asks for
+    // them; inline, as every message copy and deletion asks.
+    void messageCreated(cMessage *msg)
+    {
+        if (envir && envir->wantsMessageEvents)
+            envir->messageCreated(msg);
+    }
+    void messageCloned(const cMessage *original, cMessage *clone)
+    {
+        if (envir && envir->wantsMessageEvents)
+            envir->messageCloned(original, clone);
+    }
+    void messageDeleted(cMessage *msg)
+    {
+        if (envir && envir->wantsMessageEvents)
+            envir->messageDeleted(msg);
+    }
 };
 
 // Runs code in the context of a component and restores the previous context.
