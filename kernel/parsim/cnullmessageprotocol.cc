@@ -69,6 +69,8 @@ void cNullMessageProtocol::startRun(cSimulation& simulation, const Partitioning&
         lookaheadTo[other] = partitions.getLookahead(procId, other);
         lookaheadFrom[other] = partitions.getLookahead(other, procId);
     }
+    updateSafeTime();
+    updatePromisesDue();
 }
 
 void cNullMessageProtocol::sendFrame(int destination, cMemCommBuffer& frame)
@@ -130,6 +132,7 @@ void cNullMessageProtocol::handleFrame(int source, const std::vector<char>& byte
             SimTime t;
             frame.unpack(t);
             promised[source] = std::max(promised[source], t);
+            updateSafeTime();
             break;
         }
         case FRAME_WAITING: waitReportArrived(source, unpackReport(frame)); break;
@@ -166,6 +169,7 @@ void cNullMessageProtocol::handleFrame(int source, const std::vector<char>& byte
                 endReason = reason;
             }
             promised[source] = SimTime::getMaxTime();
+            updateSafeTime();
             break;
         }
         case FRAME_ERROR:
@@ -236,13 +240,12 @@ bool cNullMessageProtocol::receiveOne(bool blocking)
     return true;
 }
 
-SimTime cNullMessageProtocol::safeTime() const
+void cNullMessageProtocol::updateSafeTime()
 {
-    SimTime safe = SimTime::getMaxTime();
+    safeTime = SimTime::getMaxTime();
     for (int other = 0; other < numPartitions; ++other)
         if (lookaheadFrom[other] > SimTime())
-            safe = std::min(safe, promised[other]);
-    return safe;
+            safeTime = std::min(safeTime, promised[other]);
 }
 
 // With onlyIfAdvanced, a promise goes out only when it has grown by the
@@ -263,6 +266,28 @@ void cNullMessageProtocol::sendPromises(SimTime base, bool onlyIfAdvanced)
         frame.pack(promise);
         sendFrame(other, frame);
     }
+    updatePromisesDue();
+}
+
+// The earliest base from which sendPromises(base, true) has a promise to
+// send; until then the events run without looking at the promises. It
+// may come early (the promises are then checked one by one), never late.
+void cNullMessageProtocol::updatePromisesDue()
+{
+    promisesDueAt = SimTime::getMaxTime();
+    for (int other = 0; other < numPartitions; ++other) {
+        SimTime lookahead = lookaheadTo[other];
+        if (lookahead <= SimTime())
+            continue;
+        SimTime last = lastPromise[other];
+        if (last < SimTime()) {
+            promisesDueAt = SimTime::fromRaw(-1);  // none sent yet: due at once
+            return;
+        }
+        // due once base + lookahead passes the last promise by the laziness share
+        SimTime grown = std::max(plus(last, lookahead * laziness), plus(last, SimTime::fromRaw(1)));
+        promisesDueAt = std::min(promisesDueAt, grown - lookahead);
+    }
 }
 
 cEvent *cNullMessageProtocol::takeNextEvent()
@@ -281,10 +306,10 @@ cEvent *cNullMessageProtocol::takeNextEvent()
         SimTime t = next ? next->getArrivalTime() : SimTime::getMaxTime();
         if (endAnnounced && t > endTime)
             throw cTerminationException(endReason);
-        SimTime safe = safeTime();
-        SimTime base = std::min(t, safe);
-        if (next && t < safe) {
-            sendPromises(base, true);
+        SimTime base = std::min(t, safeTime);
+        if (next && t < safeTime) {
+            if (base >= promisesDueAt)
+                sendPromises(base, true);
             waitReported = false;
             // Process 0's own report no longer holds: no round of
             // confirmation starts while it runs events.
@@ -439,6 +464,7 @@ void cNullMessageProtocol::moveUpTo(SimTime earliestEvent)
     for (int other = 0; other < numPartitions; ++other)
         if (lookaheadFrom[other] > SimTime())
             promised[other] = std::max(promised[other], plus(earliestEvent, lookaheadFrom[other]));
+    updateSafeTime();
 }
 
 void cNullMessageProtocol::endedHere(const std::string& reason)

@@ -84,6 +84,8 @@ class cNullMessageProtocol : public cParsimPartition
     std::vector<SimTime> lookaheadFrom;  // negative: no link from that process
     std::vector<SimTime> promised;       // by each process that sends to us
     std::vector<SimTime> lastPromise;    // ours, to each process we send to
+    SimTime safeTime;                    // the earliest promise made to us: events before it are safe
+    SimTime promisesDueAt;               // see updatePromisesDue()
     int64_t messagesSent = 0;
     int64_t messagesReceived = 0;
     double laziness = 0.5;  // of a lookahead, how far a promise must grow before it is sent
@@ -110,8 +112,9 @@ class cNullMessageProtocol : public cParsimPartition
     void handleFrame(int source, const std::vector<char>& bytes);
     void receiveMessage(cMemCommBuffer& frame);
     bool receiveOne(bool blocking);
-    SimTime safeTime() const;
+    void updateSafeTime();
     void sendPromises(SimTime base, bool onlyIfAdvanced);
+    void updatePromisesDue();
     WaitReport currentState() const;
     void reportWaiting();
     void waitReportArrived(int source, const WaitReport& report);
