@@ -201,8 +201,11 @@ bool Cmdenv::runOne(const config::Configuration& configuration, const ned::NedTy
             }
             if (!silent)
                 std::fprintf(out, "\nEnd.\n");
-            if (!parallel && (outputIsRunFile || (!kTeardownAtExit && runPosition + 1 == selectedRuns)))
+            if (outputIsRunFile || (!kTeardownAtExit && runPosition + 1 == selectedRuns)) {
+                // MPI ends at exit, once this process's part has completed its sends
+                simulationRun.endParallelRun();
                 leaveWithoutTeardown(simulationRun, earlierRunFailed ? 1 : 0);
+            }
         }
         catch (const cRuntimeError& e) {
             cSimulation *sim = cSimulation::getActiveSimulation();

@@ -47,6 +47,8 @@ SimulationRun::~SimulationRun()
     environment.wantsMessageEvents = environmentWantedMessageEvents;
 }
 
+void SimulationRun::endParallelRun() { parallel.reset(); }
+
 std::string SimulationRun::networkName() const { return run.network(); }
 
 void SimulationRun::buildNetwork(const std::string& logLevelOption)

@@ -64,6 +64,9 @@ class SimulationRun
     void buildNetwork(const std::string& logLevelOption);
     // This process's part of a parallel run; none when the run is not parallel.
     parsim::ParallelRun *parallelRun() const { return parallel.get(); }
+    // Ends this process's part of a parallel run (if any) before the network
+    // is torn down, for a process that leaves without tearing it down.
+    void endParallelRun();
     // Initialises the network and schedules the end at the time limit.
     void initialize();
     cSimulation& simulation() { return *sim; }
