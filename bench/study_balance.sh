@@ -3,13 +3,13 @@
 # runs (240, networks/studies, configuration Reach) takes in its own
 # process, and when the study would end if the runs were handed out in run
 # order to 2, 4, 8 and 15 workers as they come free (greedy list
-# scheduling) and took no longer side by side than alone. Each run's length
-# is the fastest of three studies with -j 1 (one run's process after the
-# other), timed from the progress line of the run before it (the first
-# run from the program's "Loading NED files" line, so that its length
-# includes the study's own preparation); the bound is set against the
-# fastest of three timings without -j (all runs one after the other in one
-# process). Further arguments go to the program, e.g. --repeat=1 for the
+# scheduling) and took no longer side by side than alone. The runs' lengths
+# are those of the fastest of three studies with -j 1 (one run's process
+# after the other), each timed from the progress line of the run before it
+# (the first run from the program's "Loading NED files" line, so that its
+# length includes the study's own preparation); the bound is set against
+# the fastest of three timings without -j (all runs one after the other in
+# one process). Further arguments go to the program, e.g. --repeat=1 for the
 # sweep from one place (30 runs).
 # Usage: bench/study_balance.sh [build-dir] [program options...]
 set -euo pipefail
@@ -42,8 +42,9 @@ for _ in 1 2 3; do
 done
 echo "load average before: $load, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$lengths" | awk -v sequentialTimes="$sequential" 'NF > 0 {
-    for (i = 1; i <= NF; i++) if (!(i in run) || $i < run[i]) run[i] = $i
-    runs = NF
+    total = 0
+    for (i = 1; i <= NF; i++) total += $i
+    if (fastest == "" || total < fastest) { fastest = total; runs = NF; for (i = 1; i <= NF; i++) run[i] = $i }
 }
 END {
     n = split(sequentialTimes, times, " ")
