@@ -289,8 +289,17 @@ void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl
     // The elements' paths differ in their index only
     std::string fullPath = fullPathOf(parent, decl.name, 0);
     size_t indexStart = fullPath.size() - 2;
+    // Ids are reserved a run of consecutive elements at a time
+    int firstReserved = 0, numReserved = 0;
+    auto reserve = [&] {
+        if (numReserved == 0)
+            return;
+        sim.reserveComponentIds(numReserved);
+        parent->reserveSubmoduleIds(decl.name.c_str(), size, vector.firstId + firstReserved, numReserved);
+        numReserved = 0;
+    };
     for (int i = 0; i < size; ++i) {
-        int id = sim.getLastComponentId() + 1;
+        int id = vector.firstId + i;
         fullPath.resize(indexStart);
         fullPath.append(std::to_string(i)).push_back(']');
         bool keepsId = false;
@@ -302,12 +311,14 @@ void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl
             }
         }
         if (!keepsId) {
+            reserve();
             createModule(type, &decl, parent, i, size);
             continue;
         }
-        sim.reserveComponentIds(1);
-        parent->reserveSubmoduleIds(decl.name.c_str(), size, id, 1);
+        if (numReserved++ == 0)
+            firstReserved = i;
     }
+    reserve();
 }
 
 // The placeholder of an element that kept only its id, when a link of a
