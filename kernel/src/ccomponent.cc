@@ -145,13 +145,17 @@ const cPar& cComponent::par(const char *name) const { return const_cast<cCompone
 
 // Random streams.
 
-int cComponent::getNumRNGs() const { return rngMap ? static_cast<int>(rngMap->size()) : getSimulation()->getNumRNGs(); }
+int cComponent::getNumRNGs() const
+{
+    const std::vector<int> *rngMap = getRNGMap();
+    return rngMap ? static_cast<int>(rngMap->size()) : getSimulation()->getNumRNGs();
+}
 
 cRNG *cComponent::getRNG(int k) const
 {
     cSimulation *sim = getSimulation();
     int global = k;
-    if (rngMap) {
+    if (const std::vector<int> *rngMap = getRNGMap()) {
         if (k < 0 || k >= static_cast<int>(rngMap->size()))
             throw cRuntimeError(this, "random number stream %d is out of range", k);
         global = (*rngMap)[k];

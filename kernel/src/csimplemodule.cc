@@ -14,7 +14,7 @@ namespace omnetpp {
 
 // Most models' modules add a few pointers and containers: each 8 bytes here
 // can move a module into the allocator's next size (cComponent, cModule).
-static_assert(sizeof(cSimpleModule) <= 128, "a simple module is larger than its fields were ordered for");
+static_assert(sizeof(cSimpleModule) <= 120, "a simple module is larger than its fields were ordered for");
 
 cSimpleModule::cSimpleModule(unsigned stack) { coroutineStackAsked = stack != 0; }
 

@@ -32,14 +32,13 @@ class cComponent : public cSoftOwner
 
   private:
     // Ordered to leave no padding: networks have millions of components,
-    // and a simple module of 128 bytes leaves the model's fields the most
+    // and a simple module of 120 bytes leaves the model's fields the most
     // room below the allocator's next size.
     int componentId = -1;
     // After their count and their owner (ParamBlock), so that neither is a
     // member of every component.
     cPar *params = nullptr;
     const cComponentType *componentType = nullptr;
-    const std::vector<int> *rngMap = nullptr;  // local stream -> global generator; none means identity
     // All of the component's subscriptions, in the order they were made:
     // most components have a few, and a list per signal would cost an
     // allocation each.
@@ -90,8 +89,9 @@ class cComponent : public cSoftOwner
     // Called by the kernel; not meant for model code.
     void setComponentType(const cComponentType *type) { componentType = type; }
     void allocateParams(int count);
-    // Kept by the caller for as long as the component lives.
-    void setRNGMap(const std::vector<int> *map) { rngMap = map; }
+    // Local stream -> global generator; none means identity. Few components
+    // have one, so it is kept where the component keeps its rarer parts.
+    virtual const std::vector<int> *getRNGMap() const { return nullptr; }
     int callNumInitStages() const { return numInitStages(); }
     void callInitialize(int stage);
     // Runs `stage` if the component has it; sets moreStages when it has a later one.

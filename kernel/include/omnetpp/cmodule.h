@@ -47,12 +47,14 @@ class cModule : public cComponent
         std::unordered_map<std::string, std::vector<cModule *>> vectors;
         std::vector<ReservedIds> reserved;  // in the order of ids
     };
-    // What only some modules have, behind one pointer: submodules, and the
-    // channels of the connections that start at the module's gates.
+    // What only some modules have, behind one pointer: submodules, the
+    // channels of the connections that start at the module's gates, and a
+    // map of random streams.
     struct Extras
     {
         std::unique_ptr<Submodules> submodules;
         std::unordered_map<int, cChannel *> channels;  // by gate id, for the gates that have one
+        const std::vector<int> *rngMap = nullptr;
     };
     Extras *extras = nullptr;
     cDisplayString displayString;
@@ -142,6 +144,10 @@ class cModule : public cComponent
 
     // Whether any connection that starts at one of this module's gates has a channel.
     bool hasChannels() const { return extras && !extras->channels.empty(); }
+
+    const std::vector<int> *getRNGMap() const override { return extras ? extras->rngMap : nullptr; }
+    // Called by the kernel; kept by the caller for as long as the module lives.
+    void setRNGMap(const std::vector<int> *map) { ownExtras().rngMap = map; }
 
     cDisplayString& getDisplayString() { return displayString; }
     bool hasDisplayString() const { return !displayString.empty(); }
