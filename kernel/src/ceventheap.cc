@@ -93,8 +93,6 @@ void cEventHeap::insert(cEvent *event)
             fifo.erase(fifo.begin(), fifo.begin() + fifoHead);
             fifoHead = 0;
         }
-        if (!fifoHasEvents())
-            event->prefetchTarget();  // it runs next, unless the heap holds an event of this time
         fifo.push_back(event);
         event->heapIndex = IN_FIFO;
         return;
