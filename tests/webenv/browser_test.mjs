@@ -312,6 +312,10 @@ async function moduleLogView(browser) {
   await page.mouse.move(bar.x + 130, bar.y + bar.height / 2 + 50, { steps: 4 });
   await page.mouse.up();
   const moved = await window.boundingBox();
+  const kept = await keepMovedInspector(page, 'Demo.cse[2]');
+  const last = (await window.locator('.module-log-lines .log-line').allTextContents()).filter((t) => !t.startsWith('** Event')).at(-1);
+  await window.locator('.log-search').fill(last);
+  const filters = await logViewFilters(window);
   await page.reload();
   await window.waitFor();
   // The log pane shows again what it showed before (the run stands still).
@@ -321,11 +325,51 @@ async function moduleLogView(browser) {
   }
   assert.equal(await compare('after a reload the view shows the same lines'), following);
   assert.deepEqual(await window.boundingBox(), moved, 'the view opens again where it was moved to');
+  await checkWindowsComeBack(page, window, kept, filters);
   await window.locator('.inspector-window-close').click();
   await page.reload();
   await page.waitForFunction(() => document.getElementById('network-summary').textContent.includes(' modules'));
   assert.equal(await page.locator('.inspector-window').count(), 0, 'a closed view stays closed after a reload');
   await quit(page, webenv);
+}
+
+// A module kept in an inspector window moved from where it opened.
+async function keepMovedInspector(page, path) {
+  await page.fill('#find', path);
+  await page.press('#find', 'Enter');
+  await page.waitForFunction((p) => document.getElementById('inspector-title')?.textContent === p, path);
+  await page.click('#inspector .inspector-keep');
+  const window = page.locator('.inspector-window', { has: page.locator('.inspector-title', { hasText: path }) });
+  const bar = await window.locator('.inspector-window-bar').boundingBox();
+  await page.mouse.move(bar.x + 40, bar.y + bar.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(bar.x + 240, bar.y + bar.height / 2 + 30, { steps: 4 });
+  await page.mouse.up();
+  return { window, box: await window.boundingBox(), path };
+}
+
+async function logViewFilters(window) {
+  return {
+    module: await window.locator('.log-module').inputValue(),
+    level: await window.locator('.log-level').inputValue(),
+    banners: await window.locator('.log-banners').isChecked(),
+    search: await window.locator('.log-search').inputValue(),
+  };
+}
+
+// After a reload the kept inspector window is back where it was moved to,
+// showing its module, and the log view has its filters as they were, its
+// lines filtered by them; cleared, the view shows every line again.
+async function checkWindowsComeBack(page, logView, kept, filters) {
+  await kept.window.locator('.watches').waitFor();
+  assert.deepEqual(await kept.window.boundingBox(), kept.box, 'the kept inspector opens again where it was moved to');
+  assert.equal(await kept.window.locator('.inspector-title').textContent(), kept.path);
+  assert.deepEqual(await logViewFilters(logView), filters, 'the log view keeps its filters across a reload');
+  const shown = await logView.locator('.module-log-lines .log-line:not(.hidden)').allTextContents();
+  assert.ok(shown.length > 0 && shown.every((t) => t.toLowerCase().includes(filters.search.toLowerCase())), `the view shows only its lines with "${filters.search}": ${shown}`);
+  assert.ok(shown.length < await logView.locator('.module-log-lines .log-line').count(), 'and hides the others');
+  await logView.locator('.log-search').fill('');
+  await kept.window.locator('.inspector-window-close').click();
 }
 
 // A log view's own filters hide its lines and none of the log pane's;
@@ -524,6 +568,25 @@ async function checkLongLogLoadsOnce(page) {
   assert.equal(loads, 1, 'the page loads the network once');
 }
 
+// A long log lays out only the lines in view (so that a new line costs the
+// same however many are kept): its first lines are not rendered while it
+// follows the end, and are once scrolled to.
+async function checkLogLaysOutWhatIsInView(page) {
+  const rendered = (which) => page.evaluate((w) => {
+    const lines = document.querySelectorAll('#log .log-line');
+    return lines[w === 'first' ? 0 : lines.length - 1].checkVisibility({ contentVisibilityAuto: true });
+  }, which);
+  await page.waitForFunction(() => document.querySelectorAll('#log .log-line').length > 1000);
+  await nextFrame(page);
+  assert.ok(await lastShownLineInView(page), 'the long log follows its end');
+  assert.equal(await rendered('last'), true, 'the lines in view are rendered');
+  assert.equal(await rendered('first'), false, 'the first lines, out of view, are not');
+  await page.evaluate(() => { document.getElementById('log').scrollTop = 0; });
+  await page.waitForFunction(() => document.querySelector('#log .log-line').checkVisibility({ contentVisibilityAuto: true }));
+  await page.evaluate(() => { const log = document.getElementById('log'); log.scrollTop = log.scrollHeight; });
+  await nextFrame(page);
+}
+
 async function tenThousandNodes(browser) {
   const webenv = startWebenv(TEN_THOUSAND);
   const url = await webenv.url;
@@ -535,6 +598,7 @@ async function tenThousandNodes(browser) {
   await nextFrame(page);
   console.log(`Nodes10k: loaded and drawn in ${(performance.now() - start).toFixed(0)} ms`);
   await checkLongLogLoadsOnce(page);
+  await checkLogLaysOutWhatIsInView(page);
   await checkStopDuring(page, 'fast', 100);
   // Express logs nothing on the way, and the run's end still shows its closing output.
   await page.click('#express');
@@ -574,6 +638,28 @@ async function drawnRoad(page) {
   };
 }
 
+// The program keeps the latest queries only: when it tells of older ones
+// dropped, the view says so, and says nothing while it has them all. (A
+// run of more queries than are kept is too long for this test, so the
+// page is told of some dropped.)
+async function checkDroppedQueriesTold(page) {
+  const note = page.locator('#discovery .discovery-dropped');
+  assert.ok(await note.isHidden(), 'no note while every query is kept');
+  await page.route('**/api/queries', async (route) => {
+    const reply = await route.fetch();
+    await route.fulfill({ response: reply, json: { ...(await reply.json()), dropped: 7 } });
+  });
+  const kept = await page.locator('#discovery-query option').count();
+  await page.click('#discovery-toggle');
+  await page.click('#discovery-toggle');
+  await note.waitFor();
+  assert.equal(await note.textContent(), `(7 older queries were dropped; the latest ${kept} are kept)`);
+  await page.unroute('**/api/queries');
+  await page.click('#discovery-toggle');
+  await page.click('#discovery-toggle');
+  await note.waitFor({ state: 'hidden' });
+}
+
 // The query's road, watched from the start of an animated run of the
 // demonstration: the nodes the view marks as reached by the requests and
 // the copies of the query are those whose log says they took one on or
@@ -596,6 +682,7 @@ async function discoveryView(browser) {
   assert.ok(watched.answers > 0, 'answers travel back');
   for (const p of watched.marked) assert.ok(watched.lifelines.includes(p), `${p} has a lifeline`);
   assert.ok(watched.copyRows >= watched.marked.length - 1, 'a row per copy of the query');
+  await checkDroppedQueriesTold(page);
 
   const linesBefore = (await logLines(page)).length;
   await page.keyboard.press('F9');

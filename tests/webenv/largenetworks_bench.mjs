@@ -1,7 +1,9 @@
 // Timings of the page on the large scalable networks, reported, not
 // asserted: how long the program takes to build the network, the page to
 // load and draw it, how long frames take while the user zooms and pans,
-// and how soon Stop takes effect during a Fast run; with PROFILE=1 also
+// how long the log goes on filling with the run so far after that (the
+// zooming and panning happen meanwhile), and how soon Stop takes effect
+// during a Fast run; with PROFILE=1 also
 // where the page spends its loading time.
 // Usage: node largenetworks_bench.mjs <program> <networks folder> [config ...]
 // (configs of networks/scalable; Nodes10k and Nodes100k when none given).
@@ -72,6 +74,12 @@ async function measure(browser, config) {
   await page.waitForFunction(() => / modules, /.test(document.getElementById('network-summary').textContent));
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const loaded = performance.now() - opened;
+  // When the log last changed, from the load on.
+  await page.evaluate(() => {
+    window.logChanged_ = performance.now();
+    window.loadedAt_ = window.logChanged_;
+    new MutationObserver(() => { window.logChanged_ = performance.now(); }).observe(document.getElementById('log'), { childList: true, subtree: true });
+  });
   if (profiler) await reportProfile(profiler, config);
   // Of the page's own request for the description: waiting for the server, then receiving.
   const request = await page.evaluate(() => {
@@ -97,6 +105,9 @@ async function measure(browser, config) {
   for (const [name, f] of [['zoom', zoom], ['pan', pan]]) {
     console.log(`  ${name}: ${f.count} frames, median ${f.median.toFixed(1)} ms, 95th percentile ${f.p95.toFixed(1)} ms, longest ${f.max.toFixed(1)} ms`);
   }
+  await page.waitForTimeout(1000);
+  const log = await page.evaluate(() => ({ filled: window.logChanged_ - window.loadedAt_, lines: document.querySelectorAll('#log .log-line').length }));
+  console.log(`  log: its last line of the run so far (${log.lines} lines shown) came ${ms(log.filled)} after the load`);
 
   await page.click('#fast');
   await page.waitForFunction(() => document.getElementById('run-state').textContent === 'fast');

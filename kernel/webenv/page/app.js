@@ -295,5 +295,5 @@ function bindControls() {
 bindControls();
 enableControls();
 await openModule(null);
-inspectorWindows.reopenLogs(log);
+inspectorWindows.reopen(log);
 followStream(handleRecords);

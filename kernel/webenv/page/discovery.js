@@ -7,7 +7,8 @@
 // as solid lines, answers as dashed ones, outcomes as rings) and as a
 // sequence chart, one lifeline per module, one row per step, in the order
 // they happened. While it is shown, the page reads it again as it reads
-// the inspectors (see refresh() in app.js).
+// the inspectors (see refresh() in app.js). The program keeps the latest
+// queries only; the view says how many older ones it no longer has.
 import { get } from './api.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -30,6 +31,10 @@ export class DiscoveryView {
     this.chart = chart;
     this.networkView = networkView;
     this.road = networkView.overlay.querySelector('#road');
+    this.droppedNote = document.createElement('p');
+    this.droppedNote.className = 'discovery-dropped';
+    this.droppedNote.hidden = true;
+    select.closest('h3').after(this.droppedNote);
     this.query = null;  // the chosen query's road as last read: {index, t, n, from, steps, droppedSteps}
     this.reading = null;  // the read on its way
     this.readAgain = false;
@@ -56,6 +61,7 @@ export class DiscoveryView {
     const list = await get('api/queries');
     if (!list.ok) return;
     this.showList(list.data.queries);
+    this.showDropped(list.data.dropped, list.data.queries.length);
     const road = this.select.value === '' ? null : await get('api/query?index=' + this.select.value);
     this.query = road && road.ok ? road.data : null;
     this.show();
@@ -73,9 +79,15 @@ export class DiscoveryView {
     this.select.value = followsLatest ? queries[queries.length - 1].index : kept ? chosen : queries[0].index;
   }
 
+  showDropped(dropped, kept) {
+    this.droppedNote.hidden = !dropped;
+    this.droppedNote.textContent = dropped ? `(${dropped} older queries were dropped; the latest ${kept} are kept)` : '';
+  }
+
   // Another run was set up: its queries are yet to come.
   clear() {
     this.select.replaceChildren();
+    this.showDropped(0, 0);
     this.query = null;
     this.show();
   }

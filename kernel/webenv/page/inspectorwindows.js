@@ -2,13 +2,14 @@
 // inspector, and modules' log views, each in a small window over the page
 // that its title bar moves and its × closes. Inspectors are read again
 // while the run goes on as the main inspector is; a message window says so
-// once its message is gone. Log views are given each new log entry; the
-// tab keeps which are open, and where, so that a reload opens them again.
+// once its message is gone. Log views are given each new log entry. The
+// tab keeps which windows are open, where, and a log view's filters, so
+// that a reload opens them again as they were.
 import { Inspector } from './inspector.js';
 import { ModuleLog } from './modulelog.js';
 
 const OFFSET = 24;  // each new window a little below and right of the last
-const OPEN_LOGS = 'open-module-logs';  // in the tab's session storage
+const OPEN_WINDOWS = 'open-windows';  // in the tab's session storage
 
 export class InspectorWindows {
   // onLog(shown), when given, is offered by the module inspectors as "Log".
@@ -44,24 +45,32 @@ export class InspectorWindows {
     return { element, body };
   }
 
-  async open(shown) {
+  // An inspector window of `shown` (what an inspector shows); at `place`
+  // ({left, top}) when given.
+  async open(shown, place = null) {
     const title = shown.kind === 'message' ? `message ${shown.id}` : shown.path;
-    const entry = {};
-    const { element, body } = this.frame(title, 'inspector', () => this.windows.delete(entry));
+    const entry = { shown };
+    const { element, body } = this.frame(title, 'inspector', () => {
+      this.windows.delete(entry);
+      this.keepOpen();
+    }, () => this.keepOpen());
+    if (place) Object.assign(element.style, place);
     Object.assign(entry, { element, inspector: new Inspector(body, () => {}, { main: false, onLog: this.onLog }) });
     this.windows.add(entry);
+    this.keepOpen();
     entry.inspector.shown = shown;
     await entry.inspector.refresh();
   }
 
   // The log view of the module `shown` (see modulelog.js), begun with what
-  // the log pane `log` keeps; at `place` ({left, top}) when given.
-  openLog(shown, log, place = null) {
+  // the log pane `log` keeps; at `place` ({left, top}) and with the
+  // filters' values `filters` when given.
+  openLog(shown, log, place = null, filters = null) {
     const entry = {};
     const { element, body } = this.frame('log of ' + shown.path, 'module-log', () => {
       this.logs.delete(entry);
-      this.keepOpenLogs();
-    }, () => this.keepOpenLogs());
+      this.keepOpen();
+    }, () => this.keepOpen());
     if (place) Object.assign(element.style, place);
     const bar = document.createElement('div');
     bar.className = 'log-filters';
@@ -69,19 +78,27 @@ export class InspectorWindows {
     lines.className = 'module-log-lines';
     body.append(bar, lines);
     Object.assign(entry, { element, path: shown.path, log: new ModuleLog(bar, lines, shown.path, log) });
+    if (filters) entry.log.pane.setFilters(filters);
+    entry.log.pane.onFiltered = () => this.keepOpen();
     this.logs.add(entry);
-    this.keepOpenLogs();
+    this.keepOpen();
   }
 
-  keepOpenLogs() {
-    const open = [...this.logs].map((w) => ({ path: w.path, left: w.element.style.left, top: w.element.style.top }));
-    sessionStorage.setItem(OPEN_LOGS, JSON.stringify(open));
+  keepOpen() {
+    const place = (w) => ({ left: w.element.style.left, top: w.element.style.top });
+    const open = {
+      inspectors: [...this.windows].map((w) => ({ shown: w.shown, place: place(w) })),
+      logs: [...this.logs].map((w) => ({ path: w.path, place: place(w), filters: w.log.pane.filterValues() })),
+    };
+    sessionStorage.setItem(OPEN_WINDOWS, JSON.stringify(open));
   }
 
-  // The log views open before the page was loaded again, begun with what
-  // the log pane `log` keeps.
-  reopenLogs(log) {
-    for (const { path, left, top } of JSON.parse(sessionStorage.getItem(OPEN_LOGS) || '[]')) this.openLog({ path }, log, { left, top });
+  // The windows open before the page was loaded again; log views begun
+  // with what the log pane `log` keeps.
+  async reopen(log) {
+    const { inspectors = [], logs = [] } = JSON.parse(sessionStorage.getItem(OPEN_WINDOWS) || '{}');
+    for (const { path, place, filters } of logs) this.openLog({ path }, log, place, filters);
+    await Promise.all(inspectors.map(({ shown, place }) => this.open(shown, place)));
   }
 
   // A log entry (see loglines.js) of the run, for the log views.
@@ -97,7 +114,7 @@ export class InspectorWindows {
     for (const w of [...this.windows, ...this.logs]) w.element.remove();
     this.windows.clear();
     this.logs.clear();
-    this.keepOpenLogs();
+    this.keepOpen();
   }
 }
 

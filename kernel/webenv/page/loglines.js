@@ -2,8 +2,17 @@
 // container: the most recent ones kept, with a note of how many older ones
 // were dropped, following new ones while it is scrolled to the end. The
 // log pane and each module's log view show their entries through one.
+//
+// What a new line costs does not grow with the lines kept, and is paid
+// beside the page's frames, not in them: the lines' elements are grouped
+// in chunks that the browser lays out only while they are in view
+// (content-visibility), and new lines are made into elements while the
+// page is idle, a few at a time.
 export const KEPT_LINES = 20000;
-const LINES_PER_FRAME = 250;
+const CHUNK_LINES = 200;
+const LINES_PER_STEP = 50;
+const IDLE_WAIT_MS = 100;  // a busy page still shows new lines this soon
+const LINE_PIXELS = 15;  // what a chunk not laid out yet is taken to be high, per line
 export const LEVELS = ['trace', 'debug', 'detail', 'info', 'warn', 'error', 'fatal'];
 
 // The entries of the stream's records; a banner's module is the module the
@@ -26,10 +35,12 @@ export class LogLines {
     this.container = container;
     this.decorate = decorate;
     this.pending = [];
-    this.shown = [];  // the entries of the container's elements, in order
+    this.shown = [];  // the entries of the lines' elements, in order
+    this.lineCount = 0;  // the lines' elements, in the container's chunks
     this.dropped = 0;
     this.following = true;
     this.scrolling = false;
+    this.flushing = false;
     this.droppedNote = document.createElement('div');
     this.droppedNote.className = 'log-dropped';
     this.droppedNote.hidden = true;
@@ -41,24 +52,28 @@ export class LogLines {
   // Every entry kept, shown already or not.
   entries() { return this.shown.concat(this.pending); }
 
+  // The lines' elements, oldest first.
+  elements() { return this.container.querySelectorAll('.log-line'); }
+
   clear() {
     this.pending = [];
     this.shown = [];
+    this.lineCount = 0;
     this.container.replaceChildren();
     this.dropped = 0;
     this.droppedNote.hidden = true;
     this.following = true;
   }
 
-  // Entries are gathered and shown once a frame, a bounded number per frame
-  // so that a burst (the run so far, when the page opens) leaves the page
-  // responsive (a hidden page draws no frames, so only a list's worth
-  // waits); of a burst longer than the list keeps, only the tail is ever
-  // turned into elements.
+  // Of a burst longer than the list keeps (the run so far, when the page
+  // opens), only the tail is ever turned into elements.
   add(entry) {
     this.pending.push(entry);
     if (this.pending.length > 2 * KEPT_LINES) this.drop(this.pending.splice(0, KEPT_LINES).length);
-    if (this.pending.length === 1) requestAnimationFrame(() => this.flush());
+    if (!this.flushing) {
+      this.flushing = true;
+      requestIdleCallback((deadline) => this.flush(deadline), { timeout: IDLE_WAIT_MS });
+    }
   }
 
   element({ text, modulePath, className, level }) {
@@ -69,6 +84,24 @@ export class LogLines {
     div.textContent = text;
     this.decorate(div);
     return div;
+  }
+
+  // The chunk new lines go into.
+  openChunk() {
+    const last = this.container.lastElementChild;
+    if (last && last.childElementCount < CHUNK_LINES) return last;
+    const chunk = document.createElement('div');
+    chunk.className = 'log-chunk';
+    chunk.style.containIntrinsicBlockSize = `auto ${CHUNK_LINES * LINE_PIXELS}px`;
+    this.container.appendChild(chunk);
+    return chunk;
+  }
+
+  // The lines' filter changed: for a frame every chunk is laid out, so
+  // that those out of view take their new heights too.
+  relayout() {
+    this.container.classList.add('log-exact');
+    requestAnimationFrame(() => requestAnimationFrame(() => this.container.classList.remove('log-exact')));
   }
 
   atEnd() { return this.container.scrollTop + this.container.clientHeight >= this.container.scrollHeight - 4; }
@@ -86,18 +119,38 @@ export class LogLines {
     this.droppedNote.textContent = `(${this.dropped} older lines were dropped; the last ${KEPT_LINES} are kept)`;
   }
 
-  flush() {
-    if (this.pending.length > KEPT_LINES) this.drop(this.pending.splice(0, this.pending.length - KEPT_LINES).length);
-    const shown = this.pending.splice(0, LINES_PER_FRAME);
-    this.container.append(...shown.map((entry) => this.element(entry)));
-    this.shown.push(...shown);
-    if (this.pending.length) requestAnimationFrame(() => this.flush());
-    const excess = this.container.childElementCount - KEPT_LINES;
-    if (excess > 0) {
-      for (let i = 0; i < excess; i++) this.container.firstElementChild.remove();
-      this.shown.splice(0, excess);
-      this.drop(excess);
+  // The oldest `count` lines' elements go.
+  removeOldest(count) {
+    this.shown.splice(0, count);
+    this.lineCount -= count;
+    this.drop(count);
+    while (count > 0) {
+      const chunk = this.container.firstElementChild;
+      if (chunk.childElementCount <= count) {
+        count -= chunk.childElementCount;
+        chunk.remove();
+      } else {
+        for (; count > 0; count--) chunk.firstElementChild.remove();
+      }
     }
+  }
+
+  // While the page is idle (or once it has waited long enough), a few
+  // lines at a time, so that a frame is not held up by more than a step.
+  flush(deadline) {
+    if (this.pending.length > KEPT_LINES) this.drop(this.pending.splice(0, this.pending.length - KEPT_LINES).length);
+    while (this.pending.length) {
+      const chunk = this.openChunk();
+      const shown = this.pending.splice(0, Math.min(LINES_PER_STEP, CHUNK_LINES - chunk.childElementCount));
+      chunk.append(...shown.map((entry) => this.element(entry)));
+      this.shown.push(...shown);
+      this.lineCount += shown.length;
+      if (deadline.timeRemaining() < 2) break;
+    }
+    const excess = this.lineCount - KEPT_LINES;
+    if (excess > 0) this.removeOldest(excess);
     this.follow();
+    this.flushing = this.pending.length > 0;
+    if (this.flushing) requestIdleCallback((d) => this.flush(d), { timeout: IDLE_WAIT_MS });
   }
 }

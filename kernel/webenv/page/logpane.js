@@ -42,11 +42,33 @@ export class LogPane {
     this.filters = filters;
     this.lines = new LogLines(container, (div) => this.applyFilter(div));
     if (ids) this.lines.droppedNote.id = `${ids}-dropped`;
-    for (const f of Object.values(this.filters)) f.addEventListener('input', () => this.refilter());
+    this.onFiltered = () => {};  // called when the user changed a filter
+    for (const f of Object.values(this.filters)) {
+      f.addEventListener('input', () => {
+        this.refilter();
+        this.onFiltered();
+      });
+    }
     save.addEventListener('click', () => this.save());
   }
 
   add(entry) { this.lines.add(entry); }
+
+  // The filters' values, {module, level, banners, search}.
+  filterValues() {
+    const values = {};
+    for (const [name, f] of Object.entries(this.filters)) values[name] = f.type === 'checkbox' ? f.checked : f.value;
+    return values;
+  }
+
+  setFilters(values) {
+    for (const [name, f] of Object.entries(this.filters)) {
+      if (!(name in values)) continue;
+      if (f.type === 'checkbox') f.checked = values[name];
+      else f.value = values[name];
+    }
+    this.refilter();
+  }
 
   // Another run was set up: the pane starts empty.
   clear() { this.lines.clear(); }
@@ -71,7 +93,8 @@ export class LogPane {
   }
 
   refilter() {
-    for (const div of this.container.children) this.applyFilter(div);
+    for (const div of this.lines.elements()) this.applyFilter(div);
+    this.lines.relayout();
     this.lines.follow();
   }
 }
