@@ -2,7 +2,9 @@
 // asserted: how long the program takes to build the network, the page to
 // load and draw it, how long frames take while the user zooms and pans,
 // how long the log goes on filling with the run so far after that (the
-// zooming and panning happen meanwhile), and how soon Stop takes effect
+// zooming and panning happen meanwhile), frames while zooming with a log
+// of as many lines as it keeps that grows by 50 lines a frame (as a busy
+// animated run's would), and how soon Stop takes effect
 // during a Fast run; with PROFILE=1 also
 // where the page spends its loading time.
 // Usage: node largenetworks_bench.mjs <program> <networks folder> [config ...]
@@ -105,6 +107,33 @@ async function measure(browser, config) {
   for (const [name, f] of [['zoom', zoom], ['pan', pan]]) {
     console.log(`  ${name}: ${f.count} frames, median ${f.median.toFixed(1)} ms, 95th percentile ${f.p95.toFixed(1)} ms, longest ${f.max.toFixed(1)} ms`);
   }
+  // A log list of its own beside the page's, under the same styles.
+  await page.evaluate(async () => {
+    const { LogLines, KEPT_LINES, lineEntry } = await import(new URL('loglines.js', location.href));
+    const list = document.createElement('div');
+    list.style.cssText = 'height: 150px; overflow: auto; font: 12px monospace; white-space: pre-wrap';
+    document.getElementById('log-pane').appendChild(list);
+    const lines = new LogLines(list);
+    let n = 0;
+    const line = () => lineEntry({ level: 'INFO', modulePath: 'Net.node[1]', text: `line ${n++} of the growing log` });
+    for (let i = 0; i < KEPT_LINES; i++) lines.add(line());
+    while (lines.entries().length > list.querySelectorAll('.log-line').length) await new Promise((r) => setTimeout(r, 50));
+    const grow = () => {
+      if (!window.growing_) return;
+      for (let i = 0; i < 50; i++) lines.add(line());
+      requestAnimationFrame(grow);
+    };
+    window.growing_ = true;
+    requestAnimationFrame(grow);
+  });
+  const growing = await frameTimes(page, async () => {
+    await page.mouse.move(cx, cy);
+    for (let i = 0; i < 20; i++) await page.mouse.wheel(0, i < 10 ? -200 : 200);
+  });
+  await page.evaluate(() => { window.growing_ = false; });
+  console.log(`  zoom while a log of 20000 lines grows: ${growing.count} frames, median ${growing.median.toFixed(1)} ms, ` +
+    `95th percentile ${growing.p95.toFixed(1)} ms, longest ${growing.max.toFixed(1)} ms`);
+
   await page.waitForTimeout(1000);
   const log = await page.evaluate(() => ({ filled: window.logChanged_ - window.loadedAt_, lines: document.querySelectorAll('#log .log-line').length }));
   console.log(`  log: its last line of the run so far (${log.lines} lines shown) came ${ms(log.filled)} after the load`);
