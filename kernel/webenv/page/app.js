@@ -42,6 +42,7 @@ let lastStatus = -1;  // the sequence number of the status shown
 let lastRefresh = 0;
 let lastStoppedAt = -1;  // the event number the page last refreshed at while stopped
 let refreshing = false;
+let refreshAgain = false;
 
 // Each log entry goes to the log pane and to the modules' log views.
 function logEntry(entry) {
@@ -66,14 +67,23 @@ function enableControls() {
   $('quit').disabled = quitting;
 }
 
+// A refresh asked for while one is on its way follows it: the run may
+// have moved on (to its end, say) after the first one read.
 async function refresh() {
-  if (refreshing) return;
+  if (refreshing) {
+    refreshAgain = true;
+    return;
+  }
   refreshing = true;
   lastRefresh = performance.now();
   try {
     await Promise.all([refreshScheduled(), inspector.refresh(), inspectorWindows.refresh(), discovery.refresh()]);
   } finally {
     refreshing = false;
+  }
+  if (refreshAgain) {
+    refreshAgain = false;
+    refresh();
   }
 }
 
