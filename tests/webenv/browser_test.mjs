@@ -231,6 +231,37 @@ async function checkLogFollowsAcrossFilters(page) {
   assert.ok(await lastShownLineInView(page), 'after the filters changed, the log still follows new lines');
 }
 
+// Scrolled up by the user, the log stays where it is as new lines come;
+// scrolled back to its end, it follows them again.
+async function checkLogStaysWhereScrolled(page) {
+  const step = async () => {
+    const before = await page.textContent('#event-number');
+    const lines = await page.locator('#log .log-line').count();
+    await page.click('#step');
+    await page.waitForFunction((n) => document.getElementById('event-number').textContent !== n, before);
+    await page.waitForFunction((n) => document.querySelectorAll('#log .log-line').length > n, lines);
+    await nextFrame(page);
+  };
+  const scrollTop = () => page.evaluate(() => document.getElementById('log').scrollTop);
+  const box = await page.locator('#log').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, -300);
+  await page.waitForFunction(() => { const log = document.getElementById('log'); return log.scrollTop + log.clientHeight < log.scrollHeight - 100; });
+  const scrolled = await scrollTop();
+  await step();
+  assert.equal(await scrollTop(), scrolled, 'scrolled up, the log stays where it is');
+  assert.ok(!await lastShownLineInView(page), 'and does not show the new lines');
+  const atEnd = () => page.evaluate(() => { const log = document.getElementById('log'); return log.scrollTop + log.clientHeight >= log.scrollHeight - 4; });
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);  // Step's click moved it away
+  for (let i = 0; !await atEnd(); i++) {
+    assert.ok(i < 20, 'the log scrolls to its end');
+    await page.mouse.wheel(0, 2000);
+    await page.waitForTimeout(100);
+  }
+  await step();
+  assert.ok(await lastShownLineInView(page), 'scrolled back to its end, the log follows new lines again');
+}
+
 async function inFlightCount(url) {
   const { events } = await (await fetch(url + 'api/events')).json();
   return events.filter((e) => e.inFlight).length;
@@ -733,6 +764,7 @@ async function demonstrationNetwork(browser) {
   await checkBubbleOverNode(page);
   await checkBubblesFade(page);
   await checkLogFollowsAcrossFilters(page);
+  await checkLogStaysWhereScrolled(page);
   await checkLogSearchAndSave(page);
   await checkModuleInspector(page, network);
   await checkInspectorWindows(page);

@@ -6,7 +6,8 @@
 // What a new line costs does not grow with the lines kept, and is paid
 // beside the page's frames, not in them: the lines' elements are grouped
 // in chunks that the browser lays out only while they are in view
-// (content-visibility), and new lines are made into elements while the
+// (content-visibility; but always the chunk being filled, which is at the
+// end the list follows), and new lines are made into elements while the
 // page is idle, a few at a time.
 export const KEPT_LINES = 20000;
 const CHUNK_LINES = 200;
@@ -41,12 +42,20 @@ export class LogLines {
     this.following = true;
     this.scrolling = false;
     this.flushing = false;
+    this.filterChanges = 0;
     this.droppedNote = document.createElement('div');
     this.droppedNote.className = 'log-dropped';
     this.droppedNote.hidden = true;
     container.before(this.droppedNote);
-    // Only the user's own scrolling changes whether the list follows.
-    container.addEventListener('scroll', () => { if (!this.scrolling) this.following = this.atEnd(); });
+    // Only the user's own scrolling changes whether the list follows: not
+    // the list's, nor a scroll that came of its height changing (filtered
+    // lines, a chunk laid out for the first time).
+    this.height = 0;
+    container.addEventListener('scroll', () => {
+      const height = container.scrollHeight;
+      if (!this.scrolling && height === this.height) this.following = this.atEnd();
+      this.height = height;
+    });
   }
 
   // Every entry kept, shown already or not.
@@ -97,19 +106,25 @@ export class LogLines {
     return chunk;
   }
 
-  // The lines' filter changed: for a frame every chunk is laid out, so
-  // that those out of view take their new heights too.
+  // The lines' filter changed: for a frame after the last change every
+  // chunk is laid out, so that those out of view take their new heights
+  // too.
   relayout() {
+    const change = ++this.filterChanges;
     this.container.classList.add('log-exact');
-    requestAnimationFrame(() => requestAnimationFrame(() => this.container.classList.remove('log-exact')));
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      if (change === this.filterChanges) this.container.classList.remove('log-exact');
+    }));
   }
 
   atEnd() { return this.container.scrollTop + this.container.clientHeight >= this.container.scrollHeight - 4; }
 
+  // After lines were added, removed or filtered.
   follow() {
+    this.height = this.container.scrollHeight;
     if (!this.following) return;
     this.scrolling = true;
-    this.container.scrollTop = this.container.scrollHeight;
+    this.container.scrollTop = this.height;
     requestAnimationFrame(() => { this.scrolling = false; });
   }
 
