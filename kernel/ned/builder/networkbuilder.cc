@@ -408,6 +408,7 @@ void NetworkBuilder::buildInside(cModule *module, const NedType& type)
     connectionMemo = ExpressionMemo();
     connectAll(module, type, type.connections, nullptr);
     sparseVectors.clear();
+    sparseEnds.clear();
     if (builtOutOfOrder) {
         module->sortSubmodulesById();
         builtOutOfOrder = false;
@@ -483,19 +484,27 @@ std::string endpointText(const GateRef& ref)
     return text;
 }
 
-// What "++" gives at this end of an element of a sparse vector: the number
-// of "++" made there before on the same gate and half (a pair for '<-->').
-// An unknown gate counts nowhere: its error comes where the module is built.
-int countedGateIndex(SparseVector& vector, int element, const GateRef& ref, bool isSource, bool bidirectional)
+// Where "++" is counted at this end of an element of a sparse vector: its
+// gate and half (a pair for '<-->'); -1 for an unknown gate, which counts
+// nowhere (its error comes where the module is built).
+int countedSlot(const SparseVector& vector, const GateRef& ref, bool isSource, bool bidirectional)
 {
     const std::vector<GateDecl>& gates = vector.type->gates;
     auto gate = std::find_if(gates.begin(), gates.end(), [&](const GateDecl& g) { return g.name == ref.gate; });
     if (gate == gates.end())
-        return 0;
+        return -1;
     int half = 0;
     if (!bidirectional && gate->type == GateType::Inout)
         half = ref.half == GateHalf::Output || (ref.half == GateHalf::None && isSource) ? 1 : 2;
-    std::vector<int>& next = vector.nextIndex[(gate - gates.begin()) * 3 + half];
+    return static_cast<int>(gate - gates.begin()) * 3 + half;
+}
+
+// What "++" gives there: the number of "++" made there before.
+int countedGateIndex(SparseVector& vector, int slot, int element)
+{
+    if (slot < 0)
+        return 0;
+    std::vector<int>& next = vector.nextIndex[slot];
     if (next.empty())
         next.resize(vector.size);
     return next[element]++;
@@ -543,12 +552,19 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         int64_t index = ref.moduleIndex ? evaluateInt(*ref.moduleIndex, context, loops, &connectionMemo) : -1;
         bool representable = !ref.moduleIndex || (index >= 0 && index <= std::numeric_limits<int>::max());
         end.module = representable ? module->getSubmodule(ref.module.c_str(), static_cast<int>(index)) : nullptr;
-        auto sparse = ref.moduleIndex && representable ? sparseVectors.find(ref.module) : sparseVectors.end();
-        if (sparse != sparseVectors.end() && index < sparse->second.size && (!end.module || end.module->isRemote())) {
-            end.sparse = &sparse->second;
+        // Which sparse vector the end names, looked up once per end as written
+        auto [known, added] = sparseEnds.try_emplace(&ref);
+        if (added) {
+            auto found = sparseVectors.find(ref.module);
+            if (found != sparseVectors.end())
+                known->second = SparseEnd{&found->second, countedSlot(found->second, ref, isSource, item.bidirectional)};
+        }
+        SparseVector *sparse = ref.moduleIndex && representable ? known->second.vector : nullptr;
+        if (sparse && index < sparse->size && (!end.module || end.module->isRemote())) {
+            end.sparse = sparse;
             end.element = static_cast<int>(index);
             if (ref.plusPlus)
-                end.gateIndex = countedGateIndex(sparse->second, end.element, ref, isSource, item.bidirectional);
+                end.gateIndex = countedGateIndex(*sparse, known->second.slot, end.element);
             else if (ref.gateIndex)
                 end.gateIndex = clampedToInt(evaluateInt(*ref.gateIndex, context, loops, &connectionMemo));
         }

@@ -73,6 +73,14 @@ class NetworkBuilder
     // Per compound type: whether it reads its submodules' parameters
     std::unordered_map<const NedType *, bool> readsSubmodules;
     std::unordered_map<std::string, SparseVector> sparseVectors;
+    // Per connection end as written: the sparse vector it names (if any) and
+    // where its "++" is counted
+    struct SparseEnd
+    {
+        SparseVector *vector = nullptr;
+        int slot = -1;
+    };
+    std::unordered_map<const GateRef *, SparseEnd> sparseEnds;
     std::unordered_map<const SubmoduleDecl *, bool> sparseDecls;
     bool builtOutOfOrder = false;                 // placeholders added while connecting
     std::unique_ptr<cModule> scratchPlaceholder;  // asked whether unbuilt elements' values draw
