@@ -28,7 +28,7 @@ network Scalable
         // The leaf that ae[17], the entity that queries, hangs on (counted
         // from the first leaf); by default the one the numbering gives it.
         // A study can so ask from elsewhere in the same network.
-        int querierLeaf = default(int(17 / entitiesPerLeaf));
+        int querierLeaf = default(entitiesPerLeaf > 0 ? int(17 / entitiesPerLeaf) : 0);
     submodules:
         cse[nodes]: CSE;
         ae[leaves * entitiesPerLeaf]: AE;
