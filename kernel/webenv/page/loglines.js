@@ -6,8 +6,8 @@
 // What a new line costs does not grow with the lines kept, and is paid
 // beside the page's frames, not in them: the lines' elements are grouped
 // in chunks that the browser lays out only while they are in view
-// (content-visibility; but always the chunk being filled, which is at the
-// end the list follows), and new lines are made into elements while the
+// (content-visibility; but always the chunk being filled and the one
+// before, which are at the end the list follows), and new lines are made into elements while the
 // page is idle, a few at a time.
 export const KEPT_LINES = 20000;
 const CHUNK_LINES = 200;
