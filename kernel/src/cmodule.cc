@@ -552,15 +552,7 @@ void cModule::getOrCreateFirstUnconnectedGatePair(const char *baseName, bool ins
     outputGate = &gateDescs[i].outputGates[index];
 }
 
-// The builder gives the modules of a type, one after the other, their
-// type's display string.
-void cModule::setDisplayString(const char *text)
-{
-    thread_local cDisplayString given;
-    if (std::strcmp(given.str(), text ? text : "") != 0)
-        given.set(text);
-    displayString = given;
-}
+void cModule::setDisplayString(const char *text) { displayString.set(text); }
 
 void cModule::callFinishRecursively()
 {

@@ -1,7 +1,7 @@
 // Display strings ("p=100,200;i=block/routing"): how the graphical
 // environment draws a module. Tags are separated by ';', a tag's arguments
-// by ','. The text is shared by the copies of a display string until one
-// is set to another text: the modules of a type mostly have their type's.
+// by ','. Equal texts share one pooled copy (the modules of a type mostly
+// have their type's), which a display string set anew lets go.
 #ifndef OMNETPP_CDISPLAYSTRING_H
 #define OMNETPP_CDISPLAYSTRING_H
 
@@ -12,11 +12,7 @@ namespace omnetpp {
 class cDisplayString
 {
   private:
-    class Text;
-    Text *text = nullptr;  // none for the empty display string
-
-    const std::string& value() const;
-    void release();
+    const char *text = nullptr;  // pooled (shared with equal display strings); none when empty
 
   public:
     cDisplayString() = default;
@@ -25,7 +21,7 @@ class cDisplayString
     cDisplayString& operator=(const cDisplayString& other);
     ~cDisplayString();
 
-    const char *str() const { return value().c_str(); }
+    const char *str() const { return text ? text : ""; }
     bool empty() const { return !text; }
     void set(const char *s);
     bool containsTag(const char *tagName) const;
