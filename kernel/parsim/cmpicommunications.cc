@@ -1,16 +1,29 @@
 // Frames travel as MPI messages of one tag, so MPI's ordering between two
 // processes keeps them in the order they were sent. Sends do not block:
 // two processes that send to each other at once must not wait for each other.
+// Every wait polls MPI the way pollUntil does, not in MPI's own waits, so
+// that a waiting process leaves its core to the others.
 #include "parsim/cmpicommunications.h"
 
 #include <cstdlib>
 #include <stdexcept>
+
+#include "parsim/pollingwait.h"
 
 namespace omnetpp {
 namespace parsim {
 
 namespace {
 constexpr int FRAME_TAG = 1;
+
+void waitFor(MPI_Request& request)
+{
+    pollUntil([&] {
+        int done = 0;
+        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        return done != 0;
+    });
+}
 
 void startMpiOnce()
 {
@@ -38,7 +51,7 @@ cMPICommunications::cMPICommunications()
 cMPICommunications::~cMPICommunications()
 {
     for (Outgoing& pending : outgoing)
-        MPI_Wait(&pending.request, MPI_STATUS_IGNORE);
+        waitFor(pending.request);
 }
 
 void cMPICommunications::releaseSent()
@@ -63,15 +76,16 @@ void cMPICommunications::send(int destination, std::vector<char> frame)
 bool cMPICommunications::receive(bool blocking, int& source, std::vector<char>& frame)
 {
     MPI_Status status;
-    if (blocking) {
-        // Waiting in MPI_Probe lets MPI move the queued sends on meanwhile.
-        MPI_Probe(MPI_ANY_SOURCE, FRAME_TAG, MPI_COMM_WORLD, &status);
-    } else {
-        int arrived = 0;
-        MPI_Iprobe(MPI_ANY_SOURCE, FRAME_TAG, MPI_COMM_WORLD, &arrived, &status);
-        if (!arrived)
-            return false;
-    }
+    // Each probe also lets MPI move the queued sends on.
+    auto arrived = [&] {
+        int found = 0;
+        MPI_Iprobe(MPI_ANY_SOURCE, FRAME_TAG, MPI_COMM_WORLD, &found, &status);
+        return found != 0;
+    };
+    if (blocking)
+        pollUntil(arrived);
+    else if (!arrived())
+        return false;
     int length = 0;
     MPI_Get_count(&status, MPI_BYTE, &length);
     frame.resize(length);
@@ -86,7 +100,9 @@ GatheredBytes cMPICommunications::gatherToFirst(const std::vector<char>& bytes)
 {
     int length = static_cast<int>(bytes.size());
     std::vector<int> lengths(procId == 0 ? numPartitions : 0);
-    MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
+    MPI_Request request;
+    MPI_Igather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD, &request);
+    waitFor(request);
     GatheredBytes gathered;
     std::vector<int> offsets(lengths.size());
     size_t total = 0;
@@ -98,16 +114,21 @@ GatheredBytes cMPICommunications::gatherToFirst(const std::vector<char>& bytes)
     if (procId == 0)
         gathered.starts.push_back(total);
     gathered.bytes.resize(total);
-    MPI_Gatherv(bytes.data(), length, MPI_BYTE, gathered.bytes.data(), lengths.data(), offsets.data(), MPI_BYTE, 0, MPI_COMM_WORLD);
+    MPI_Igatherv(bytes.data(), length, MPI_BYTE, gathered.bytes.data(), lengths.data(), offsets.data(), MPI_BYTE, 0, MPI_COMM_WORLD,
+                 &request);
+    waitFor(request);
     return gathered;
 }
 
 std::vector<char> cMPICommunications::broadcastFromFirst(const std::vector<char>& bytes)
 {
     int length = static_cast<int>(bytes.size());
-    MPI_Bcast(&length, 1, MPI_INT, 0, MPI_COMM_WORLD);
+    MPI_Request request;
+    MPI_Ibcast(&length, 1, MPI_INT, 0, MPI_COMM_WORLD, &request);
+    waitFor(request);
     std::vector<char> first = procId == 0 ? bytes : std::vector<char>(length);
-    MPI_Bcast(first.data(), length, MPI_BYTE, 0, MPI_COMM_WORLD);
+    MPI_Ibcast(first.data(), length, MPI_BYTE, 0, MPI_COMM_WORLD, &request);
+    waitFor(request);
     return first;
 }
 
@@ -115,7 +136,9 @@ int cMPICommunications::firstFailed(bool failedHere)
 {
     int mine = failedHere ? procId : numPartitions;
     int lowest = numPartitions;
-    MPI_Allreduce(&mine, &lowest, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    MPI_Request request;
+    MPI_Iallreduce(&mine, &lowest, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD, &request);
+    waitFor(request);
     return lowest < numPartitions ? lowest : -1;
 }
 
