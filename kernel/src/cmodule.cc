@@ -133,10 +133,9 @@ void cModule::addSubmodule(cModule *module)
         children.scalars[module->getName()] = module;
         return;
     }
-    std::vector<cModule *>& elements = children.vectors[module->getName()];
-    if (static_cast<int>(elements.size()) <= module->getIndex())
-        elements.resize(std::max(module->getIndex() + 1, module->getVectorSize()), nullptr);
-    elements[module->getIndex()] = module;
+    internal::PagedTable<cModule>& elements = children.vectors[module->getName()];
+    elements.grow(std::max(module->getIndex() + 1, module->getVectorSize()));
+    elements.set(module->getIndex(), module);
 }
 
 int cModule::getSubmoduleVectorSize(const char *name) const
@@ -145,15 +144,13 @@ int cModule::getSubmoduleVectorSize(const char *name) const
     if (!children)
         return -1;
     auto found = children->vectors.find(name);
-    return found != children->vectors.end() ? static_cast<int>(found->second.size()) : -1;
+    return found != children->vectors.end() ? found->second.size() : -1;
 }
 
 void cModule::reserveSubmoduleIds(const char *name, int vectorSize, int firstId, int count)
 {
     Submodules& children = ownSubmodules();
-    std::vector<cModule *>& elements = children.vectors[name];
-    if (static_cast<int>(elements.size()) < vectorSize)
-        elements.resize(vectorSize, nullptr);
+    children.vectors[name].grow(vectorSize);
     std::vector<ReservedIds>& reserved = children.reserved;
     if (!reserved.empty() && reserved.back().firstId + reserved.back().count == firstId)
         reserved.back().count += count;
@@ -178,9 +175,9 @@ cModule *cModule::getSubmodule(const char *name, int index) const
         return found != children->scalars.end() ? found->second : nullptr;
     }
     auto found = children->vectors.find(name);
-    if (found == children->vectors.end() || index >= static_cast<int>(found->second.size()))
+    if (found == children->vectors.end() || index >= found->second.size())
         return nullptr;
-    return found->second[index];
+    return found->second.get(index);
 }
 
 cModule *cModule::findModuleByPath(const char *path) const

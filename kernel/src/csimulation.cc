@@ -29,7 +29,7 @@ class cEndSimulationEvent : public cEvent
 };
 }  // namespace
 
-cSimulation::cSimulation(cEnvir *environment) : envir(environment), fes(new cEventHeap()) { components.push_back(nullptr); }
+cSimulation::cSimulation(cEnvir *environment) : envir(environment), fes(new cEventHeap()) { components.grow(1); }
 
 cSimulation::~cSimulation()
 {
@@ -47,7 +47,7 @@ void cSimulation::setActiveSimulation(cSimulation *sim)
 
 int cSimulation::registerComponent(cComponent *component)
 {
-    int id = static_cast<int>(components.size());
+    int id = components.size();
     components.push_back(component);
     component->componentId = id;
     return id;
@@ -55,24 +55,24 @@ int cSimulation::registerComponent(cComponent *component)
 
 int cSimulation::reserveComponentIds(int count)
 {
-    int first = static_cast<int>(components.size());
-    components.resize(components.size() + count, nullptr);
+    int first = components.size();
+    components.grow(first + count);
     return first;
 }
 
 void cSimulation::registerComponentAt(cComponent *component, int id)
 {
-    if (id <= 0 || id >= static_cast<int>(components.size()) || components[id])
+    if (id <= 0 || id >= components.size() || components.get(id))
         throw cRuntimeError("Component id %d is not a reserved, free id", id);
-    components[id] = component;
+    components.set(id, component);
     component->componentId = id;
 }
 
 void cSimulation::deregisterComponent(cComponent *component)
 {
     int id = component->getId();
-    if (id > 0 && id < static_cast<int>(components.size()) && components[id] == component) {
-        components[id] = nullptr;
+    if (id > 0 && id < components.size() && components.get(id) == component) {
+        components.set(id, nullptr);
         if (component->isModule())
             modulesDeleted = true;
     }
@@ -80,10 +80,7 @@ void cSimulation::deregisterComponent(cComponent *component)
         setContext(nullptr);
 }
 
-cComponent *cSimulation::getComponent(int id) const
-{
-    return id > 0 && id < static_cast<int>(components.size()) ? components[id] : nullptr;
-}
+cComponent *cSimulation::getComponent(int id) const { return id > 0 && id < components.size() ? components.get(id) : nullptr; }
 
 cModule *cSimulation::getModule(int id) const
 {
@@ -330,7 +327,8 @@ void cSimulation::deleteNetwork()
     systemModule = nullptr;
     while (cEvent *event = fes->removeFirst())
         delete event;
-    components.assign(1, nullptr);
+    components.clear();
+    components.grow(1);
     modulesDeleted = false;
     networkResources.clear();
     state = SIM_NONETWORK;

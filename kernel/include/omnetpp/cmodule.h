@@ -13,6 +13,7 @@
 #include "ccomponent.h"
 #include "cdisplaystring.h"
 #include "cgate.h"
+#include "pagedtable.h"
 
 namespace omnetpp {
 
@@ -44,7 +45,8 @@ class cModule : public cComponent
     {
         std::vector<cModule *> inOrder;
         std::unordered_map<std::string, cModule *> scalars;
-        std::unordered_map<std::string, std::vector<cModule *>> vectors;
+        // Each vector's elements by index; those not built here stay null.
+        std::unordered_map<std::string, internal::PagedTable<cModule>> vectors;
         std::vector<ReservedIds> reserved;  // in the order of ids
     };
     // What only some modules have, behind one pointer: submodules, the

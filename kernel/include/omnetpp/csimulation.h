@@ -11,6 +11,7 @@
 
 #include "cenvir.h"
 #include "cexception.h"
+#include "pagedtable.h"
 #include "simtime.h"
 
 namespace omnetpp {
@@ -59,7 +60,9 @@ class cSimulation
     static cSimulation *activeSimulation;
 
     cEnvir *envir;
-    std::vector<cComponent *> components;  // by id; slot 0 is unused
+    // By id; slot 0 is unused. Reserved ids stay null, and take no memory
+    // where whole pages of them are.
+    internal::PagedTable<cComponent> components;
     cModule *systemModule = nullptr;
     std::unique_ptr<cEventHeap> fes;  // the concrete set, so that the event loop's calls need no virtual dispatch
     std::vector<std::unique_ptr<cRNG>> rngs;
@@ -98,7 +101,7 @@ class cSimulation
     void registerComponentAt(cComponent *component, int id);
     void deregisterComponent(cComponent *component);
     bool hasDeletedModules() const { return modulesDeleted; }
-    int getLastComponentId() const { return static_cast<int>(components.size()) - 1; }
+    int getLastComponentId() const { return components.size() - 1; }
     cComponent *getComponent(int id) const;
     cModule *getModule(int id) const;
     cModule *getSystemModule() const { return systemModule; }
