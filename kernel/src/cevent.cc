@@ -5,14 +5,14 @@
 
 namespace omnetpp {
 
-cEvent::cEvent(const cEvent& other) : cOwnedObject(other), arrivalTime(other.arrivalTime), priority(other.priority) {}
+cEvent::cEvent(const cEvent& other) : cOwnedObject(other), arrivalTime(other.arrivalTime), order(other.order & ~INSERT_MASK) {}
 
 cEvent& cEvent::operator=(const cEvent& other)
 {
     if (this == &other)
         return *this;
     cOwnedObject::operator=(other);
-    priority = other.priority;
+    order = (other.order & ~INSERT_MASK) | (order & INSERT_MASK);
     arrivalTime = other.arrivalTime;
     return *this;
 }
@@ -21,7 +21,7 @@ void cEvent::setSchedulingPriority(short p)
 {
     if (isScheduled())
         throw cRuntimeError("Cannot change the priority of event (%s)%s while it is scheduled", getClassName(), getName());
-    priority = p;
+    order = (static_cast<uint64_t>(static_cast<int>(p) + static_cast<int>(PRIORITY_BIAS)) << INSERT_BITS) | (order & INSERT_MASK);
 }
 
 }  // namespace omnetpp

@@ -82,7 +82,7 @@ void cEventHeap::insert(cEvent *event)
 {
     if (event->isScheduled())
         throw cRuntimeError("Event (%s)%s is already scheduled", event->getClassName(), event->getName());
-    event->insertOrder = insertCount++;
+    event->setInsertOrder(insertCount++);
     int64_t time = event->getArrivalTime().raw();
     if (time == currentTime && event->getSchedulingPriority() == 0) {
         if (fifoHead == fifo.size()) {
@@ -100,7 +100,7 @@ void cEventHeap::insert(cEvent *event)
     bool tracked = event->isCancellable();
     if (!tracked)
         event->heapIndex = IN_HEAP_UNTRACKED;
-    heap.push_back(Entry{time, orderKey(event->getSchedulingPriority(), event->insertOrder, tracked), event});
+    heap.push_back(Entry{time, orderKey(event->getSchedulingPriority(), event->getInsertOrder(), tracked), event});
     siftUp(heap.size() - 1);
 }
 

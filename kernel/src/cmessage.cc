@@ -7,6 +7,7 @@
 #include "omnetpp/ccommbuffer.h"
 #include "omnetpp/cgate.h"
 #include "omnetpp/cmodule.h"
+#include "omnetpp/cexception.h"
 #include "omnetpp/csimulation.h"
 
 namespace omnetpp {
@@ -28,15 +29,32 @@ cModule *knownModule(cModule *module, int id)
         return nullptr;
     return sim->hasDeletedModules() ? sim->getModule(id) : module;
 }
+
+// A message class's first 4-byte field fills the last word of the kernel's
+// fields; that word is what moves the model's messages to the allocator's
+// next smaller size.
+struct MessageWithAnInt : cMessage
+{
+    int first;
+};
+static_assert(sizeof(cMessage) <= 120 && sizeof(MessageWithAnInt) == sizeof(cMessage), "a message's fields need a word more");
 }  // namespace
 
 int64_t cMessage::nextMessageId = 0;
 int64_t cMessage::totalMessageCount = 0;
 int64_t cMessage::liveMessageCount = 0;
 
-cMessage::cMessage(const char *name, short k) : cEvent(name), kind(k)
+int64_t cMessage::takeNextId()
 {
-    messageTreeId = messageId = nextMessageId++;
+    // Ids share their word with the kind; past the last id they would repeat.
+    if (nextMessageId > static_cast<int64_t>(ID_MASK))
+        throw cRuntimeError("Cannot create another message: all %lld message ids have been given out", static_cast<long long>(ID_MASK + 1));
+    return nextMessageId++;
+}
+
+cMessage::cMessage(const char *name, short k) : cEvent(name), idAndKind(static_cast<uint64_t>(takeNextId()))
+{
+    setKind(k);
     ++totalMessageCount;
     ++liveMessageCount;
     cSimulation *sim = cSimulation::getActiveSimulation();
@@ -45,9 +63,8 @@ cMessage::cMessage(const char *name, short k) : cEvent(name), kind(k)
         sim->messageCreated(this);
 }
 
-cMessage::cMessage(const cMessage& other) : cEvent(other)
+cMessage::cMessage(const cMessage& other) : cEvent(other), idAndKind(static_cast<uint64_t>(takeNextId()))
 {
-    messageId = nextMessageId++;
     ++totalMessageCount;
     ++liveMessageCount;
     copyBaseState(other);
@@ -67,17 +84,17 @@ cMessage& cMessage::operator=(const cMessage& other)
 cMessage::~cMessage()
 {
     --liveMessageCount;
-    cSimulation *sim = cSimulation::getActiveSimulation();
-    if (!sim)
-        return;
-    if (isScheduled())
-        sim->removeEvent(this);
-    sim->messageDeleted(this);
+    if (cSimulation *sim = cSimulation::getActiveSimulation()) {
+        if (isScheduled())
+            sim->removeEvent(this);
+        sim->messageDeleted(this);
+    }
+    delete rare;
 }
 
 void cMessage::copyBaseState(const cMessage& other)
 {
-    kind = other.kind;
+    setKind(other.getKind());
     senderModuleId = other.senderModuleId;
     senderModule = other.senderModule;
     senderGateId = other.senderGateId;
@@ -86,9 +103,40 @@ void cMessage::copyBaseState(const cMessage& other)
     targetModule = other.targetModule;
     creationTime = other.creationTime;
     sendTime = other.sendTime;
-    timestamp = other.timestamp;
-    contextPointer = other.contextPointer;
-    messageTreeId = other.messageTreeId;
+    int64_t treeId = other.getTreeId();
+    delete rare;
+    rare = other.rare ? new Rare(*other.rare) : nullptr;
+    setTreeId(treeId);
+}
+
+cMessage::Rare& cMessage::rareFields()
+{
+    if (!rare)
+        rare = new Rare();
+    return *rare;
+}
+
+void cMessage::setTreeId(int64_t treeId)
+{
+    int64_t id = getId();
+    if (treeId >= id - INT32_MAX && treeId <= id + INT32_MAX) {
+        treeDistance = static_cast<int32_t>(id - treeId);
+        return;
+    }
+    rareFields().treeId = treeId;
+    treeDistance = TREE_ID_APART;
+}
+
+void cMessage::setTimestamp(SimTime t)
+{
+    if (rare || t != SimTime())
+        rareFields().timestamp = t;
+}
+
+void cMessage::setContextPointer(void *p)
+{
+    if (rare || p)
+        rareFields().contextPointer = p;
 }
 
 void cMessage::resetMessageCounters()
@@ -110,7 +158,7 @@ std::string cMessage::str() const
     return text;
 }
 
-void cMessage::setTimestamp() { timestamp = simTime(); }
+void cMessage::setTimestamp() { setTimestamp(simTime()); }
 
 cModule *cMessage::getSenderModule() const { return knownModule(senderModule, senderModuleId); }
 
@@ -179,7 +227,7 @@ void cMessage::parsimPack(cCommBuffer *buffer) const
 {
     cEvent::parsimPack(buffer);
     buffer->pack(getSchedulingPriority());
-    buffer->pack(kind);
+    buffer->pack(getKind());
     buffer->pack(senderModuleId);
     buffer->pack(senderGateId);
     buffer->pack(targetModuleId);
@@ -187,8 +235,8 @@ void cMessage::parsimPack(cCommBuffer *buffer) const
     buffer->pack(creationTime);
     buffer->pack(sendTime);
     buffer->pack(getArrivalTime());
-    buffer->pack(timestamp);
-    buffer->pack(static_cast<long long>(messageTreeId));
+    buffer->pack(getTimestamp());
+    buffer->pack(static_cast<long long>(getTreeId()));
 }
 
 void cMessage::parsimUnpack(cCommBuffer *buffer)
@@ -197,7 +245,9 @@ void cMessage::parsimUnpack(cCommBuffer *buffer)
     short priority;
     buffer->unpack(priority);
     setSchedulingPriority(priority);
+    short kind;
     buffer->unpack(kind);
+    setKind(kind);
     buffer->unpack(senderModuleId);
     senderModule = moduleWithId(senderModuleId);
     buffer->unpack(senderGateId);
@@ -209,10 +259,12 @@ void cMessage::parsimUnpack(cCommBuffer *buffer)
     SimTime arrival;
     buffer->unpack(arrival);
     setArrivalTime(arrival);
+    SimTime timestamp;
     buffer->unpack(timestamp);
+    setTimestamp(timestamp);
     long long treeId;
     buffer->unpack(treeId);
-    messageTreeId = treeId;
+    setTreeId(treeId);
 }
 
 }  // namespace omnetpp

@@ -5,6 +5,7 @@
 // (messages in transit).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -74,6 +75,32 @@ TEST_P(FutureEventSetTest, OrdersByTimeThenPriorityThenInsertion)
     add(6, 1.0, 0);
     EXPECT_EQ(drain(), (std::vector<int>{5, 3, 6, 2, 4, 1}));
     EXPECT_TRUE(fes->isEmpty());
+}
+
+// Priority and insertion number share one word of the event: every
+// priority keeps its value and its place, the extremes included, and ties
+// go by insertion however far apart the priorities are.
+TEST_P(FutureEventSetTest, PrioritiesOverTheirWholeRangeOrderAndKeepTheirValues)
+{
+    const std::vector<short> priorities{SHRT_MAX, 0, SHRT_MIN, -1, 1, SHRT_MIN + 1, SHRT_MAX - 1, SHRT_MIN, SHRT_MAX, -1};
+    for (size_t i = 0; i < priorities.size(); ++i)
+        add(static_cast<int>(i), 1.0, priorities[i]);
+    add(100, 0.5, SHRT_MAX);  // an earlier time beats any priority
+    for (size_t i = 0; i < priorities.size(); ++i)
+        EXPECT_EQ(events[i]->getSchedulingPriority(), priorities[i]) << i;
+    const std::vector<int> expected{100, 2, 7, 5, 3, 9, 1, 4, 6, 0, 8};
+    EXPECT_EQ(drain(), expected);
+    auto tagged = [&](int tag) { return tag == 100 ? events.back().get() : events[tag].get(); };
+    for (size_t k = 1; k < expected.size(); ++k) {
+        EXPECT_TRUE(tagged(expected[k - 1])->shouldPrecede(tagged(expected[k]))) << expected[k - 1] << " before " << expected[k];
+        EXPECT_FALSE(tagged(expected[k])->shouldPrecede(tagged(expected[k - 1]))) << expected[k] << " after " << expected[k - 1];
+    }
+    // A copy takes the priority, not the place in line; changing it afterwards keeps it apart from the original.
+    TaggedEvent copy(*events[2]);
+    EXPECT_EQ(copy.getSchedulingPriority(), SHRT_MIN);
+    copy.setSchedulingPriority(SHRT_MAX);
+    EXPECT_EQ(copy.getSchedulingPriority(), SHRT_MAX);
+    EXPECT_EQ(events[2]->getSchedulingPriority(), SHRT_MIN);
 }
 
 // Zero-delay events inserted while an event of the same time runs go after

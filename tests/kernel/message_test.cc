@@ -2,6 +2,8 @@
 // times, messages addressed by module id, and casts that name what failed.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -79,6 +81,135 @@ TEST_F(Messages, CopiesAssignmentsAndPackingKeepEveryField)
     EXPECT_EQ(unpacked.getSchedulingPriority(), -3);
     EXPECT_EQ(unpacked.getArrivalTime(), SimTime(1.5));
     delete msg;
+}
+
+// A timestamp and a context pointer are kept outside the message until
+// first set: whatever a message has or lacks of them, a copy and an
+// assignment (over a message that has its own) give the same, and clearing
+// them gives the defaults back.
+TEST(MessageFields, TimestampAndContextPointerFollowEveryCopy)
+{
+    TestNetwork net;
+    int context = 0;
+    int targetContext = 0;
+    struct Case
+    {
+        const char *name;
+        SimTime timestamp;
+        void *contextPointer;
+        bool setThenClear;
+    };
+    const std::vector<Case> cases{{"neither", SimTime(), nullptr, false},
+                                  {"timestamp", SimTime(0.5), nullptr, false},
+                                  {"context pointer", SimTime(), &context, false},
+                                  {"both", SimTime(2.25), &context, false},
+                                  {"both set, then cleared", SimTime(), nullptr, true}};
+    for (const Case& c : cases) {
+        cMessage source("source", 4);
+        if (c.setThenClear) {
+            source.setTimestamp(SimTime(1));
+            source.setContextPointer(&context);
+        }
+        source.setTimestamp(c.timestamp);
+        source.setContextPointer(c.contextPointer);
+        EXPECT_EQ(source.getTimestamp(), c.timestamp) << c.name;
+        EXPECT_EQ(source.getContextPointer(), c.contextPointer) << c.name;
+
+        std::unique_ptr<cMessage> copy(source.dup());
+        cMessage assignedOverOwn("assignedOverOwn");
+        assignedOverOwn.setTimestamp(SimTime(9));
+        assignedOverOwn.setContextPointer(&targetContext);
+        assignedOverOwn = source;
+        cMessage assignedOverPlain("assignedOverPlain");
+        assignedOverPlain = source;
+        cMemCommBuffer buffer;
+        source.parsimPack(&buffer);
+        cMessage unpacked;
+        unpacked.parsimUnpack(&buffer);
+        for (const cMessage *other : std::vector<const cMessage *>{copy.get(), &assignedOverOwn, &assignedOverPlain}) {
+            EXPECT_EQ(other->getTimestamp(), c.timestamp) << c.name << ", " << other->getName();
+            EXPECT_EQ(other->getContextPointer(), c.contextPointer) << c.name << ", " << other->getName();
+            EXPECT_EQ(other->getKind(), 4) << c.name << ", " << other->getName();
+        }
+        EXPECT_EQ(unpacked.getTimestamp(), c.timestamp) << c.name;
+        copy->setTimestamp(SimTime(7));
+        EXPECT_EQ(source.getTimestamp(), c.timestamp) << c.name << ": a copy's change stays in the copy";
+    }
+}
+
+// Kinds over the whole range of a short, next to ids that stay apart and
+// in sequence, through copies, changes and packing.
+TEST(MessageFields, KindsKeepTheirValuesAndLeaveTheIdsAlone)
+{
+    TestNetwork net;
+    int64_t previousId = -1;
+    for (short kind : std::vector<short>{SHRT_MIN, -1, 0, 1, SHRT_MAX}) {
+        cMessage msg("kinded", kind);
+        EXPECT_EQ(msg.getKind(), kind);
+        EXPECT_GT(msg.getId(), previousId) << kind;
+        EXPECT_EQ(msg.getTreeId(), msg.getId()) << kind;
+        int64_t id = msg.getId();
+        std::unique_ptr<cMessage> copy(msg.dup());
+        EXPECT_EQ(copy->getKind(), kind);
+        EXPECT_EQ(copy->getTreeId(), id);
+        msg.setKind(static_cast<short>(~kind));
+        EXPECT_EQ(msg.getKind(), static_cast<short>(~kind));
+        EXPECT_EQ(msg.getId(), id) << kind;
+        EXPECT_EQ(copy->getKind(), kind) << "the copy keeps its own kind";
+        cMemCommBuffer buffer;
+        copy->parsimPack(&buffer);
+        cMessage unpacked;
+        unpacked.parsimUnpack(&buffer);
+        EXPECT_EQ(unpacked.getKind(), kind);
+        previousId = unpacked.getId();
+    }
+}
+
+// The frame of a message with another tree id: a message's packing ends
+// with its tree id, a long long.
+cMemCommBuffer frameWithTreeId(const cMessage& msg, long long treeId)
+{
+    cMemCommBuffer packed;
+    msg.parsimPack(&packed);
+    cMemCommBuffer frame;
+    frame.pack(packed.getBuffer(), packed.getBufferLength() - static_cast<int>(sizeof(long long)));
+    frame.pack(treeId);
+    return frame;
+}
+
+// A message keeps its tree id as a 32-bit distance from its own id, and
+// apart when it is farther: a message from another process may carry any
+// tree id. Ids at the edges of the distance, on either side, survive
+// unpacking, copies (each with an id of its own, so a distance that fits
+// for one may not for the next), assignment and packing again.
+TEST(MessageFields, TreeIdsFarFromTheMessagesOwnIdSurviveCopiesAndPacking)
+{
+    TestNetwork net;
+    cMessage source("far", 3);
+    source.setTimestamp(SimTime(0.75));
+    for (long long distance :
+         {0LL, 1LL, -1LL, static_cast<long long>(INT32_MAX), static_cast<long long>(INT32_MAX) + 1, -static_cast<long long>(INT32_MAX),
+          static_cast<long long>(INT32_MIN), static_cast<long long>(INT32_MIN) - 1, 1LL << 40, -(1LL << 40)}) {
+        cMessage unpacked;
+        long long treeId = unpacked.getId() - distance;
+        cMemCommBuffer frame = frameWithTreeId(source, treeId);
+        unpacked.parsimUnpack(&frame);
+        EXPECT_EQ(unpacked.getTreeId(), treeId) << distance;
+        EXPECT_EQ(unpacked.getTimestamp(), SimTime(0.75)) << distance;
+        std::unique_ptr<cMessage> copy(unpacked.dup());
+        std::unique_ptr<cMessage> copyOfCopy(copy->dup());
+        cMessage assigned("assigned");
+        assigned = *copyOfCopy;
+        for (const cMessage *other : std::vector<const cMessage *>{copy.get(), copyOfCopy.get(), &assigned})
+            EXPECT_EQ(other->getTreeId(), treeId) << distance << ", " << other->getName();
+        cMemCommBuffer repacked;
+        assigned.parsimPack(&repacked);
+        cMemCommBuffer expected = frameWithTreeId(assigned, treeId);
+        ASSERT_EQ(repacked.getBufferLength(), expected.getBufferLength()) << distance;
+        EXPECT_EQ(std::string(repacked.getBuffer(), repacked.getBufferLength()),
+                  std::string(expected.getBuffer(), expected.getBufferLength()))
+            << distance;
+    }
 }
 
 // A message unpacked from another partition knows its target only by id;

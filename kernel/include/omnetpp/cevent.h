@@ -17,11 +17,20 @@ class cEvent : public cOwnedObject
     friend class cSimulation;
 
   private:
+    static constexpr int INSERT_BITS = 48;
+    static constexpr uint64_t PRIORITY_BIAS = 32768;
+    static constexpr uint64_t INSERT_MASK = (uint64_t(1) << INSERT_BITS) - 1;
+
     // The position first, so that it fills the space the base leaves at its end.
     int heapIndex = -1;  // slot in the event heap, or a marker of where else it sits; -1 while not scheduled
     SimTime arrivalTime;
-    uint64_t insertOrder = 0;
-    short priority = 0;
+    // The scheduling priority, biased to be unsigned, in the top 16 bits, the
+    // insertion number in the 48 below: compared as one number they give the
+    // order of events of the same time, in 8 bytes instead of 10 (cMessage
+    // says why a message's bytes count).
+    uint64_t order = PRIORITY_BIAS << INSERT_BITS;
+
+    void setInsertOrder(uint64_t n) { order = (order & ~INSERT_MASK) | (n & INSERT_MASK); }
 
     // Starts loading what running the event will touch first, while earlier
     // events run; the event set calls it for the events due next.
@@ -42,18 +51,19 @@ class cEvent : public cOwnedObject
 
     SimTime getArrivalTime() const { return arrivalTime; }
     void setArrivalTime(SimTime t) { arrivalTime = t; }
-    short getSchedulingPriority() const { return priority; }
+    short getSchedulingPriority() const
+    {
+        return static_cast<short>(static_cast<int>(order >> INSERT_BITS) - static_cast<int>(PRIORITY_BIAS));
+    }
     void setSchedulingPriority(short p);
     bool isScheduled() const { return heapIndex != -1; }
-    uint64_t getInsertOrder() const { return insertOrder; }
+    uint64_t getInsertOrder() const { return order & INSERT_MASK; }
     // Whether this event runs before the other one.
     bool shouldPrecede(const cEvent *other) const
     {
         if (arrivalTime != other->arrivalTime)
             return arrivalTime < other->arrivalTime;
-        if (priority != other->priority)
-            return priority < other->priority;
-        return insertOrder < other->insertOrder;
+        return order < other->order;
     }
 };
 
