@@ -158,11 +158,19 @@ void cModule::reserveSubmoduleIds(const char *name, int vectorSize, int firstId,
         reserved.push_back(ReservedIds{firstId, count});
 }
 
+// The submodules come in id order but for the few added after them (the
+// placeholders a parallel run makes while connecting): those are sorted and
+// merged in, which keeps a vector of a million modules linear to reorder.
 void cModule::sortSubmodulesById()
 {
-    if (Submodules *children = submodules())
-        std::sort(children->inOrder.begin(), children->inOrder.end(),
-                  [](const cModule *a, const cModule *b) { return a->getId() < b->getId(); });
+    Submodules *children = submodules();
+    if (!children)
+        return;
+    auto byId = [](const cModule *a, const cModule *b) { return a->getId() < b->getId(); };
+    std::vector<cModule *>& modules = children->inOrder;
+    auto unsorted = std::is_sorted_until(modules.begin(), modules.end(), byId);
+    std::sort(unsorted, modules.end(), byId);
+    std::inplace_merge(modules.begin(), unsorted, modules.end(), byId);
 }
 
 cModule *cModule::getSubmodule(const char *name, int index) const
