@@ -214,20 +214,34 @@ void cNullMessageProtocol::announceStageEnd(const InitToken& token)
 // Tokens of two stages may arrive out of order when they come from
 // different processes: the end of one stage from its last process, the
 // next stage's token from the process that began that stage.
+std::optional<cNullMessageProtocol::InitToken> cNullMessageProtocol::queuedInitToken(int stage, bool stageEnd)
+{
+    if (failedProcess >= 0)
+        throw cRemoteErrorException(failedProcess);
+    for (auto it = initTokens.begin(); it != initTokens.end(); ++it) {
+        if (it->stage == stage && it->stageEnd == stageEnd) {
+            InitToken token = std::move(*it);
+            initTokens.erase(it);
+            return token;
+        }
+    }
+    return std::nullopt;
+}
+
 cNullMessageProtocol::InitToken cNullMessageProtocol::awaitInitToken(int stage, bool stageEnd)
 {
     for (;;) {
-        if (failedProcess >= 0)
-            throw cRemoteErrorException(failedProcess);
-        for (auto it = initTokens.begin(); it != initTokens.end(); ++it) {
-            if (it->stage == stage && it->stageEnd == stageEnd) {
-                InitToken token = std::move(*it);
-                initTokens.erase(it);
-                return token;
-            }
-        }
+        if (std::optional<InitToken> token = queuedInitToken(stage, stageEnd))
+            return std::move(*token);
         receiveOne(true);
     }
+}
+
+std::optional<cNullMessageProtocol::InitToken> cNullMessageProtocol::arrivedInitToken(int stage)
+{
+    while (receiveOne(false)) {
+    }
+    return queuedInitToken(stage, false);
 }
 
 bool cNullMessageProtocol::receiveOne(bool blocking)

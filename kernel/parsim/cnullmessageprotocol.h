@@ -26,6 +26,7 @@
 #define OMNETPP_PARSIM_CNULLMESSAGEPROTOCOL_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,7 @@ class cNullMessageProtocol : public cParsimPartition
     void probeReplyArrived(int source, int round, const WaitReport& reply);
     void everyoneWaits(SimTime earliestEvent);
     void moveUpTo(SimTime earliestEvent);
+    std::optional<InitToken> queuedInitToken(int stage, bool stageEnd);
     static void packReport(cMemCommBuffer& frame, const WaitReport& report);
     static WaitReport unpackReport(cMemCommBuffer& frame);
 
@@ -148,6 +150,8 @@ class cNullMessageProtocol : public cParsimPartition
     // Waits for the token of the stage; messages that arrive meanwhile are
     // scheduled. Throws cRemoteErrorException when another process failed.
     InitToken awaitInitToken(int stage, bool stageEnd);
+    // The stage's next token (not its end) if it has arrived; does not wait.
+    std::optional<InitToken> arrivedInitToken(int stage);
     // The run ended here (time limit, endSimulation()) with this reason.
     void endedHere(const std::string& reason);
     // The run failed here. After leaving the run, the others learn it when

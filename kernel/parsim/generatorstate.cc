@@ -9,6 +9,7 @@
 #include "omnetpp/cmemcommbuffer.h"
 #include "omnetpp/crng.h"
 #include "omnetpp/csimulation.h"
+#include "parsim/clibrarygenerator.h"
 
 namespace omnetpp {
 namespace parsim {
@@ -31,9 +32,9 @@ bool scratchReady = false;
 char *switchToScratch()
 {
     if (scratchReady)
-        return setstate(scratch);
+        return clibrary::librarySetstate(scratch);
     scratchReady = true;
-    return initstate(1, scratch, C_LIBRARY_STATE_BYTES);
+    return clibrary::libraryInitstate(1, scratch, C_LIBRARY_STATE_BYTES);
 }
 
 std::array<char, C_LIBRARY_STATE_BYTES> captureCLibrary()
@@ -42,13 +43,13 @@ std::array<char, C_LIBRARY_STATE_BYTES> captureCLibrary()
     int32_t kindAndPosition;
     std::memcpy(&kindAndPosition, current, sizeof kindAndPosition);
     if (kindAndPosition % STATE_KINDS != DEFAULT_KIND) {
-        setstate(current);
+        clibrary::librarySetstate(current);
         throw cRuntimeError("Parsim error: rand() draws from a state of another size than the C library's default (was "
                             "initstate() called?): it cannot be handed to the other processes");
     }
     std::array<char, C_LIBRARY_STATE_BYTES> state;
     std::memcpy(state.data(), current, state.size());
-    setstate(current);
+    clibrary::librarySetstate(current);
     return state;
 }
 
@@ -56,7 +57,7 @@ void installCLibrary(const char *state)
 {
     switchToScratch();
     std::memcpy(installed, state, C_LIBRARY_STATE_BYTES);
-    setstate(installed);
+    clibrary::librarySetstate(installed);
 }
 }  // namespace
 
@@ -72,11 +73,11 @@ std::string checkCLibrary()
     }
     int viaRand[DRAWS];
     for (int& r : viaRand)
-        r = std::rand();
+        r = clibrary::libraryRand();
     installCLibrary(start.data());
     bool same = true;
     for (int r : viaRand)
-        same = same && r == static_cast<int>(random());
+        same = same && r == static_cast<int>(clibrary::libraryRandom());
     installCLibrary(start.data());
     if (same)
         return std::string();
@@ -110,6 +111,7 @@ void installGenerators(cSimulation& sim, const std::vector<char>& state)
     std::array<char, C_LIBRARY_STATE_BYTES> library;
     buffer.unpack(library.data(), static_cast<int>(library.size()));
     installCLibrary(library.data());
+    clibrary::setStateElsewhere(nullptr);
 }
 
 DrawMark markGenerators(const cSimulation& sim)
@@ -117,8 +119,15 @@ DrawMark markGenerators(const cSimulation& sim)
     DrawMark mark;
     for (int k = 0; k < sim.getNumRNGs(); ++k)
         mark.kernelDraws += sim.getRNG(k)->getNumbersDrawn();
-    mark.cLibrary = captureCLibrary();
+    mark.cLibraryCalls = clibrary::calls();
     return mark;
+}
+
+void setGeneratorsElsewhere(cSimulation& sim, cRNGStateSource *streams, CLibraryStateSource *cLibrary)
+{
+    for (int k = 0; k < sim.getNumRNGs(); ++k)
+        sim.getRNG(k)->setStateElsewhere(streams);
+    clibrary::setStateElsewhere(cLibrary);
 }
 
 }  // namespace parsim

@@ -1,9 +1,11 @@
 // Handing the generators' state on during initialisation.
 #include "parsim/initializationchain.h"
 
+#include <optional>
+#include <utility>
+
 #include "omnetpp/cexception.h"
 #include "omnetpp/cmodule.h"
-#include "parsim/cnullmessageprotocol.h"
 #include "parsim/generatorstate.h"
 #include "parsim/partitioning.h"
 
@@ -30,11 +32,115 @@ int firstOwnerBelow(const cModule *module, const Partitioning& partitioning)
 }
 }  // namespace
 
+constexpr int END_OF_STAGE = -1;
+
+// How many of its modules a process initialises between two looks for the
+// state it owes on: long enough for a look not to cost, short enough for
+// the next process not to wait.
+constexpr int MODULES_BETWEEN_LOOKS = 64;
+
 InitializationChain::InitializationChain(cSimulation& simulation, const Partitioning& partitions, cNullMessageProtocol& sync, int process)
     : sim(simulation), partitioning(partitions), protocol(sync), procId(process)
 {
     firstOwner = firstOwnerBelow(sim.getSystemModule(), partitioning);
+    drawsSeenFirst = clibrary::whyNotWatched().empty();
+    beginStage();
+}
+
+// A chain left by an error leaves no stream waiting for it.
+InitializationChain::~InitializationChain() { setGeneratorsElsewhere(sim, nullptr, nullptr); }
+
+void InitializationChain::beginStage()
+{
     holding = procId == firstOwner;
+    lastOwner = -1;
+    moreStagesSeen = false;
+    stageEnded = false;
+    if (!holding && drawsSeenFirst)
+        setGeneratorsElsewhere(sim, this, this);
+}
+
+// A draw while the state is elsewhere: the state of the run of modules
+// being initialised, after the state owed on for the runs before it.
+// Compound modules and channels do not wait: their draw is an error,
+// reported after their initialize().
+void InitializationChain::fetchState()
+{
+    if (everywhere)
+        return;
+    while (!holding) {
+        cNullMessageProtocol::InitToken token = protocol.awaitInitToken(stage, false);
+        tokenArrived(token);
+    }
+}
+
+void InitializationChain::fetchCLibraryState() noexcept
+{
+    try {
+        fetchState();
+    }
+    catch (...) {
+        cLibraryFailure = std::current_exception();
+    }
+}
+
+void InitializationChain::tokenArrived(cNullMessageProtocol::InitToken& token)
+{
+    bool more = token.moreStages || moreStagesSeen;
+    if (owedTo.empty()) {
+        installGenerators(sim, token.generators);
+        holding = true;
+        moreStagesSeen = more;
+        return;
+    }
+    int to = owedTo.front();
+    owedTo.pop_front();
+    handOn(to, more, token.generators);
+    if (to == END_OF_STAGE)
+        installGenerators(sim, token.generators);
+}
+
+void InitializationChain::handOn(int to, bool moreStages, const std::vector<char>& generators)
+{
+    if (to != END_OF_STAGE) {
+        protocol.sendInitToken(to, {stage, false, moreStages, generators});
+        return;
+    }
+    protocol.announceStageEnd({stage, true, moreStages, generators});
+    stageEnded = true;
+    moreAfterStage = moreStages;
+}
+
+void InitializationChain::lookForTokens()
+{
+    modulesSinceLook = 0;
+    while (!owedTo.empty()) {
+        std::optional<cNullMessageProtocol::InitToken> token = protocol.arrivedInitToken(stage);
+        if (!token)
+            return;
+        tokenArrived(*token);
+    }
+}
+
+// The runs of modules change where the next module's process is another.
+void InitializationChain::ownerReached(int owner)
+{
+    if (owner == lastOwner)
+        return;
+    if (lastOwner == procId) {
+        if (holding) {
+            handOn(owner, moreStagesSeen, captureGenerators(sim));
+            holding = false;
+            if (drawsSeenFirst && owner != END_OF_STAGE)
+                setGeneratorsElsewhere(sim, this, this);
+        } else {
+            owedTo.push_back(owner);
+            lookForTokens();
+        }
+    }
+    lastOwner = owner;
+    if (owner == procId && !drawsSeenFirst)
+        fetchState();
 }
 
 void InitializationChain::initializeEverywhere(cComponent *component, int stage, bool& moreStages)
@@ -42,7 +148,10 @@ void InitializationChain::initializeEverywhere(cComponent *component, int stage,
     if (stage >= component->callNumInitStages())
         return;
     DrawMark before = markGenerators(sim);
+    everywhere = true;
     component->callInitializeStage(stage, moreStages);
+    everywhere = false;
+    moreStagesSeen = moreStagesSeen || moreStages;
     if (markGenerators(sim) != before)
         throw cRuntimeError(component, "drew random numbers in initialize(): in a parallel run every process initialises the "
                                        "compound modules and channels, so they must not draw (only simple modules may); "
@@ -56,48 +165,44 @@ void InitializationChain::initializeStage(cComponent *component, int stage, bool
         return;
     }
     int owner = partitioning.getPartitionOfId(component->getId());
-    if (owner != procId) {
-        handOnTo(owner, stage, moreStages);
+    ownerReached(owner);
+    if (owner != procId)
         return;
-    }
-    if (!holding) {
-        cNullMessageProtocol::InitToken token = protocol.awaitInitToken(stage, false);
-        installGenerators(sim, token.generators);
-        moreStages = moreStages || token.moreStages;
-        holding = true;
-    }
     component->callInitializeStage(stage, moreStages);
+    moreStagesSeen = moreStagesSeen || moreStages;
+    if (cLibraryFailure)
+        std::rethrow_exception(std::exchange(cLibraryFailure, nullptr));
+    if (!owedTo.empty() && ++modulesSinceLook >= MODULES_BETWEEN_LOOKS)
+        lookForTokens();
 }
 
 // Modules not built here are another process's: only the first of them
 // can be the next to hold the state.
-void InitializationChain::reservedIdsReached(int firstId, int stage, bool moreStages)
+void InitializationChain::reservedIdsReached(int firstId, int, bool moreStages)
 {
-    handOnTo(partitioning.getPartitionOfId(firstId), stage, moreStages);
+    moreStagesSeen = moreStagesSeen || moreStages;
+    ownerReached(partitioning.getPartitionOfId(firstId));
 }
 
-void InitializationChain::handOnTo(int owner, int stage, bool moreStages)
-{
-    if (!holding)
-        return;
-    protocol.sendInitToken(owner, {stage, false, moreStages, captureGenerators(sim)});
-    holding = false;
-}
-
-bool InitializationChain::stageDone(int stage, bool moreStagesHere)
+// The state owed on is handed on before the stage's end can come.
+bool InitializationChain::stageDone(int, bool moreStagesHere)
 {
     if (firstOwner < 0)
         return moreStagesHere;
-    bool more = moreStagesHere;
-    if (holding) {
-        protocol.announceStageEnd({stage, true, moreStagesHere, captureGenerators(sim)});
-    } else {
+    moreStagesSeen = moreStagesSeen || moreStagesHere;
+    ownerReached(END_OF_STAGE);
+    while (!owedTo.empty()) {
+        cNullMessageProtocol::InitToken token = protocol.awaitInitToken(stage, false);
+        tokenArrived(token);
+    }
+    if (!stageEnded) {
         cNullMessageProtocol::InitToken token = protocol.awaitInitToken(stage, true);
         installGenerators(sim, token.generators);
-        more = token.moreStages;
+        moreAfterStage = token.moreStages;
     }
-    holding = procId == firstOwner;
-    return more;
+    ++stage;
+    beginStage();
+    return moreAfterStage;
 }
 
 }  // namespace parsim

@@ -2,6 +2,8 @@
 // onto ranges and the unit interval.
 #include "omnetpp/cmersennetwister.h"
 
+#include <utility>
+
 #include "omnetpp/ccommbuffer.h"
 #include "omnetpp/cexception.h"
 
@@ -41,7 +43,7 @@ void cMersenneTwister::seed(uint32_t seed)
 void cMersenneTwister::packState(cCommBuffer *buffer) const
 {
     buffer->pack(state, STATE_SIZE);
-    buffer->pack(next);
+    buffer->pack(elsewhere ? parkedNext : next);
     buffer->pack(numDrawn);
 }
 
@@ -50,6 +52,7 @@ void cMersenneTwister::unpackState(cCommBuffer *buffer)
     buffer->unpack(state, STATE_SIZE);
     buffer->unpack(next);
     buffer->unpack(numDrawn);
+    elsewhere = nullptr;
     if (next < 0 || next > STATE_SIZE)
         throw cRuntimeError("cMersenneTwister: received a state with position %d of %d", next, STATE_SIZE);
 }
@@ -65,10 +68,32 @@ void cMersenneTwister::regenerate()
     next = 0;
 }
 
+void cMersenneTwister::setStateElsewhere(cRNGStateSource *source)
+{
+    if (elsewhere)
+        next = parkedNext;
+    elsewhere = source;
+    if (source) {
+        parkedNext = next;
+        next = ELSEWHERE;
+    }
+}
+
+void cMersenneTwister::refill()
+{
+    if (cRNGStateSource *source = std::exchange(elsewhere, nullptr)) {
+        next = parkedNext;
+        source->fetchState();
+        if (next < STATE_SIZE)
+            return;
+    }
+    regenerate();
+}
+
 uint32_t cMersenneTwister::intRand()
 {
     if (next >= STATE_SIZE)
-        regenerate();
+        refill();
     uint32_t y = state[next++];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9d2c5680u;

@@ -7,9 +7,12 @@
 #include <random>
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "omnetpp/cexception.h"
+#include "omnetpp/cmemcommbuffer.h"
 #include "omnetpp/cmersennetwister.h"
 #include "omnetpp/distrib.h"
 
@@ -84,6 +87,71 @@ TYPED_TEST(RngContractTest, CountsEveryNumberDrawnSinceSeeding)
     EXPECT_EQ(this->rng.getNumbersDrawn(), 4u);
     this->rng.seed(7);
     EXPECT_EQ(this->rng.getNumbersDrawn(), 0u);
+}
+
+// A stream whose state another process holds: the first draw of any kind
+// fetches it, and takes its number from it, also where the fetched state
+// must renew its words first (position 624); without a source, or with
+// one that brings no state, draws go on from the stream's own state.
+TYPED_TEST(RngContractTest, AStateElsewhereIsFetchedBeforeTheNextDraw)
+{
+    struct Source : cRNGStateSource
+    {
+        cRNG *rng = nullptr;
+        cMemCommBuffer *state = nullptr;
+        int fetches = 0;
+        void fetchState() override
+        {
+            ++fetches;
+            if (state)
+                rng->unpackState(state);
+        }
+    };
+    using Draw = double (*)(cRNG&);
+    const std::pair<const char *, Draw> draws[] = {
+        {"intRand", [](cRNG& r) { return static_cast<double>(r.intRand()); }},
+        {"intRand(n)", [](cRNG& r) { return static_cast<double>(r.intRand(1000)); }},
+        {"doubleRand", [](cRNG& r) { return r.doubleRand(); }},
+        {"doubleRandNonz", [](cRNG& r) { return r.doubleRandNonz(); }},
+        {"doubleRandIncl1", [](cRNG& r) { return r.doubleRandIncl1(); }},
+    };
+    for (int position : {0, 5, 623, 624}) {
+        for (const auto& [name, draw] : draws) {
+            SCOPED_TRACE(std::string(name) + " at position " + std::to_string(position));
+            TypeParam holder;
+            holder.seed(11);
+            firstDraws(holder, position);
+            cMemCommBuffer packed;
+            holder.packState(&packed);
+            std::vector<double> expected;
+            for (int i = 0; i < 3; ++i)
+                expected.push_back(draw(holder));
+
+            this->rng.seed(99);
+            Source source;
+            source.rng = &this->rng;
+            source.state = &packed;
+            this->rng.setStateElsewhere(&source);
+            std::vector<double> got;
+            for (int i = 0; i < 3; ++i)
+                got.push_back(draw(this->rng));
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(source.fetches, 1);
+            EXPECT_EQ(this->rng.getNumbersDrawn(), holder.getNumbersDrawn());
+
+            TypeParam own;
+            own.seed(99);
+            this->rng.seed(99);
+            Source empty;
+            this->rng.setStateElsewhere(&empty);
+            EXPECT_EQ(draw(this->rng), draw(own));
+            EXPECT_EQ(empty.fetches, 1);
+            this->rng.setStateElsewhere(&empty);
+            this->rng.setStateElsewhere(nullptr);
+            EXPECT_EQ(draw(this->rng), draw(own));
+            EXPECT_EQ(empty.fetches, 1);
+        }
+    }
 }
 
 TYPED_TEST(RngContractTest, IntRandOfNStaysInRange)

@@ -24,7 +24,9 @@ network Drawing
 
 module Group
 {
-    @class(DrawingCompound);
+    parameters:
+        @class(DrawingCompound);
+        bool fromRand = default(false);
     submodules:
         d[2]: Drawer;
     connections allowunconnected:
@@ -48,4 +50,20 @@ network DrawingApart
         d[0].out --> d[1].in;
         d[4].out --> d[5].in;
         d[5].out --> DelayChannel { delay = 1ms; } --> d[6].in;
+}
+
+simple Picker
+{
+    parameters:
+        string draws = default("nothing");
+        int stage = default(0);
+}
+
+// Modules that draw in different ways, and modules that draw nothing, in
+// runs over three processes (see the configuration).
+network Picking
+{
+    submodules:
+        p[13]: Picker;
+    connections allowunconnected:
 }

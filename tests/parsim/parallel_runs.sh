@@ -186,14 +186,24 @@ case "$case_name" in
     # Neither process builds the other's drawers (no link reaches them): the
     # generators' state still goes from process to process in module order.
     program=$fixture compare_with_sequential 2 "$root/tests/parsim" DrawingApart -n ".;$models" ;;
+  init_draws_lazily_np3)
+    # Processes initialise their modules before the state comes, and wait
+    # for it only where a module draws (from its stream, rand(), random(),
+    # or reseeding with srand(), srandom()); runs that draw nothing hand
+    # it on when it comes.
+    program=$fixture compare_with_sequential 3 "$root/tests/parsim" Picking -n ".;$models" ;;
   compound_draws)
-    # Every process initialises the compound modules: a draw there cannot
-    # be the one draw of a run in one process.
-    (cd "$root/tests/parsim" && "$fixture" -n ".;$models" -c CompoundDrawing --parallel-simulation=false \
-       --result-dir="$work/seq" > "$work/out") || fail "the run in one process failed"
-    expect_failure 2 "$root/tests/parsim" "$fixture" -n ".;$models" -c CompoundDrawing --result-dir="$work/results"
-    grep -q 'CompoundDrawing.g: drew random numbers in initialize(): in a parallel run every process initialises the compound modules' "$work/err" ||
-      { cat "$work/err"; fail "expected the error of the drawing compound module"; } ;;
+    # Every process initialises the compound modules: a draw there, from
+    # its stream or from rand(), cannot be the one draw of a run in one
+    # process.
+    for fromRand in false true; do
+      (cd "$root/tests/parsim" && "$fixture" -n ".;$models" -c CompoundDrawing --parallel-simulation=false \
+         --**.g.fromRand=$fromRand --result-dir="$work/seq" > "$work/out") || fail "the run in one process failed"
+      expect_failure 2 "$root/tests/parsim" "$fixture" -n ".;$models" -c CompoundDrawing --**.g.fromRand=$fromRand \
+        --result-dir="$work/results"
+      grep -q 'CompoundDrawing.g: drew random numbers in initialize(): in a parallel run every process initialises the compound modules' "$work/err" ||
+        { cat "$work/err"; fail "expected the error of the compound module drawing (from rand(): $fromRand)"; }
+    done ;;
   build_error_in_one_process)
     # Only process 1 builds t[1]'s parameters (process 0 has a placeholder
     # without them), and fails at it: process 0 must not wait for it.

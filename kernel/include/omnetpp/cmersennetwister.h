@@ -15,9 +15,16 @@ class cMersenneTwister : public cRNG
   private:
     static constexpr int STATE_SIZE = 624;
     uint32_t state[STATE_SIZE];
+    // The position of the next word; past the end, the words are renewed
+    // first, or (ELSEWHERE) the state is fetched, so that the one check of
+    // a draw covers both. The position is parked meanwhile.
+    static constexpr int ELSEWHERE = STATE_SIZE + 1;
     int next = STATE_SIZE;
+    int parkedNext = STATE_SIZE;
+    cRNGStateSource *elsewhere = nullptr;
 
     void regenerate();
+    void refill();
 
   public:
     // Seeded with the generator's customary default, 5489, until initialized.
@@ -27,6 +34,7 @@ class cMersenneTwister : public cRNG
     void seed(uint32_t seed) override;
     void packState(cCommBuffer *buffer) const override;
     void unpackState(cCommBuffer *buffer) override;
+    void setStateElsewhere(cRNGStateSource *source) override;
 
     uint32_t intRand() override;
     uint32_t intRandMax() override;

@@ -10,6 +10,17 @@ namespace omnetpp {
 
 class cCommBuffer;
 
+// Where a stream's state is while another process holds it (the processes
+// of a parallel run pass the generators' state on while they initialise
+// their modules in the order of a run in one process).
+class cRNGStateSource
+{
+  public:
+    virtual ~cRNGStateSource() = default;
+    // Puts the state here (unpackState), waiting for it as long as needed.
+    virtual void fetchState() = 0;
+};
+
 class cRNG
 {
   protected:
@@ -28,6 +39,10 @@ class cRNG
     // hand it on so that they draw what one process would have drawn.
     virtual void packState(cCommBuffer *buffer) const = 0;
     virtual void unpackState(cCommBuffer *buffer) = 0;
+    // The state is elsewhere until it is unpacked again: the next draw asks
+    // the source for it first. Without a source, draws go on from the
+    // state the stream has.
+    virtual void setStateElsewhere(cRNGStateSource *source) = 0;
 
     // A raw draw, uniform in [0, intRandMax()].
     virtual uint32_t intRand() = 0;

@@ -130,11 +130,55 @@ class Drawer : public cSimpleModule
 };
 Define_Module(Drawer);
 
-// A compound module whose initialize() draws a number.
+// Draws one number in one stage of its initialisation, the way `draws`
+// says: from its stream, from rand() or random(), or from rand() after
+// reseeding it with srand() or srandom(); or draws nothing. Logs and
+// records it at the end.
+class Picker : public cSimpleModule
+{
+  private:
+    double drawn = -1;
+
+  protected:
+    int numInitStages() const override { return 2; }
+    void initialize(int stage) override
+    {
+        if (stage != static_cast<int>(par("stage")))
+            return;
+        std::string draws = par("draws").stdstringValue();
+        if (draws == "stream")
+            drawn = uniform(0, 1);
+        else if (draws == "rand")
+            drawn = std::rand() % 1000;
+        else if (draws == "random")
+            drawn = random() % 1000;
+        else if (draws == "srand")
+            std::srand(getIndex()), drawn = std::rand() % 1000;
+        else if (draws == "srandom")
+            srandom(getIndex()), drawn = std::rand() % 1000;
+        else if (draws != "nothing")
+            throw cRuntimeError("unknown way of drawing \"%s\"", draws.c_str());
+    }
+    void finish() override
+    {
+        EV << getFullName() << " drew " << drawn << "\n";
+        recordScalar("drawn", drawn);
+    }
+};
+Define_Module(Picker);
+
+// A compound module whose initialize() draws a number from its stream or
+// from rand().
 class DrawingCompound : public cModule
 {
   protected:
-    void initialize() override { EV << "drew " << uniform(0, 1) << "\n"; }
+    void initialize() override
+    {
+        if (par("fromRand").boolValue())
+            EV << "drew " << std::rand() << "\n";
+        else
+            EV << "drew " << uniform(0, 1) << "\n";
+    }
 };
 Define_Module(DrawingCompound);
 
