@@ -1,9 +1,14 @@
-// The streamed merge of a parallel run's scalar files: each process writes
-// its own results in groups with their places (as the result recorder does),
-// the processes run the merge over an in-memory link (one thread each), and
-// the merged file must be the one a run in one process writes, whatever the
+// The merge of a parallel run's scalar files: each process writes its own
+// results in groups with their places (as the result recorder does), the
+// processes run the merge over an in-memory link (one thread each), and the
+// merged file must be the one a run in one process writes, whatever the
 // chunk size, with frames no larger than a chunk and one group; a part that
-// cannot be read leaves no merged file that looks complete.
+// cannot be read, or a merged file that cannot be written, leaves no merged
+// file that looks complete. Both forms of the merge are run: every process
+// writing its own groups into the file (the threads see one folder), and
+// process 0 writing them all, when one process names the merged file in a
+// folder of its own (as a process on another machine without a shared
+// folder sees another file there).
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -13,6 +18,8 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,15 +106,24 @@ struct Row
     int process;  // whose module it is
 };
 
-void writeRow(results::ScalarFileWriter& writer, const Row& row)
+// `copies` results of the row's kind (names after the first numbered), so
+// that a group can be made larger than a page of the file.
+void writeRow(results::ScalarFileWriter& writer, const Row& row, int copies)
 {
-    if (row.kind == ScalarFilePlaces::Kind::Statistics) {
-        results::SummaryStatistics statistics;
-        statistics.collect(row.value);
-        writer.recordStatistic(row.component->getFullPath(), row.name, statistics);
-    } else
-        writer.recordScalar(row.component->getFullPath(), row.name, row.value);
+    for (int i = 0; i < copies; ++i) {
+        std::string name = i == 0 ? std::string(row.name) : std::string(row.name) + "-" + std::to_string(i);
+        if (row.kind == ScalarFilePlaces::Kind::Statistics) {
+            results::SummaryStatistics statistics;
+            statistics.collect(row.value + i);
+            writer.recordStatistic(row.component->getFullPath(), name, statistics);
+        } else
+            writer.recordScalar(row.component->getFullPath(), name, row.value + i);
+    }
 }
+
+enum class Form { Shared, Streamed };
+
+const char *nameOf(Form form) { return form == Form::Shared ? "every process writes its groups" : "process 0 writes every group"; }
 
 std::string textOf(const std::string& path)
 {
@@ -128,6 +144,7 @@ class ScalarFileMergeTest : public ::testing::Test
     std::vector<Row> rows;
     std::filesystem::path folder;
     results::RunHeader header;
+    int copies = 1;  // results per row
 
     void SetUp() override
     {
@@ -177,6 +194,8 @@ class ScalarFileMergeTest : public ::testing::Test
 
     std::string partPath(int process) const { return (folder / ("General-0-p" + std::to_string(process) + ".sca")).string(); }
     std::string mergedPath() const { return (folder / "General-0.sca").string(); }
+    // Where the last process names the merged file in the streamed form.
+    std::string elsewherePath() const { return (folder / "elsewhere" / "General-0.sca").string(); }
 
     // What a run in one process writes.
     std::string sequentialText()
@@ -184,7 +203,7 @@ class ScalarFileMergeTest : public ::testing::Test
         std::string path = (folder / "sequential.sca").string();
         results::ScalarFileWriter writer(path, header);
         for (const Row& row : rows)
-            writeRow(writer, row);
+            writeRow(writer, row, copies);
         writer.close();
         return textOf(path);
     }
@@ -200,7 +219,7 @@ class ScalarFileMergeTest : public ::testing::Test
                 if (row.process % processes != p)
                     continue;
                 places[p].startGroup(writer.offset(), *row.component, row.kind);
-                writeRow(writer, row);
+                writeRow(writer, row, copies);
             }
             places[p].setEnd(writer.offset());
             writer.close();
@@ -210,15 +229,18 @@ class ScalarFileMergeTest : public ::testing::Test
 
     // Runs the merge in one thread per process; each process's exception, if any.
     std::vector<std::exception_ptr> merge(int processes, const std::vector<ScalarFilePlaces>& places, size_t chunkBytes, Mailboxes& boxes,
-                                          bool append = false)
+                                          bool append = false, Form form = Form::Shared)
     {
+        std::filesystem::create_directories(folder / "elsewhere");
         std::vector<std::exception_ptr> failures(processes);
         std::vector<std::thread> threads;
         for (int p = 0; p < processes; ++p) {
             threads.emplace_back([&, p] {
                 try {
                     ThreadCommunications comm(boxes, processes, p);
-                    parsim::mergeScalarFiles(comm, {partPath(p), places[p]}, {mergedPath(), header, append}, chunkBytes);
+                    bool elsewhere = form == Form::Streamed && p == processes - 1;
+                    parsim::mergeScalarFiles(comm, {partPath(p), places[p]}, {elsewhere ? elsewherePath() : mergedPath(), header, append},
+                                             chunkBytes);
                 }
                 catch (...) {
                     failures[p] = std::current_exception();
@@ -227,6 +249,7 @@ class ScalarFileMergeTest : public ::testing::Test
         }
         for (std::thread& thread : threads)
             thread.join();
+        EXPECT_FALSE(std::filesystem::exists(elsewherePath())) << "a process wrote into a merged file that process 0 did not make";
         return failures;
     }
 };
@@ -256,48 +279,70 @@ bool isRemoteError(const std::exception_ptr& failure)
 
 TEST_F(ScalarFileMergeTest, GivesTheFileOfARunInOneProcessWhateverTheChunkSize)
 {
-    const std::string expected = sequentialText();
     struct Case
     {
         int processes;
         size_t chunkBytes;
+        int copies;  // results per row: 200 make groups larger than a page
     };
     // A chunk of one byte still carries one group; 1 MiB holds a whole part.
-    for (const Case& c : {Case{2, 1}, Case{2, 100}, Case{3, 1}, Case{3, 200}, Case{3, 1 << 20}}) {
-        SCOPED_TRACE("processes " + std::to_string(c.processes) + ", chunk " + std::to_string(c.chunkBytes));
-        std::filesystem::remove(mergedPath());
-        std::vector<ScalarFilePlaces> places = writeParts(c.processes);
-        Mailboxes boxes(c.processes);
-        for (const std::exception_ptr& failure : merge(c.processes, places, c.chunkBytes, boxes))
-            EXPECT_FALSE(failure) << messageOf(failure);
-        EXPECT_EQ(textOf(mergedPath()), expected);
-        EXPECT_TRUE(boxes.allEmpty()) << "a frame of the merge was left over";
-        // A chunk grows past its size by one group at most.
-        size_t largestGroup = 0;
-        for (const ScalarFilePlaces& part : places)
-            for (size_t i = 0; i < part.numGroups(); ++i)
-                largestGroup = std::max<size_t>(largestGroup, part.group(i).end - part.group(i).begin + part.group(i).key.size());
-        EXPECT_LE(boxes.largest(), c.chunkBytes + largestGroup + 17);  // and 17 bytes of framing
+    for (int copiesOfRows : {1, 200}) {
+        copies = copiesOfRows;
+        const std::string expected = sequentialText();
+        for (Form form : {Form::Shared, Form::Streamed})
+            for (const Case& c : {Case{2, 1, 1}, Case{2, 100, 1}, Case{3, 1, 1}, Case{3, 200, 1}, Case{3, 1 << 20, 1}, Case{2, 1, 200},
+                                  Case{3, 5000, 200}, Case{3, 1 << 20, 200}}) {
+                if (c.copies != copies)
+                    continue;
+                SCOPED_TRACE(std::string(nameOf(form)) + ", processes " + std::to_string(c.processes) + ", chunk " +
+                             std::to_string(c.chunkBytes) + ", results per row " + std::to_string(c.copies));
+                std::filesystem::remove(mergedPath());
+                std::vector<ScalarFilePlaces> places = writeParts(c.processes);
+                Mailboxes boxes(c.processes);
+                for (const std::exception_ptr& failure : merge(c.processes, places, c.chunkBytes, boxes, false, form))
+                    EXPECT_FALSE(failure) << messageOf(failure);
+                EXPECT_EQ(textOf(mergedPath()), expected);
+                EXPECT_TRUE(boxes.allEmpty()) << "a frame of the merge was left over";
+                // A chunk grows past its size by one group at most.
+                size_t largestGroup = 0, smallestText = SIZE_MAX;
+                for (const ScalarFilePlaces& part : places)
+                    for (size_t i = 0; i < part.numGroups(); ++i) {
+                        largestGroup = std::max<size_t>(largestGroup, part.group(i).end - part.group(i).begin + part.group(i).key.size());
+                        smallestText = std::min<size_t>(smallestText, part.group(i).end - part.group(i).begin);
+                    }
+                EXPECT_LE(boxes.largest(), c.chunkBytes + largestGroup + 17);  // and 17 bytes of framing
+                // When the processes write their own groups, no group's text goes to process 0.
+                if (form == Form::Shared && c.copies > 1) {
+                    EXPECT_LT(boxes.largest(), smallestText);
+                }
+            }
     }
 }
 
 TEST_F(ScalarFileMergeTest, AppendsAfterTheRunsAMergedFileHolds)
 {
-    {
-        std::ofstream earlier(mergedPath(), std::ios::binary);
-        earlier << "version 2\nrun earlier\n\n";
-    }
+    const std::string earlierRun = "version 2\nrun earlier\n\n";
     std::string path = (folder / "sequential.sca").string();
-    std::filesystem::copy_file(mergedPath(), path);
+    {
+        std::ofstream earlier(path, std::ios::binary);
+        earlier << earlierRun;
+    }
     results::ScalarFileWriter writer(path, header, true);
     for (const Row& row : rows)
-        writeRow(writer, row);
+        writeRow(writer, row, copies);
     writer.close();
-    std::vector<ScalarFilePlaces> places = writeParts(2);
-    Mailboxes boxes(2);
-    for (const std::exception_ptr& failure : merge(2, places, 64, boxes, true))
-        EXPECT_FALSE(failure) << messageOf(failure);
-    EXPECT_EQ(textOf(mergedPath()), textOf(path));
+    for (Form form : {Form::Shared, Form::Streamed}) {
+        SCOPED_TRACE(nameOf(form));
+        {
+            std::ofstream earlier(mergedPath(), std::ios::binary);
+            earlier << earlierRun;
+        }
+        std::vector<ScalarFilePlaces> places = writeParts(2);
+        Mailboxes boxes(2);
+        for (const std::exception_ptr& failure : merge(2, places, 64, boxes, true, form))
+            EXPECT_FALSE(failure) << messageOf(failure);
+        EXPECT_EQ(textOf(mergedPath()), textOf(path));
+    }
 }
 
 // A part file that is gone, or shorter than what its process wrote into
@@ -315,39 +360,101 @@ TEST_F(ScalarFileMergeTest, APartThatCannotBeReadLeavesNoMergedFile)
         bool append;
     };
     const std::string earlierRun = "version 2\nrun earlier\n\n";
-    for (const Case& c :
-         {Case{"process 1's part removed", 1, true, false}, Case{"process 2's part cut short", 2, false, false},
-          Case{"process 0's part cut short", 0, false, false}, Case{"process 2's part removed, appending", 2, true, true}}) {
-        SCOPED_TRACE(c.what);
-        {
-            std::ofstream earlier(mergedPath(), std::ios::binary);
-            earlier << earlierRun;
-        }
-        std::vector<ScalarFilePlaces> places = writeParts(3);
-        if (c.removed)
-            std::filesystem::remove(partPath(c.broken));
-        else
-            std::filesystem::resize_file(partPath(c.broken), std::filesystem::file_size(partPath(c.broken)) - 20);
-        Mailboxes boxes(3);
-        // Chunks of one group: the other parts are in the middle of theirs.
-        std::vector<std::exception_ptr> failures = merge(3, places, 1, boxes, c.append);
-        ASSERT_TRUE(failures[c.broken]);
-        EXPECT_NE(messageOf(failures[c.broken]).find(partPath(c.broken)), std::string::npos) << messageOf(failures[c.broken]);
-        EXPECT_FALSE(isRemoteError(failures[c.broken]));
-        for (int p = 0; p < 3; ++p) {
-            if (p == c.broken)
-                continue;
-            if (p == 0)
-                EXPECT_TRUE(failures[p] && isRemoteError(failures[p])) << "process 0 did not stop for the other's error";
+    for (Form form : {Form::Shared, Form::Streamed})
+        for (const Case& c :
+             {Case{"process 1's part removed", 1, true, false}, Case{"process 2's part cut short", 2, false, false},
+              Case{"process 0's part cut short", 0, false, false}, Case{"process 2's part removed, appending", 2, true, true}}) {
+            SCOPED_TRACE(std::string(nameOf(form)) + ", " + c.what);
+            {
+                std::ofstream earlier(mergedPath(), std::ios::binary);
+                earlier << earlierRun;
+            }
+            std::vector<ScalarFilePlaces> places = writeParts(3);
+            if (c.removed)
+                std::filesystem::remove(partPath(c.broken));
             else
-                EXPECT_FALSE(failures[p]) << messageOf(failures[p]);
+                std::filesystem::resize_file(partPath(c.broken), std::filesystem::file_size(partPath(c.broken)) - 20);
+            Mailboxes boxes(3);
+            // Chunks of one group: the other parts are in the middle of theirs.
+            std::vector<std::exception_ptr> failures = merge(3, places, 1, boxes, c.append, form);
+            ASSERT_TRUE(failures[c.broken]);
+            EXPECT_NE(messageOf(failures[c.broken]).find(partPath(c.broken)), std::string::npos) << messageOf(failures[c.broken]);
+            EXPECT_FALSE(isRemoteError(failures[c.broken]));
+            for (int p = 0; p < 3; ++p) {
+                if (p == c.broken)
+                    continue;
+                if (p == 0)
+                    EXPECT_TRUE(failures[p] && isRemoteError(failures[p])) << "process 0 did not stop for the other's error";
+                else
+                    EXPECT_FALSE(failures[p]) << messageOf(failures[p]);
+            }
+            if (c.append)
+                EXPECT_EQ(textOf(mergedPath()), earlierRun);
+            else
+                EXPECT_FALSE(std::filesystem::exists(mergedPath()));
+            EXPECT_TRUE(boxes.allEmpty()) << "a frame of the merge was left over";
         }
-        if (c.append)
-            EXPECT_EQ(textOf(mergedPath()), earlierRun);
-        else
-            EXPECT_FALSE(std::filesystem::exists(mergedPath()));
-        EXPECT_TRUE(boxes.allEmpty()) << "a frame of the merge was left over";
-    }
+}
+
+// The file system takes no more than all but the last bytes of the merge
+// (a limit on the size of files stands for a full disk): the process that
+// writes them fails with an error naming the merged file (the last group is
+// process 2's when every process writes its own, else process 0 writes it),
+// process 0 stops for it, and no merged file is left (or an appended-to
+// file is as it was).
+TEST_F(ScalarFileMergeTest, AMergedFileThatCannotBeWrittenIsNotLeft)
+{
+    const std::string earlierRun = "version 2\nrun earlier\n\n";
+    copies = 200;  // pages written through a mapping, too
+    const std::uint64_t mergedSize = sequentialText().size();
+    // Appended, the file's version line is not repeated: a blank line stands before the run.
+    const std::uint64_t appendedSize = earlierRun.size() + 1 + mergedSize - std::string("version 2\n").size();
+    struct Limit
+    {
+        rlimit before;
+        Limit(rlim_t bytes)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit limit = before;
+            limit.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~Limit()
+        {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+    };
+    for (Form form : {Form::Shared, Form::Streamed})
+        for (bool append : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(form)) + (append ? ", appending" : ""));
+            std::filesystem::remove(mergedPath());
+            if (append) {
+                std::ofstream earlier(mergedPath(), std::ios::binary);
+                earlier << earlierRun;
+            }
+            std::vector<ScalarFilePlaces> places = writeParts(3);
+            Mailboxes boxes(3);
+            std::vector<std::exception_ptr> failures;
+            {
+                Limit limit((append ? appendedSize : mergedSize) - 10);
+                failures = merge(3, places, 4096, boxes, append, form);
+            }
+            const int failing = form == Form::Shared ? 2 : 0;
+            ASSERT_TRUE(failures[failing]);
+            EXPECT_FALSE(isRemoteError(failures[failing]));
+            EXPECT_NE(messageOf(failures[failing]).find(mergedPath()), std::string::npos) << messageOf(failures[failing]);
+            if (failing != 0) {
+                EXPECT_TRUE(failures[0] && isRemoteError(failures[0])) << "process 0 did not stop for the other's error";
+            }
+            EXPECT_FALSE(failures[1]) << messageOf(failures[1]);
+            if (append)
+                EXPECT_EQ(textOf(mergedPath()), earlierRun);
+            else
+                EXPECT_FALSE(std::filesystem::exists(mergedPath()));
+            EXPECT_TRUE(boxes.allEmpty()) << "a frame of the merge was left over";
+        }
 }
 
 TEST_F(ScalarFileMergeTest, WritesNothingWhenNoProcessRecordedAScalar)
@@ -362,6 +469,7 @@ TEST_F(ScalarFileMergeTest, WritesNothingWhenNoProcessRecordedAScalar)
     for (const std::exception_ptr& failure : merge(2, places, 64, boxes))
         EXPECT_FALSE(failure) << messageOf(failure);
     EXPECT_FALSE(std::filesystem::exists(mergedPath())) << "an earlier run's merge stands for this one's";
+    EXPECT_TRUE(boxes.allEmpty()) << "a frame of the merge was left over";
 }
 
 }  // namespace
