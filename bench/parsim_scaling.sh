@@ -14,6 +14,9 @@
 # subtrees under the top-level nodes' children instead of whole trees
 # (see parsim_partitions.py): even shares, and links between processes
 # that carry the registrations' notifications.
+# The runs are on this one machine, so mpirun gets "--mca pml ob1" (Open
+# MPI's shared-memory path; see "Starting and ending" in bench/README.md):
+# PARSIM_MPIRUN_OPTIONS replaces it, "" for Open MPI's own choice.
 # 10 roots of depth 4 is Nodes100k (111,110 service nodes, 200,000
 # entities), of depth 5 Nodes1M; fanout 10 and two entities per leaf.
 set -euo pipefail
@@ -41,7 +44,7 @@ for n in "${counts[@]}"; do
         /usr/bin/time -f "PEAK %M" -o "$work/peak.0" "$program" "${common[@]}" --parallel-simulation=false > /dev/null
     else
         mapfile -t partitions < <(python3 "$root/bench/parsim_partitions.py" "$n" "$roots" 10 "$depth" 2 "${PARSIM_SPLIT_LEVEL:-0}" | sed 's/ = /=/; s/^/--/')
-        mpirun --oversubscribe --allow-run-as-root -np "$n" \
+        mpirun --oversubscribe --allow-run-as-root ${PARSIM_MPIRUN_OPTIONS---mca pml ob1} -np "$n" \
             sh -c 'exec /usr/bin/time -f "PEAK %M" -o "$0.$OMPI_COMM_WORLD_RANK" "$@"' "$work/peak" \
             "$program" "${common[@]}" "${partitions[@]}" > /dev/null
     fi

@@ -13,12 +13,17 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 # Under the sanitizers, the processes mpirun starts check everything but
 # leaks: Open MPI leaves allocations of plugins it has unloaded, which no
 # suppression can name. The runs in one process keep the leak check.
+# The processes share this machine: Open MPI's shared-memory path (pml
+# ob1) spares each of them the probing of network transports at start.
+# After a process ends with a non-zero status, mpirun signals the others
+# and waits odls_base_sigkill_timeout seconds (1) for them to go, even when
+# they are gone already (every failure case waited that second).
 mpi() {
   local np=$1 env=()
   shift
   [ -n "${ASAN_OPTIONS:-}" ] && env=(-x "ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}")
   [ -n "${UBSAN_OPTIONS:-}" ] && env+=(-x "UBSAN_OPTIONS=$UBSAN_OPTIONS")
-  timeout 300 "$mpirun" --oversubscribe --allow-run-as-root "${env[@]}" -np "$np" "$@"
+  timeout 300 "$mpirun" --oversubscribe --allow-run-as-root --mca pml ob1 --mca odls_base_sigkill_timeout 0 "${env[@]}" -np "$np" "$@"
 }
 
 # One line per event: time, module (the word before "(Class, id=N)"), then
