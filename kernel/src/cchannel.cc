@@ -9,6 +9,8 @@
 
 namespace omnetpp {
 
+static_assert(sizeof(cDelayChannel) <= 96, "networks have millions of delay channels: one fits in 96 bytes");
+
 namespace {
 // A disabled channel drops what enters it; an enabled one delays it.
 void passOn(bool disabled, SimTime delay, cChannel::result_t& result)

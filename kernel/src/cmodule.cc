@@ -233,14 +233,37 @@ cModule *cModule::getModuleByPath(const char *path) const
 
 // Gates.
 
-cChannel *cModule::channelOf(const cGate *gate) const { return extras->channels.at(gate->getId()); }
+// The first entry of a gate id not below the given one.
+std::vector<cModule::GateChannel>::iterator cModule::channelPlace(int gateId) const
+{
+    std::vector<GateChannel>& channels = extras->channels;
+    return std::lower_bound(channels.begin(), channels.end(), gateId, [](const GateChannel& entry, int id) { return entry.gateId < id; });
+}
 
-void cModule::setChannelOf(const cGate *gate, cChannel *channel) { ownExtras().channels[gate->getId()] = channel; }
+cChannel *cModule::channelOf(const cGate *gate) const
+{
+    int id = gate->getId();
+    auto found = channelPlace(id);
+    return found != extras->channels.end() && found->gateId == id ? found->channel : nullptr;
+}
+
+// Connections are mostly made in the order of their gates: the new one
+// then goes at the end.
+void cModule::setChannelOf(const cGate *gate, cChannel *channel)
+{
+    int id = gate->getId();
+    ownExtras();
+    auto place = channelPlace(id);
+    if (place != extras->channels.end() && place->gateId == id)
+        place->channel = channel;
+    else
+        extras->channels.insert(place, GateChannel{id, channel});
+}
 
 cChannel *cModule::takeChannelOf(const cGate *gate)
 {
-    auto found = extras->channels.find(gate->getId());
-    cChannel *channel = found->second;
+    auto found = channelPlace(gate->getId());
+    cChannel *channel = found->channel;
     extras->channels.erase(found);
     return channel;
 }

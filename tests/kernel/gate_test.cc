@@ -172,6 +172,47 @@ TEST_F(PathFixture, GrowingAVectorKeepsItsConnections)
     EXPECT_EQ(first, a->gate("io$o", 2));
 }
 
+// A module finds each gate's channel whatever order its connections were
+// made in, after its gates moved and after one was taken away.
+TEST(GateChannels, EachGateFindsItsOwnChannel)
+{
+    TestNetwork net;
+    Sender *s = net.add<Sender>("s");
+    Node *sink = net.add<Node>("sink");
+    s->addGate("out", cGate::OUTPUT, true);
+    s->addGate("side", cGate::OUTPUT);
+    s->setGateSize("out", 6);
+    sink->addGate("in", cGate::INPUT, true);
+    sink->setGateSize("in", 7);
+    sink->addGate("last", cGate::INPUT);
+    auto ms = [](int n) { return SimTime(n, SIMTIME_MS); };
+    // out[k] --(k+1 ms)--> in[k], out of order; side --(9 ms)--> last
+    for (int k : {3, 0, 5, 1, 4})
+        net.connect(s->gate("out", k), sink->gate("in", k), ms(k + 1));
+    net.connect(s->gate("side"), sink->gate("last"), ms(9));
+    s->setGateSize("out", 7);  // more than the gates' array holds: they move
+    net.connect(s->gate("out", 2), sink->gate("in", 2), ms(3));
+    net.connect(s->gate("out", 6), sink->gate("in", 6), ms(7));
+    s->action = [](Sender *self) {
+        for (int k = 6; k >= 0; --k)
+            self->send(new cMessage(("m" + std::to_string(k)).c_str()), "out", k);
+        self->send(new cMessage("m"), "side");
+    };
+    net.run();
+    EXPECT_EQ(sink->arrivals, (std::vector<std::string>{"m0@0.001 on in[0]", "m1@0.002 on in[1]", "m2@0.003 on in[2]", "m3@0.004 on in[3]",
+                                                        "m4@0.005 on in[4]", "m5@0.006 on in[5]", "m6@0.007 on in[6]", "m@0.009 on last"}));
+
+    s->gate("out", 3)->disconnect();
+    EXPECT_EQ(s->gate("out", 3)->getChannel(), nullptr);
+    for (int k : {0, 1, 2, 4, 5, 6}) {
+        auto channel = dynamic_cast<cDelayChannel *>(s->gate("out", k)->getChannel());
+        ASSERT_NE(channel, nullptr) << "out[" << k << "]";
+        EXPECT_EQ(channel->getSourceGate(), s->gate("out", k));
+        EXPECT_EQ(channel->getDelay(), ms(k + 1)) << "out[" << k << "]";
+    }
+    EXPECT_EQ(s->gate("side")->getChannel()->getSourceGate(), s->gate("side"));
+}
+
 struct BadGateCase
 {
     const char *gateName;

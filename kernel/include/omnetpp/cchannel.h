@@ -14,6 +14,12 @@ class cMessage;
 
 class cChannel : public cComponent
 {
+  protected:
+    // Of the channels that can be disabled. Before the pointer, in the room
+    // the component's fields leave at their end: networks have millions of
+    // channels, and a delay channel so takes 96 bytes.
+    bool disabled = false;
+
   private:
     cGate *sourceGate = nullptr;
 
@@ -49,7 +55,6 @@ class cDelayChannel : public cChannel
 {
   private:
     SimTime delay;
-    bool disabled = false;
 
   protected:
     void initialize() override;
@@ -68,7 +73,6 @@ class cDatarateChannel : public cChannel
     double datarate = 0;
     double ber = 0;
     double per = 0;
-    bool disabled = false;
 
   protected:
     void initialize() override;

@@ -49,13 +49,22 @@ class cModule : public cComponent
         std::unordered_map<std::string, internal::PagedTable<cModule>> vectors;
         std::vector<ReservedIds> reserved;  // in the order of ids
     };
+    // The channel of a connection that starts at one of the module's gates.
+    struct GateChannel
+    {
+        int gateId;
+        cChannel *channel;
+    };
     // What only some modules have, behind one pointer: submodules, the
     // channels of the connections that start at the module's gates, and a
     // map of random streams.
     struct Extras
     {
         std::unique_ptr<Submodules> submodules;
-        std::unordered_map<int, cChannel *> channels;  // by gate id, for the gates that have one
+        // By gate id, for the gates that have one: a few per module, each
+        // looked up as a message enters it, and millions in a large network,
+        // so kept in order in one array rather than a hash table's nodes.
+        std::vector<GateChannel> channels;
         const std::vector<int> *rngMap = nullptr;
     };
     Extras *extras = nullptr;
@@ -67,6 +76,7 @@ class cModule : public cComponent
 
     int findGateDesc(std::string_view baseName) const;
     cGate *lookupGate(const char *gateName, int index) const;
+    std::vector<GateChannel>::iterator channelPlace(int gateId) const;
     cChannel *channelOf(const cGate *gate) const;
     void setChannelOf(const cGate *gate, cChannel *channel);
     cChannel *takeChannelOf(const cGate *gate);
