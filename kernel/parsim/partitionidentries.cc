@@ -172,5 +172,43 @@ std::optional<long long> PartitionIdEntries::partitionIdOf(const std::string& fu
     return run.getObjectInt(fullPath, kOption);
 }
 
+// Each candidate entry covers one range of indices, and the first that
+// covers an index answers for it; between the ends of the ranges the same
+// entry answers, so the vector splits at those ends. Indices no entry
+// covers stay without a value (the configuration has none for them, and
+// the look-up by path says so with the module's path).
+std::vector<PartitionIdEntries::IndexRun> PartitionIdEntries::vectorRuns(std::string_view parentPath, std::string_view name, long long size)
+{
+    if (size <= 0)
+        return {};
+    if (!group || group->parentPath != parentPath || group->name != name || !group->inVector)
+        startGroup(parentPath, name, true);
+    std::vector<long long> ends{0};
+    for (std::size_t e : group->candidates) {
+        const Entry& entry = entries[e];
+        if (entry.lastPart != LastPart::Indices)
+            return {IndexRun{0, std::nullopt}};
+        if (entry.low > entry.high || entry.low >= size)
+            continue;
+        ends.push_back(entry.low);
+        if (entry.high < size - 1)
+            ends.push_back(entry.high + 1);
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    std::vector<IndexRun> runs;
+    for (long long first : ends) {
+        std::optional<long long> value;
+        for (std::size_t e : group->candidates)
+            if (entries[e].low <= first && first <= entries[e].high) {
+                value = entries[e].value;
+                break;
+            }
+        if (runs.empty() || runs.back().value != value)
+            runs.push_back(IndexRun{first, value});
+    }
+    return runs;
+}
+
 }  // namespace parsim
 }  // namespace omnetpp

@@ -37,6 +37,18 @@ class PartitionIdEntries
     // As run.getObjectInt(fullPath, "partition-id").
     std::optional<long long> partitionIdOf(const std::string& fullPath);
 
+    // The elements [0, size) of vector `name` of the module at `parentPath`,
+    // as runs of consecutive elements that get one partition-id: a run's
+    // first index and, where the entries that can answer are plain index
+    // ranges, its value; without a value, each element is asked by its path
+    // (partitionIdOf), so that every element gets what it would get alone.
+    struct IndexRun
+    {
+        long long first;
+        std::optional<long long> value;
+    };
+    std::vector<IndexRun> vectorRuns(std::string_view parentPath, std::string_view name, long long size);
+
   private:
     enum class LastPart : signed char {
         Name,         // a plain name: a module outside vectors of that name

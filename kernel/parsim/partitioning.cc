@@ -1,6 +1,8 @@
 // Partition ids, remote modules and lookaheads.
 #include "parsim/partitioning.h"
 
+#include <algorithm>
+
 #include "omnetpp/cchannel.h"
 #include "omnetpp/cgate.h"
 #include "omnetpp/cmodule.h"
@@ -49,9 +51,13 @@ int Partitioning::partitionOf(int id, const std::string& fullPath)
     if (id >= static_cast<int>(partitionById.size()))
         partitionById.resize(id + 1, -1);
     int& partition = partitionById[id];
-    if (partition >= 0)
-        return partition;
-    std::optional<long long> configured = partitionIds.partitionIdOf(fullPath);
+    if (partition < 0)
+        partition = checkedPartition(partitionIds.partitionIdOf(fullPath), fullPath);
+    return partition;
+}
+
+int Partitioning::checkedPartition(std::optional<long long> configured, const std::string& fullPath) const
+{
     config::SourceLocation configuration{"configuration", 0};
     if (!configured)
         throw config::ConfigError(configuration, "module " + fullPath +
@@ -61,8 +67,38 @@ int Partitioning::partitionOf(int id, const std::string& fullPath)
         throw config::ConfigError(configuration, "partition-id " + std::to_string(*configured) + " of module " + fullPath +
                                                      " is outside the run's " + std::to_string(numPartitions) + " processes (0.." +
                                                      std::to_string(numPartitions - 1) + ")");
-    partition = static_cast<int>(*configured);
-    return partition;
+    return static_cast<int>(*configured);
+}
+
+// A run of elements that one entry answers for is decided at once, without
+// the elements' paths; the others element by element.
+std::vector<ned::ModulePlacement::ElementRun> Partitioning::placeVector(int firstId, const std::string& parentPath, const std::string& name,
+                                                                        int size)
+{
+    if (firstId + size > static_cast<int>(partitionById.size()))
+        partitionById.resize(firstId + size, -1);
+    std::vector<PartitionIdEntries::IndexRun> runs = partitionIds.vectorRuns(parentPath, name, size);
+    std::vector<ElementRun> placed;
+    auto place = [&](int index, int partition) {
+        partitionById[firstId + index] = partition;
+        bool elsewhere = partition != procId;
+        if (placed.empty() || placed.back().elsewhere != elsewhere)
+            placed.push_back(ElementRun{index, elsewhere});
+    };
+    auto pathOf = [&](int index) { return parentPath + "." + name + "[" + std::to_string(index) + "]"; };
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        int first = static_cast<int>(runs[r].first);
+        int end = r + 1 < runs.size() ? static_cast<int>(runs[r + 1].first) : size;
+        if (!runs[r].value) {
+            for (int i = first; i < end; ++i)
+                place(i, partitionOf(firstId + i, pathOf(i)));
+            continue;
+        }
+        int partition = checkedPartition(runs[r].value, pathOf(first));
+        place(first, partition);
+        std::fill(partitionById.begin() + firstId + first, partitionById.begin() + firstId + end, partition);
+    }
+    return placed;
 }
 
 void Partitioning::connected(cGate *from, cGate *to, cChannel *channel, const ned::SourceLoc& where)

@@ -6,6 +6,7 @@
 #ifndef OMNETPP_PARSIM_PARTITIONING_H
 #define OMNETPP_PARSIM_PARTITIONING_H
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,7 @@ class Partitioning : public ned::ConnectionObserver, public ned::ModulePlacement
     std::vector<std::vector<SimTime>> lookahead;
 
     void checkPathsFrom(cModule *module);
+    int checkedPartition(std::optional<long long> configured, const std::string& fullPath) const;
 
   public:
     Partitioning(const config::RunConfiguration& run, int numPartitions, int procId);
@@ -48,6 +50,7 @@ class Partitioning : public ned::ConnectionObserver, public ned::ModulePlacement
     int partitionOf(cModule *module);
     int partitionOf(int moduleId, const std::string& fullPath);
     bool isElsewhere(int id, const std::string& fullPath) override { return partitionOf(id, fullPath) != procId; }
+    std::vector<ElementRun> placeVector(int firstId, const std::string& parentPath, const std::string& name, int size) override;
     cModule *createPlaceholder(const char *className) override;
     // The partition of a simple module looked up before.
     int getPartitionOfId(int moduleId) const { return partitionById[moduleId]; }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/configuration.h"
@@ -85,4 +87,58 @@ TEST(PartitionIdEntries, GiveWhatTheConfigurationGivesModuleByModule)
                 EXPECT_EQ(entries.partitionIdOf(path), run.getObjectInt(path, "partition-id")) << path;
         }
     }
+}
+
+// A vector's elements decided a run at a time: every element gets what it
+// gets asked alone, the runs follow each other without gaps, and where
+// every entry that can answer is a plain index range, the runs need no
+// element's path.
+TEST(PartitionIdEntries, VectorRunsGiveWhatTheConfigurationGivesElementByElement)
+{
+    struct Vector
+    {
+        const char *parent;
+        const char *name;
+        int size;
+    };
+    const Vector vectors[] = {{"Net", "cse", 12}, {"Net", "ae", 5}, {"Net.branch[1]", "cse", 3}, {"Net", "hub", 4}, {"Net", "none", 0}};
+    for (const EntryCase& entryCase : kCases) {
+        SCOPED_TRACE(entryCase.what);
+        config::Configuration configuration;
+        configuration.loadText(std::string("[General]\nnetwork = Net\n") + entryCase.entries, "test.ini");
+        config::RunConfiguration run = configuration.activate("Run", 0);
+        parsim::PartitionIdEntries entries(run);
+        for (const Vector& vector : vectors) {
+            std::string prefix = std::string(vector.parent) + "." + vector.name + "[";
+            std::vector<parsim::PartitionIdEntries::IndexRun> runs = entries.vectorRuns(vector.parent, vector.name, vector.size);
+            ASSERT_EQ(runs.empty(), vector.size == 0) << prefix;
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                long long end = r + 1 < runs.size() ? runs[r + 1].first : vector.size;
+                if (r == 0)
+                    EXPECT_EQ(runs[r].first, 0) << prefix;
+                ASSERT_LT(runs[r].first, end) << prefix;
+                for (long long i = runs[r].first; i < end; ++i) {
+                    std::string path = prefix + std::to_string(i) + "]";
+                    std::optional<long long> expected = run.getObjectInt(path, "partition-id");
+                    if (runs[r].value)
+                        EXPECT_EQ(runs[r].value, expected) << path;
+                    else
+                        EXPECT_EQ(entries.partitionIdOf(path), expected) << path;
+                }
+            }
+        }
+    }
+    // Entries of plain index ranges only: decided without paths, split
+    // where the first entry that covers an index changes.
+    config::Configuration configuration;
+    configuration.loadText("[General]\nnetwork = Net\n[Config Run]\n**.cse[2..4].partition-id = 1\nNet.cse[0..7].partition-id = 2\n"
+                           "**.cse[9..].partition-id = 2\n**.ae[*].partition-id = 3\n",
+                           "test.ini");
+    config::RunConfiguration run = configuration.activate("Run", 0);
+    parsim::PartitionIdEntries entries(run);
+    std::vector<parsim::PartitionIdEntries::IndexRun> runs = entries.vectorRuns("Net", "cse", 12);
+    std::vector<std::pair<long long, long long>> decided;
+    for (const auto& indexRun : runs)
+        decided.emplace_back(indexRun.first, indexRun.value.value_or(-1));
+    EXPECT_EQ(decided, (std::vector<std::pair<long long, long long>>{{0, 2}, {2, 1}, {5, 2}, {8, -1}, {9, 2}}));
 }

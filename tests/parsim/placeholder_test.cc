@@ -352,6 +352,60 @@ TEST(Placeholder, GateIdsAtLinksToThisProcessAreThoseOfOneProcess)
     }
 }
 
+// Which elements of a vector are this process's is decided a run of
+// elements at a time where the entries are plain index ranges, and element
+// by element otherwise: either way each element is where its partition-id
+// puts it, and the links of this process's modules are those of a run in
+// one process.
+TEST(Placeholder, VectorElementsAreWhereTheirPartitionIdsPutThem)
+{
+    const char *const partitionCases[] = {
+        "**.n[2..5].partition-id = 1\n**.n[0..3].partition-id = 0\n**.n[4..].partition-id = 0\n",  // overlapping: the first answers
+        "Net.n[..1].partition-id = 1\n*.n[6..].partition-id = 1\n",                                // open ends, a parent pattern
+        "**.n*[3].partition-id = 1\n**.?[5..6].partition-id = 1\n",                                // name patterns
+        "**.n[{2..4}].partition-id = 1\n**.n[7].partition-id = 1\n",                               // matched as a whole path
+        "**.n[7].partition-id = 0\n**.n[*].partition-id = 1\n",                                    // one index before [*]
+    };
+    std::string ned = linkShapeNetwork(LINK_SHAPES[0]);
+    for (const char *partitions : partitionCases) {
+        SCOPED_TRACE(partitions);
+        config::Configuration configuration;
+        configuration.loadText(std::string("[General]\nnetwork = Net\n") + partitions + "**.partition-id = 0\n", "test.ini");
+        config::RunConfiguration run = configuration.activate("General", 0);
+        std::vector<std::vector<std::string>> sequentialLinks;
+        {
+            BuiltNetwork sequential(false, "", ned.c_str(), partitions);
+            for (int i = 0; i < 8; ++i)
+                sequentialLinks.push_back(linksOf(sequential.module(("Net.n[" + std::to_string(i) + "]").c_str())));
+        }
+        BuiltNetwork parallel(true, "", ned.c_str(), partitions);
+        int own = 0;
+        for (int i = 0; i < 8; ++i) {
+            std::string path = "Net.n[" + std::to_string(i) + "]";
+            cModule *n = parallel.module("Net")->getSubmodule("n", i);
+            if (run.getObjectInt(path, "partition-id") != 0) {
+                EXPECT_TRUE(!n || n->isRemote()) << path;
+                continue;
+            }
+            ++own;
+            ASSERT_TRUE(n && !n->isRemote()) << path;
+            EXPECT_EQ(linksOf(n), sequentialLinks[i]) << path;
+        }
+        EXPECT_GT(own, 0);
+        EXPECT_LT(own, 8);
+    }
+    // A range outside the run's processes is named by its first element.
+    try {
+        BuiltNetwork parallel(true, "", ned.c_str(), "**.n[0..2].partition-id = 0\n**.n[3..4].partition-id = 5\n");
+        ADD_FAILURE() << "built with partition-id 5 of 2 processes";
+    }
+    catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("partition-id 5 of module Net.n[3] is outside the run's 2 processes (0..1)"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 // A link between two of process 1's modules whose channel draws its delay
 // is built here too (with both placeholders), so that the stream has moved
 // on as far as in a run in one process; the other links among process 1's

@@ -6,6 +6,7 @@
 #define OMNETPP_NED_BUILDER_MODULEPLACEMENT_H
 
 #include <string>
+#include <vector>
 
 namespace omnetpp {
 
@@ -20,6 +21,15 @@ class ModulePlacement
     // Whether the simple module that is to get `id` at `fullPath` belongs to
     // another process. Throws ConfigError when it belongs to none.
     virtual bool isElsewhere(int id, const std::string& fullPath) = 0;
+    // The same for the elements [0, size) of a vector of simple modules
+    // (ids from `firstId`, paths "<parentPath>.<name>[i]") at once, as runs
+    // of consecutive elements alike, in order: each run's first index.
+    struct ElementRun
+    {
+        int first;
+        bool elsewhere;
+    };
+    virtual std::vector<ElementRun> placeVector(int firstId, const std::string& parentPath, const std::string& name, int size) = 0;
     // A placeholder for such a module, whose real class is `className`.
     virtual cModule *createPlaceholder(const char *className) = 0;
 };

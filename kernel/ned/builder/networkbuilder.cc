@@ -289,6 +289,8 @@ void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl
     // The elements' paths differ in their index only
     std::string fullPath = fullPathOf(parent, decl.name, 0);
     size_t indexStart = fullPath.size() - 2;
+    std::vector<ModulePlacement::ElementRun> runs = placement->placeVector(
+        vector.firstId, fullPath.substr(0, indexStart - decl.name.size() - 2), decl.name, size);
     // Ids are reserved a run of consecutive elements at a time
     int firstReserved = 0, numReserved = 0;
     auto reserve = [&] {
@@ -298,25 +300,35 @@ void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl
         parent->reserveSubmoduleIds(decl.name.c_str(), size, vector.firstId + firstReserved, numReserved);
         numReserved = 0;
     };
-    for (int i = 0; i < size; ++i) {
-        int id = vector.firstId + i;
-        fullPath.resize(indexStart);
-        fullPath.append(std::to_string(i)).push_back(']');
-        bool keepsId = false;
-        if (placement->isElsewhere(id, fullPath)) {
-            try {
-                keepsId = !mayDraw || !parameters.wouldDraw(scratchPlaceholder.get(), type, &decl, parent, fullPath);
-            }
-            catch (const NedError&) {
-            }
-        }
-        if (!keepsId) {
-            reserve();
-            createModule(type, &decl, parent, i, size);
+    auto keepId = [&](int first, int count) {
+        if (numReserved == 0)
+            firstReserved = first;
+        numReserved += count;
+    };
+    for (size_t r = 0; r < runs.size(); ++r) {
+        int end = r + 1 < runs.size() ? runs[r + 1].first : size;
+        if (runs[r].elsewhere && !mayDraw) {
+            keepId(runs[r].first, end - runs[r].first);
             continue;
         }
-        if (numReserved++ == 0)
-            firstReserved = i;
+        for (int i = runs[r].first; i < end; ++i) {
+            bool keepsId = false;
+            if (runs[r].elsewhere) {
+                fullPath.resize(indexStart);
+                fullPath.append(std::to_string(i)).push_back(']');
+                try {
+                    keepsId = !parameters.wouldDraw(scratchPlaceholder.get(), type, &decl, parent, fullPath);
+                }
+                catch (const NedError&) {
+                }
+            }
+            if (!keepsId) {
+                reserve();
+                createModule(type, &decl, parent, i, size);
+                continue;
+            }
+            keepId(i, 1);
+        }
     }
     reserve();
 }
