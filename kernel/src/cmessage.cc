@@ -3,6 +3,7 @@
 #include "omnetpp/cmessage.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "omnetpp/ccommbuffer.h"
 #include "omnetpp/cgate.h"
@@ -37,8 +38,26 @@ struct MessageWithAnInt : cMessage
 {
     int first;
 };
-static_assert(sizeof(cMessage) <= 120 && sizeof(MessageWithAnInt) == sizeof(cMessage), "a message's fields need a word more");
+static_assert(sizeof(cMessage) <= 104 && sizeof(MessageWithAnInt) == sizeof(cMessage), "a message's fields need a word more");
 }  // namespace
+
+struct cMessage::Rare
+{
+    SimTime timestamp;
+    void *contextPointer = nullptr;
+    int64_t treeId = 0;
+};
+
+struct cMessage::RareTable : std::unordered_map<const cMessage *, Rare>
+{
+};
+
+// Never destroyed: messages may be deleted after static destructors ran.
+cMessage::RareTable& cMessage::rareTable()
+{
+    static RareTable *table = new RareTable();
+    return *table;
+}
 
 int64_t cMessage::nextMessageId = 0;
 int64_t cMessage::totalMessageCount = 0;
@@ -89,14 +108,13 @@ cMessage::~cMessage()
             sim->removeEvent(this);
         sim->messageDeleted(this);
     }
-    delete rare;
+    dropRare();
 }
 
 void cMessage::copyBaseState(const cMessage& other)
 {
     setKind(other.getKind());
     senderModuleId = other.senderModuleId;
-    senderModule = other.senderModule;
     senderGateId = other.senderGateId;
     targetModuleId = other.targetModuleId;
     targetGateId = other.targetGateId;
@@ -104,17 +122,35 @@ void cMessage::copyBaseState(const cMessage& other)
     creationTime = other.creationTime;
     sendTime = other.sendTime;
     int64_t treeId = other.getTreeId();
-    delete rare;
-    rare = other.rare ? new Rare(*other.rare) : nullptr;
+    if (const Rare *source = other.rare()) {
+        Rare copy = *source;
+        rareFields() = copy;
+    } else {
+        dropRare();
+    }
     setTreeId(treeId);
 }
 
+const cMessage::Rare *cMessage::rare() const { return (idAndKind & RARE_BIT) ? &rareTable().find(this)->second : nullptr; }
+
 cMessage::Rare& cMessage::rareFields()
 {
-    if (!rare)
-        rare = new Rare();
-    return *rare;
+    if (idAndKind & RARE_BIT)
+        return rareTable().find(this)->second;
+    Rare& made = rareTable()[this];
+    idAndKind |= RARE_BIT;
+    return made;
 }
+
+void cMessage::dropRare()
+{
+    if (!(idAndKind & RARE_BIT))
+        return;
+    rareTable().erase(this);
+    idAndKind &= ~RARE_BIT;
+}
+
+int64_t cMessage::farTreeId() const { return rare()->treeId; }
 
 void cMessage::setTreeId(int64_t treeId)
 {
@@ -127,15 +163,27 @@ void cMessage::setTreeId(int64_t treeId)
     treeDistance = TREE_ID_APART;
 }
 
+SimTime cMessage::getTimestamp() const
+{
+    const Rare *fields = rare();
+    return fields ? fields->timestamp : SimTime();
+}
+
 void cMessage::setTimestamp(SimTime t)
 {
-    if (rare || t != SimTime())
+    if (rare() || t != SimTime())
         rareFields().timestamp = t;
+}
+
+void *cMessage::getContextPointer() const
+{
+    const Rare *fields = rare();
+    return fields ? fields->contextPointer : nullptr;
 }
 
 void cMessage::setContextPointer(void *p)
 {
-    if (rare || p)
+    if (rare() || p)
         rareFields().contextPointer = p;
 }
 
@@ -160,7 +208,7 @@ std::string cMessage::str() const
 
 void cMessage::setTimestamp() { setTimestamp(simTime()); }
 
-cModule *cMessage::getSenderModule() const { return knownModule(senderModule, senderModuleId); }
+cModule *cMessage::getSenderModule() const { return moduleWithId(senderModuleId); }
 
 cGate *cMessage::getSenderGate() const
 {
@@ -189,7 +237,6 @@ bool cMessage::arrivedOn(const char *gateName, int index) const
 void cMessage::setSentFrom(cModule *module, int gateId, SimTime time)
 {
     senderModuleId = module->getId();
-    senderModule = module;
     senderGateId = gateId;
     sendTime = time;
 }
@@ -249,7 +296,6 @@ void cMessage::parsimUnpack(cCommBuffer *buffer)
     buffer->unpack(kind);
     setKind(kind);
     buffer->unpack(senderModuleId);
-    senderModule = moduleWithId(senderModuleId);
     buffer->unpack(senderGateId);
     buffer->unpack(targetModuleId);
     targetModule = moduleWithId(targetModuleId);

@@ -5,6 +5,7 @@
 // (messages in transit).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -169,6 +170,61 @@ TEST_P(FutureEventSetTest, MatchesASortedReferenceOnRandomLoads)
         expected.push_back(e->tag);
     EXPECT_EQ(fes->getLength(), 2000);
     EXPECT_EQ(drain(), expected);
+}
+
+// Sets of many thousands of events, as large networks have: taken out from
+// anywhere, half drained, grown again past their earlier size, listed and
+// drained, they keep the order of a sorted reference.
+TEST_P(FutureEventSetTest, ManyThousandsOfEventsGrowShrinkAndGrowAgainInOrder)
+{
+    std::mt19937 random(7);
+    std::vector<TaggedEvent *> scheduled;
+    int nextTag = 0;
+    auto addRandom = [&](int count, int from) {
+        for (int i = 0; i < count; ++i)
+            scheduled.push_back(
+                add(nextTag++, from + static_cast<double>(random() % 500), static_cast<short>(random() % 5 - 2), random() % 2 == 0));
+    };
+    auto sorted = [](std::vector<TaggedEvent *> events) {
+        std::sort(events.begin(), events.end(), [](TaggedEvent *a, TaggedEvent *b) { return a->shouldPrecede(b); });
+        std::vector<int> tags;
+        for (TaggedEvent *e : events)
+            tags.push_back(e->tag);
+        return tags;
+    };
+    addRandom(20000, 0);
+    // every third event out, cancellable (its place known) or not (searched for)
+    std::vector<TaggedEvent *> kept;
+    for (size_t i = 0; i < scheduled.size(); ++i) {
+        if (i % 3 == 0 && (scheduled[i]->isCancellable() || i % 30 == 0)) {
+            ASSERT_EQ(fes->remove(scheduled[i]), scheduled[i]) << i;
+            EXPECT_FALSE(scheduled[i]->isScheduled());
+        } else {
+            kept.push_back(scheduled[i]);
+        }
+    }
+    scheduled = kept;
+    ASSERT_EQ(fes->getLength(), static_cast<int>(scheduled.size()));
+    std::vector<int> expected = sorted(scheduled);
+    std::vector<int> firstHalf;
+    for (size_t k = 0; k < expected.size() / 2; ++k)
+        firstHalf.push_back(static_cast<TaggedEvent *>(fes->removeFirst())->tag);
+    EXPECT_EQ(firstHalf, std::vector<int>(expected.begin(), expected.begin() + expected.size() / 2));
+    scheduled.clear();
+    for (size_t i = 0; i < static_cast<size_t>(fes->getLength()); ++i)
+        scheduled.push_back(static_cast<TaggedEvent *>(fes->get(static_cast<int>(i))));
+    int now = static_cast<int>(events[firstHalf.back()]->getArrivalTime().dbl());
+    addRandom(30000, now);
+    std::vector<int> listed;
+    for (int i = 0; i < fes->getLength(); ++i)
+        listed.push_back(static_cast<TaggedEvent *>(fes->get(i))->tag);
+    std::vector<int> all = sorted(scheduled);
+    std::vector<int> listedSorted = listed;
+    std::sort(listedSorted.begin(), listedSorted.end());
+    std::vector<int> allSorted = all;
+    std::sort(allSorted.begin(), allSorted.end());
+    EXPECT_EQ(listedSorted, allSorted) << "listing gives every scheduled event once";
+    EXPECT_EQ(drain(), all);
 }
 
 TEST_P(FutureEventSetTest, InsertingAScheduledEventIsAnError)

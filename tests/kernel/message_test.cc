@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -137,6 +138,45 @@ TEST(MessageFields, TimestampAndContextPointerFollowEveryCopy)
     }
 }
 
+// The frame of a message with another tree id: a message's packing ends
+// with its tree id, a long long.
+cMemCommBuffer frameWithTreeId(const cMessage& msg, long long treeId)
+{
+    cMemCommBuffer packed;
+    msg.parsimPack(&packed);
+    cMemCommBuffer frame;
+    frame.pack(packed.getBuffer(), packed.getBufferLength() - static_cast<int>(sizeof(long long)));
+    frame.pack(treeId);
+    return frame;
+}
+
+// What a deleted message kept apart goes with it: a message made later in
+// the same memory starts without it, whichever of the fields it sets.
+TEST(MessageFields, AMessageInTheMemoryOfADeletedOneStartsWithoutItsFields)
+{
+    TestNetwork net;
+    alignas(cMessage) unsigned char storage[sizeof(cMessage)];
+    int context = 0;
+    auto first = new (storage) cMessage("first");
+    first->setTimestamp(SimTime(3));
+    first->setContextPointer(&context);
+    cMemCommBuffer far = frameWithTreeId(*first, first->getId() + (1LL << 40));
+    first->parsimUnpack(&far);
+    first->~cMessage();
+    auto second = new (storage) cMessage("second");
+    EXPECT_EQ(second->getTimestamp(), SimTime());
+    EXPECT_EQ(second->getContextPointer(), nullptr);
+    EXPECT_EQ(second->getTreeId(), second->getId());
+    second->setTimestamp(SimTime(1));
+    EXPECT_EQ(second->getContextPointer(), nullptr);
+    EXPECT_EQ(second->getTreeId(), second->getId());
+    second->~cMessage();
+    auto third = new (storage) cMessage("third");
+    third->setContextPointer(&context);
+    EXPECT_EQ(third->getTimestamp(), SimTime());
+    third->~cMessage();
+}
+
 // Kinds over the whole range of a short, next to ids that stay apart and
 // in sequence, through copies, changes and packing.
 TEST(MessageFields, KindsKeepTheirValuesAndLeaveTheIdsAlone)
@@ -152,9 +192,12 @@ TEST(MessageFields, KindsKeepTheirValuesAndLeaveTheIdsAlone)
         std::unique_ptr<cMessage> copy(msg.dup());
         EXPECT_EQ(copy->getKind(), kind);
         EXPECT_EQ(copy->getTreeId(), id);
+        int context = 0;
+        msg.setContextPointer(&context);
         msg.setKind(static_cast<short>(~kind));
         EXPECT_EQ(msg.getKind(), static_cast<short>(~kind));
         EXPECT_EQ(msg.getId(), id) << kind;
+        EXPECT_EQ(msg.getContextPointer(), &context) << kind;
         EXPECT_EQ(copy->getKind(), kind) << "the copy keeps its own kind";
         cMemCommBuffer buffer;
         copy->parsimPack(&buffer);
@@ -163,18 +206,6 @@ TEST(MessageFields, KindsKeepTheirValuesAndLeaveTheIdsAlone)
         EXPECT_EQ(unpacked.getKind(), kind);
         previousId = unpacked.getId();
     }
-}
-
-// The frame of a message with another tree id: a message's packing ends
-// with its tree id, a long long.
-cMemCommBuffer frameWithTreeId(const cMessage& msg, long long treeId)
-{
-    cMemCommBuffer packed;
-    msg.parsimPack(&packed);
-    cMemCommBuffer frame;
-    frame.pack(packed.getBuffer(), packed.getBufferLength() - static_cast<int>(sizeof(long long)));
-    frame.pack(treeId);
-    return frame;
 }
 
 // A message keeps its tree id as a 32-bit distance from its own id, and

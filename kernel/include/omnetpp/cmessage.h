@@ -22,36 +22,33 @@ class cMessage : public cEvent
     // Millions of messages may wait in the event set at once, each rounded
     // up to the allocator's next size with the fields of its class, so
     // these fields take as few words as they can: what a message seldom
-    // carries lives apart, made when first set (a timestamp, a context
-    // pointer, a tree id too far from the message's own id for the 32-bit
-    // distance kept inline), the kind shares a word with the id.
-    struct Rare
-    {
-        SimTime timestamp;
-        void *contextPointer = nullptr;
-        int64_t treeId = 0;
-    };
+    // carries is kept apart, in a table of the messages that have any (a
+    // timestamp, a context pointer, a tree id too far from the message's own
+    // id for the 32-bit distance kept inline); the kind and a flag of that
+    // share a word with the id; the sender module is looked up by its id.
+    struct Rare;
+    struct RareTable;
 
-    static constexpr int ID_BITS = 48;
+    static constexpr int ID_BITS = 47;
     static constexpr uint64_t ID_MASK = (uint64_t(1) << ID_BITS) - 1;
-    static constexpr int32_t TREE_ID_APART = INT32_MIN;  // treeDistance's value when the tree id is in rare
+    static constexpr uint64_t RARE_BIT = uint64_t(1) << ID_BITS;  // the message has an entry in the rare table
+    static constexpr int KIND_SHIFT = 48;
+    static constexpr int32_t TREE_ID_APART = INT32_MIN;  // treeDistance's value when the tree id is in the rare table
 
     // What delivering and the receiving module read first, next to the
     // event's own fields, so that they share its first cache lines.
     int targetGateId = -1;
     int senderGateId = -1;
-    // The modules of targetModuleId and senderModuleId, so that delivering
-    // and asking for them need no look-up while no module has been deleted.
+    // The module of targetModuleId, so that delivering needs no look-up
+    // while no module has been deleted.
     cModule *targetModule = nullptr;
-    cModule *senderModule = nullptr;
     int senderModuleId = -1;
     int targetModuleId = -1;
     SimTime creationTime;
     SimTime sendTime;
-    Rare *rare = nullptr;
-    // The message id in the low 48 bits, the kind (as unsigned) in the 16
-    // above. With the 4-byte tree distance last, a derived class's first
-    // 4-byte field fills the word.
+    // The message id in the low 47 bits, RARE_BIT, the kind (as unsigned)
+    // in the top 16. With the 4-byte tree distance last, a derived class's
+    // first 4-byte field fills the word.
     uint64_t idAndKind;
     int32_t treeDistance = 0;  // getId() - getTreeId(), unless TREE_ID_APART
 
@@ -61,7 +58,11 @@ class cMessage : public cEvent
 
     static int64_t takeNextId();
     void copyBaseState(const cMessage& other);
+    static RareTable& rareTable();
+    const Rare *rare() const;
     Rare& rareFields();
+    void dropRare();
+    int64_t farTreeId() const;
     void setTreeId(int64_t treeId);
     void prefetchTarget() const override;
 
@@ -81,16 +82,19 @@ class cMessage : public cEvent
     bool isCancellable() const override { return isSelfMessage(); }
     void execute() override;
 
-    short getKind() const { return static_cast<short>(static_cast<uint16_t>(idAndKind >> ID_BITS)); }
-    void setKind(short k) { idAndKind = (idAndKind & ID_MASK) | (static_cast<uint64_t>(static_cast<uint16_t>(k)) << ID_BITS); }
-    SimTime getTimestamp() const { return rare ? rare->timestamp : SimTime(); }
+    short getKind() const { return static_cast<short>(static_cast<uint16_t>(idAndKind >> KIND_SHIFT)); }
+    void setKind(short k)
+    {
+        idAndKind = (idAndKind & ((uint64_t(1) << KIND_SHIFT) - 1)) | (static_cast<uint64_t>(static_cast<uint16_t>(k)) << KIND_SHIFT);
+    }
+    SimTime getTimestamp() const;
     void setTimestamp(SimTime t);
     void setTimestamp();  // the current simulation time
-    void *getContextPointer() const { return rare ? rare->contextPointer : nullptr; }
+    void *getContextPointer() const;
     void setContextPointer(void *p);
 
     int64_t getId() const { return static_cast<int64_t>(idAndKind & ID_MASK); }
-    int64_t getTreeId() const { return treeDistance != TREE_ID_APART ? getId() - treeDistance : rare->treeId; }
+    int64_t getTreeId() const { return treeDistance != TREE_ID_APART ? getId() - treeDistance : farTreeId(); }
 
     bool isSelfMessage() const { return targetGateId == -1; }
     SimTime getCreationTime() const { return creationTime; }
