@@ -145,17 +145,20 @@ class ResultRoutes : public ::testing::Test
         fs::remove_all(root);
     }
 
+    // The timeout only keeps a hung server from hanging the test: a long list
+    // under the sanitizers on a loaded machine took more than 10 s.
+    static constexpr int READ_TIMEOUT_SECONDS = 60;
     httplib::Result get(const std::string& path, const httplib::Headers& headers = {})
     {
         httplib::Client client("127.0.0.1", served->port());
-        client.set_read_timeout(10);
+        client.set_read_timeout(READ_TIMEOUT_SECONDS);
         return client.Get(path.c_str(), headers);
     }
     httplib::Result query(const std::string& arguments) { return get(prefix + "query?" + arguments); }
     httplib::Result post(const std::string& path, const std::string& body, const char *type = "text/plain")
     {
         httplib::Client client("127.0.0.1", served->port());
-        client.set_read_timeout(10);
+        client.set_read_timeout(READ_TIMEOUT_SECONDS);
         return client.Post(path.c_str(), body, type);
     }
 };
