@@ -54,6 +54,8 @@ void InitializationChain::beginStage()
 {
     holding = procId == firstOwner;
     lastOwner = -1;
+    lastStepOwner = -1;
+    changesAtStageStart = sim.getComponentChanges();
     moreStagesSeen = false;
     stageEnded = false;
     if (!holding && drawsSeenFirst)
@@ -162,13 +164,16 @@ void InitializationChain::initializeStage(cComponent *component, int stage, bool
 {
     if (!component->isModule() || !static_cast<cModule *>(component)->isSimple()) {
         initializeEverywhere(component, stage, moreStages);
+        componentMet(component);
         return;
     }
     int owner = partitioning.getPartitionOfId(component->getId());
+    runMet(owner);
     ownerReached(owner);
     if (owner != procId)
         return;
     component->callInitializeStage(stage, moreStages);
+    componentMet(component);
     moreStagesSeen = moreStagesSeen || moreStages;
     if (cLibraryFailure)
         std::rethrow_exception(std::exchange(cLibraryFailure, nullptr));
@@ -181,7 +186,39 @@ void InitializationChain::initializeStage(cComponent *component, int stage, bool
 void InitializationChain::reservedIdsReached(int firstId, int, bool moreStages)
 {
     moreStagesSeen = moreStagesSeen || moreStages;
-    ownerReached(partitioning.getPartitionOfId(firstId));
+    int owner = partitioning.getPartitionOfId(firstId);
+    runMet(owner);
+    ownerReached(owner);
+}
+
+void InitializationChain::runMet(int owner)
+{
+    if (owner == lastStepOwner)
+        return;
+    nextSteps.push_back({nullptr, owner});
+    lastStepOwner = owner;
+}
+
+void InitializationChain::componentMet(cComponent *component)
+{
+    if (stage + 1 < component->callNumInitStages())
+        nextSteps.push_back({component, -1});
+}
+
+bool InitializationChain::repeatStage(int, bool& moreStages)
+{
+    if (!stepsComplete || sim.getComponentChanges() != changesAtStageStart)
+        return false;
+    std::vector<Step> previous = std::move(steps);
+    for (const Step& step : previous) {
+        if (step.component) {
+            initializeStage(step.component, stage, moreStages);
+        } else {
+            runMet(step.owner);
+            ownerReached(step.owner);
+        }
+    }
+    return true;
 }
 
 // The state owed on is handed on before the stage's end can come.
@@ -200,6 +237,9 @@ bool InitializationChain::stageDone(int, bool moreStagesHere)
         installGenerators(sim, token.generators);
         moreAfterStage = token.moreStages;
     }
+    stepsComplete = sim.getComponentChanges() == changesAtStageStart;
+    steps = std::move(nextSteps);
+    nextSteps.clear();
     ++stage;
     beginStage();
     return moreAfterStage;

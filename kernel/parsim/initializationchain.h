@@ -14,6 +14,11 @@
 // C library's generator cannot all be seen before they draw, a process
 // instead takes the state before each run of its modules, as a strict chain.
 //
+// The stages after the first go over what the stage before met, without a
+// walk of the network: the components that have more stages and where the
+// runs of modules change, in order. A component created or deleted since
+// makes the stage walk the network again.
+//
 // Compound modules and channels exist in every process and are initialised
 // in every process; a draw there would be drawn by each process instead of
 // once, so it is an error naming the component.
@@ -55,10 +60,24 @@ class InitializationChain : public cInitializer, private cRNGStateSource, privat
     bool moreAfterStage = false;
     bool everywhere = false;             // a compound module or channel is being initialised
     std::exception_ptr cLibraryFailure;  // of a wait for the state within a call to the C library
+    // What the next stage goes over: a component that has more stages, or
+    // (component null) where the next modules are another process's.
+    struct Step
+    {
+        cComponent *component;
+        int owner;
+    };
+    std::vector<Step> steps;      // of the stage before
+    std::vector<Step> nextSteps;  // met in this stage
+    int lastStepOwner = -1;
+    unsigned long changesAtStageStart = 0;  // cSimulation::getComponentChanges()
+    bool stepsComplete = false;             // no component was created or deleted while they were met
 
     void beginStage();
     void initializeEverywhere(cComponent *component, int stage, bool& moreStages);
     void ownerReached(int owner);
+    void runMet(int owner);
+    void componentMet(cComponent *component);
     void handOn(int to, bool moreStages, const std::vector<char>& generators);
     void tokenArrived(cNullMessageProtocol::InitToken& token);
     void lookForTokens();
@@ -72,6 +91,7 @@ class InitializationChain : public cInitializer, private cRNGStateSource, privat
     InitializationChain& operator=(const InitializationChain&) = delete;
     void initializeStage(cComponent *component, int stage, bool& moreStages) override;
     void reservedIdsReached(int firstId, int stage, bool moreStages) override;
+    bool repeatStage(int stage, bool& moreStages) override;
     bool stageDone(int stage, bool moreStagesHere) override;
 };
 

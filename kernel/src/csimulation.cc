@@ -50,6 +50,7 @@ int cSimulation::registerComponent(cComponent *component)
     int id = components.size();
     components.push_back(component);
     component->componentId = id;
+    ++componentChanges;
     return id;
 }
 
@@ -66,6 +67,7 @@ void cSimulation::registerComponentAt(cComponent *component, int id)
         throw cRuntimeError("Component id %d is not a reserved, free id", id);
     components.set(id, component);
     component->componentId = id;
+    ++componentChanges;
 }
 
 void cSimulation::deregisterComponent(cComponent *component)
@@ -73,6 +75,7 @@ void cSimulation::deregisterComponent(cComponent *component)
     int id = component->getId();
     if (id > 0 && id < components.size() && components.get(id) == component) {
         components.set(id, nullptr);
+        ++componentChanges;
         if (component->isModule())
             modulesDeleted = true;
     }
@@ -157,8 +160,10 @@ void cSimulation::callInitialize(cInitializer *initializer)
     bool moreStages = true;
     for (int stage = 0; moreStages; ++stage) {
         moreStages = false;
-        initializeChannelsStage(systemModule, stage, moreStages, initializer);
-        initializeStage(systemModule, stage, moreStages, initializer);
+        if (!initializer || !initializer->repeatStage(stage, moreStages)) {
+            initializeChannelsStage(systemModule, stage, moreStages, initializer);
+            initializeStage(systemModule, stage, moreStages, initializer);
+        }
         if (initializer)
             moreStages = initializer->stageDone(stage, moreStages);
     }

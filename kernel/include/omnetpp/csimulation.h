@@ -46,6 +46,10 @@ class cInitializer
     // Simple modules that this process did not build come next, from the
     // one with id firstId on (see cModule::reserveSubmoduleIds).
     virtual void reservedIdsReached(int firstId, int stage, bool moreStages) = 0;
+    // Runs a stage after the first itself, over what it met in the stages
+    // before, when it can (and then returns true); otherwise the stage
+    // walks the whole network again.
+    virtual bool repeatStage(int stage, bool& moreStages) = 0;
     // At the end of each stage: whether any component anywhere has another.
     virtual bool stageDone(int stage, bool moreStagesHere) = 0;
 };
@@ -77,6 +81,9 @@ class cSimulation
     // Whether a module of the network has been deleted: until then, module
     // pointers that messages keep cannot dangle.
     bool modulesDeleted = false;
+    // Components registered and deregistered so far: what a walk of the
+    // network met is all there is while this stays the same.
+    unsigned long componentChanges = 0;
 
     void initializeChannelsStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer);
     void initializeStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer);
@@ -101,6 +108,7 @@ class cSimulation
     void registerComponentAt(cComponent *component, int id);
     void deregisterComponent(cComponent *component);
     bool hasDeletedModules() const { return modulesDeleted; }
+    unsigned long getComponentChanges() const { return componentChanges; }
     int getLastComponentId() const { return components.size() - 1; }
     cComponent *getComponent(int id) const;
     cModule *getModule(int id) const;
