@@ -126,19 +126,65 @@ class Evaluation
 
 }  // namespace
 
-Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
+namespace {
+Value evaluateWith(const Expression& expr, EvalContext& context, const LoopScope *loops, std::vector<ExpressionMemo::Entry> *entries)
 {
     try {
-        return Evaluation(context, loops, memo ? &memo->entriesOf(expr) : nullptr).eval(expr.root());
+        return Evaluation(context, loops, entries).eval(expr.root());
     }
     catch (const NedError& e) {
         throw e.withLocation(expr.location());
     }
 }
 
+// The value from the expression's plain-number form, when it has one that
+// answers this time. The form is made at the first evaluation, which
+// remembers the fixed parts the form reads from then on.
+bool plainValueOf(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo::Record& record, PlainValue& result)
+{
+    if (!record.formTried) {
+        record.formTried = true;
+        record.form = NumericForm::of(expr, context, loops);
+        return false;
+    }
+    if (!record.form)
+        return false;
+    NumericForm::Outcome outcome = record.form->evaluate(loops, record.entries, result);
+    if (outcome == NumericForm::Outcome::Never)
+        record.form.reset();
+    return outcome == NumericForm::Outcome::Value;
+}
+
+Value valueOf(const PlainValue& v)
+{
+    switch (v.kind) {
+        case PlainValue::Kind::Int: return Value::ofInt(v.i);
+        case PlainValue::Kind::Double: return Value::ofDouble(v.d);
+        case PlainValue::Kind::Bool: break;
+    }
+    return Value::ofBool(v.b);
+}
+}  // namespace
+
+Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
+{
+    if (!memo)
+        return evaluateWith(expr, context, loops, nullptr);
+    ExpressionMemo::Record& record = memo->recordOf(expr);
+    PlainValue plain;
+    if (plainValueOf(expr, context, loops, record, plain))
+        return valueOf(plain);
+    return evaluateWith(expr, context, loops, &record.entries);
+}
+
 int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    Value v = evaluate(expr, context, loops, memo);
+    PlainValue plain;
+    ExpressionMemo::Record *record = memo ? &memo->recordOf(expr) : nullptr;
+    bool known = record && plainValueOf(expr, context, loops, *record, plain);
+    if (known && plain.kind == PlainValue::Kind::Int)
+        return plain.i;
+    Value v = known ? valueOf(plain) : evaluateWith(expr, context, loops, record ? &record->entries : nullptr);
     try {
         return dimensionlessInteger(v);
     }
@@ -149,7 +195,12 @@ int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScop
 
 bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    Value v = evaluate(expr, context, loops, memo);
+    PlainValue plain;
+    ExpressionMemo::Record *record = memo ? &memo->recordOf(expr) : nullptr;
+    bool known = record && plainValueOf(expr, context, loops, *record, plain);
+    if (known && plain.kind == PlainValue::Kind::Bool)
+        return plain.b;
+    Value v = known ? valueOf(plain) : evaluateWith(expr, context, loops, record ? &record->entries : nullptr);
     if (v.type() != ValueType::Bool)
         throw NedError(expr.location(), "expected a bool value but got " + v.str());
     return v.boolValue();

@@ -3,11 +3,13 @@
 #define OMNETPP_NED_EVALUATOR_H
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "ned/evalcontext.h"
 #include "ned/nedexpression.h"
+#include "ned/numericform.h"
 
 namespace omnetpp {
 namespace ned {
@@ -21,25 +23,31 @@ namespace ned {
 // A memo belongs to one context (the same module and `this`) while no
 // parameter it read can change; anything else (loop variables, `sizeof`,
 // parameters of other modules, volatile parameters, random functions) is
-// evaluated every time.
+// evaluated every time. Where what varies is plain arithmetic on loop
+// variables, the memo keeps the expression's NumericForm too, which
+// evaluates it from the remembered parts without building a Value per node.
 class ExpressionMemo
 {
   public:
-    struct Entry
+    using Entry = MemoEntry;
+    // What is kept of one expression: an entry per node, by the node's
+    // number, and its plain-number form once tried (see NumericForm)
+    struct Record
     {
-        bool fixed = false;
-        Value value;
+        std::vector<Entry> entries;
+        bool formTried = false;
+        std::optional<NumericForm> form;
     };
-    // One entry per node of `expr`, by the node's number
-    std::vector<Entry>& entriesOf(const Expression& expr)
+    Record& recordOf(const Expression& expr)
     {
-        std::vector<Entry>& entries = expressions[&expr];
-        entries.resize(static_cast<size_t>(expr.nodeCount()));
-        return entries;
+        auto [found, added] = expressions.try_emplace(&expr);
+        if (added)
+            found->second.entries.resize(static_cast<size_t>(expr.nodeCount()));
+        return found->second;
     }
 
   private:
-    std::unordered_map<const Expression *, std::vector<Entry>> expressions;
+    std::unordered_map<const Expression *, Record> expressions;
 };
 
 // The value of `expr`. Loop variables are looked up in `loops` before the

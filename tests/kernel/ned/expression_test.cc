@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "ned/evaluator.h"
@@ -368,6 +369,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoisedExpression,
                                            "n > 2 || k == 0", "k == 0 || n > 2", "sizeof(g) - n", "index * n + j", "this.x + k",
                                            "node[k % 3].p + n", "int((k + j) / n)", "uniform(0, n) + n", "intuniform(0, 100, 1) - k",
                                            "n ^ 2 - k", "name + string(k)", "v < 4 ? n : k"));
+
+// Loop expressions evaluated with a memo take a plain-number form after the
+// first round; whatever the loop variables hold (up to the ends of the
+// integers), each round must give the value, or the error with its
+// location, that evaluation without a memo gives, as a value, an index and
+// a condition.
+TEST(ExpressionEvaluation, LoopExpressionsWithAMemoGiveTheValuesAndErrorsOfEvaluationWithout)
+{
+    const char *texts[] = {"int((k - n) / 3)",
+                           "k % (j - 8)",
+                           "(k - n) % n != n - 1 && flag",
+                           "k * 4611686018427387904",
+                           "k + 9223372036854775807",
+                           "k - -9223372036854775807",
+                           "-k",
+                           "k / 2",
+                           "k > 2 ? k : k < 0",
+                           "k == 2 || k",
+                           "k < 3 && delay == 2.5ms",
+                           "k * delay",
+                           "k ^ 2 - n",
+                           "int(k * 0.5) + j",
+                           "k << (j - 6)",
+                           "k >> j",
+                           "k & 3 | j",
+                           "(k & 3) ^ j",
+                           "!(k > 1) ## flag",
+                           "~k",
+                           "int(flag) + k",
+                           "flag == (k > 2)",
+                           "flag < k",
+                           "k != 2.0",
+                           "k >= n - 0.5",
+                           "1 / (k - 2)",
+                           "int(1e300 * k)",
+                           "k % -1",
+                           "j > 7 ? k : missing",
+                           "k + name",
+                           "-(k > 1)",
+                           "int(k / 0)",
+                           "k ? 1 : 2",
+                           "!k",
+                           "k % 2.5",
+                           "k / 3 == 1 / 3 * k",
+                           "k == 9223372036854775806",
+                           "int(k > 1) + j",
+                           "k / flag"};
+    const int64_t ks[] = {-2, -1, 0, 1, 2, 3, 5, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    auto outcome = [](auto&& evaluation) {
+        try {
+            return "value " + evaluation();
+        }
+        catch (const NedError& e) {
+            return std::string("error ") + e.what();
+        }
+    };
+    for (const char *text : texts) {
+        std::shared_ptr<const Expression> expr = parseExpression(text, "test.ned", 3);
+        FakeEvalContext memoised = makeContext(), plain = makeContext();
+        memoised.fixedParams = plain.fixedParams = {"n", "delay", "flag"};
+        ExpressionMemo memo;
+        int round = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int64_t k : ks) {
+                LoopScope outer{"j", 6 + round++ % 3};
+                LoopScope inner{"k", k, &outer};
+                std::string at = std::string(text) + " with k = " + std::to_string(k) + ", j = " + std::to_string(outer.value);
+                EXPECT_EQ(outcome([&] { return evaluate(*expr, memoised, &inner, &memo).str(); }),
+                          outcome([&] { return evaluate(*expr, plain, &inner).str(); }))
+                    << at;
+                EXPECT_EQ(outcome([&] { return std::to_string(evaluateInt(*expr, memoised, &inner, &memo)); }),
+                          outcome([&] { return std::to_string(evaluateInt(*expr, plain, &inner)); }))
+                    << at;
+                EXPECT_EQ(outcome([&] { return std::string(evaluateBool(*expr, memoised, &inner, &memo) ? "true" : "false"); }),
+                          outcome([&] { return std::string(evaluateBool(*expr, plain, &inner) ? "true" : "false"); }))
+                    << at;
+            }
+    }
+}
 
 TEST(ExpressionEvaluation, AMemoSparesTheLookupsOfFixedParameters)
 {
