@@ -343,7 +343,8 @@ class MergedFileHold
         throw results::ResultFileError("Cannot write file", filePath, std::error_code(error, std::generic_category()));
     }
 
-    static constexpr size_t kMappedBytes = 64 << 20;
+    // A mapping at a time: its pages count as the process's while it is there.
+    static constexpr size_t kMappedBytes = 16 << 20;
     size_t pieceBytes;
     std::string filePath;
     int fd = -1;
