@@ -61,7 +61,9 @@ std::string cOwnedObject::getFullPath() const
 void cSoftOwner::add(cOwnedObject *object)
 {
     if (count == capacity) {
-        int newCapacity = capacity ? 2 * capacity : 4;
+        // From one: most of a large network's modules hold one object or two
+        // for good (a timer, a watch, a message kept to send again).
+        int newCapacity = capacity ? 2 * capacity : 1;
         auto grown = static_cast<cOwnedObject **>(std::realloc(objects, newCapacity * sizeof(cOwnedObject *)));
         if (!grown)
             throw std::bad_alloc();

@@ -2,6 +2,7 @@
 // module cannot be sent; teardown frees what is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -81,6 +82,53 @@ TEST(Ownership, SendingOnBadGatesIsAnErrorNamingTheGate)
                   s->send(new cMessage("m"), "in");
               }).find("send(): cannot send on gate in, it is an input gate -- in module (kerneltest::Sender) Net.s"),
               std::string::npos);
+}
+
+// A module's list of what it holds grows from nothing, one object or many,
+// and keeps every object it holds exactly once as objects come and go.
+TEST(Ownership, AModuleListsEverythingItHolds)
+{
+    for (int created : {1, 2, 3, 5, 9, 33}) {
+        SCOPED_TRACE(created);
+        TestNetwork net;
+        auto s = net.add<Sender>("s");
+        std::vector<std::string> problems;
+        s->action = [&](Sender *self) {
+            auto check = [&](const std::vector<cMessage *>& held, const char *when) {
+                std::vector<cOwnedObject *> listed;
+                for (int i = 0; i < self->getNumOwnedObjects(); ++i)
+                    listed.push_back(self->getOwnedObject(i));
+                std::vector<cOwnedObject *> expected(held.begin(), held.end());
+                std::sort(listed.begin(), listed.end());
+                std::sort(expected.begin(), expected.end());
+                if (listed != expected)
+                    problems.push_back(std::string(when) + ": " + std::to_string(listed.size()) + " listed, " +
+                                       std::to_string(expected.size()) + " held");
+                for (cMessage *msg : held)
+                    if (msg->getOwner() != self)
+                        problems.push_back(std::string(when) + ": " + msg->getName() + " has another owner");
+            };
+            std::vector<cMessage *> held;
+            check(held, "at first");
+            for (int i = 0; i < created; ++i)
+                held.push_back(new cMessage(("m" + std::to_string(i)).c_str()));
+            check(held, "created");
+            // the first, every third and the last go
+            std::vector<cMessage *> kept;
+            for (size_t i = 0; i < held.size(); ++i) {
+                if (i == 0 || i % 3 == 1 || i + 1 == held.size())
+                    delete held[i];
+                else
+                    kept.push_back(held[i]);
+            }
+            check(kept, "some deleted");
+            kept.push_back(new cMessage("later"));
+            kept.push_back(new cMessage("later2"));
+            check(kept, "more created");
+        };
+        net.run();
+        EXPECT_EQ(problems, std::vector<std::string>{});
+    }
 }
 
 TEST(Ownership, TeardownFreesScheduledAndHeldMessages)
