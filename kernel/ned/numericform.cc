@@ -255,7 +255,7 @@ NumericForm::Outcome NumericForm::evaluate(const LoopScope *loops, const std::ve
 
 NumericForm::Outcome NumericForm::run(int at, const LoopScope *loops, const std::vector<MemoEntry>& entries, PlainValue& result) const
 {
-    const Node& node = nodes[static_cast<size_t>(at)];
+    Node& node = nodes[static_cast<size_t>(at)];
     PlainValue a, b;
     Outcome outcome;
     auto operand = [&](int k, PlainValue& value) { return outcome = run(node.operands[k], loops, entries, value); };
@@ -265,7 +265,11 @@ NumericForm::Outcome NumericForm::run(int at, const LoopScope *loops, const std:
             const MemoEntry& entry = entries[static_cast<size_t>(node.number)];
             if (!entry.fixed)
                 return Outcome::NotNow;
-            return plain(entry.value, result) ? Outcome::Value : Outcome::Never;
+            if (!plain(entry.value, node.literal))
+                return Outcome::Never;
+            node.kind = Node::Kind::Literal;
+            result = node.literal;
+            return Outcome::Value;
         }
         case Node::Kind::LoopVariable: {
             const LoopScope *scope = loops;

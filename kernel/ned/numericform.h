@@ -65,10 +65,12 @@ class NumericForm
         ExprOp op = ExprOp::None;
         int hops = 0;          // LoopVariable: scopes outward from the innermost
         int number = 0;        // Fixed: the node's number in its expression
-        PlainValue literal;    // Literal
+        PlainValue literal;    // Literal; Fixed, once known
         int operands[3] = {};  // indices in `nodes`
     };
-    std::vector<Node> nodes;  // the root last
+    // the root last; a Fixed node's value is taken over once the memo knows
+    // it (it never changes after), and becomes a Literal
+    mutable std::vector<Node> nodes;
 
     int add(const ExprNode& node, EvalContext& context, const LoopScope *loops, bool& possible);
     Outcome run(int at, const LoopScope *loops, const std::vector<MemoEntry>& entries, PlainValue& result) const;

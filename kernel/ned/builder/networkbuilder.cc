@@ -281,8 +281,9 @@ bool NetworkBuilder::isSparse(const NedType& type, const SubmoduleDecl& decl, cM
 // one process).
 void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl& decl, cModule *parent, int size)
 {
-    SparseVector& vector = sparseVectors[decl.name] = SparseVector{&type, &decl, sim.getLastComponentId() + 1, size, {}};
+    SparseVector& vector = sparseVectors[decl.name] = SparseVector{&type, &decl, sim.getLastComponentId() + 1, size, {}, {}};
     vector.nextIndex.resize(type.gates.size() * 3);
+    vector.built.resize(static_cast<size_t>(size));
     if (!scratchPlaceholder)
         scratchPlaceholder.reset(placement->createPlaceholder(placeholderKindOf(type, decl.loc).className));
     bool mayDraw = parameters.mayDraw(type, &decl);
@@ -325,6 +326,7 @@ void NetworkBuilder::createSparseVector(const NedType& type, const SubmoduleDecl
             if (!keepsId) {
                 reserve();
                 createModule(type, &decl, parent, i, size);
+                vector.built[static_cast<size_t>(i)] = true;
                 continue;
             }
             keepId(i, 1);
@@ -340,6 +342,7 @@ cModule *NetworkBuilder::buildElement(SparseVector& vector, cModule *parent, int
     cModule *element = placement->createPlaceholder(placeholderKindOf(*vector.type, vector.decl->loc).className);
     placeModule(element, *vector.type, vector.decl, parent, index, vector.size, fullPathOf(parent, vector.decl->name, index),
                 vector.firstId + index);
+    vector.built[static_cast<size_t>(index)] = true;
     builtOutOfOrder = true;
     return element;
 }
@@ -563,7 +566,6 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
         }
         int64_t index = ref.moduleIndex ? evaluateInt(*ref.moduleIndex, context, loops, &connectionMemo) : -1;
         bool representable = !ref.moduleIndex || (index >= 0 && index <= std::numeric_limits<int>::max());
-        end.module = representable ? module->getSubmodule(ref.module.c_str(), static_cast<int>(index)) : nullptr;
         // Which sparse vector the end names, looked up once per end as written
         auto [known, added] = sparseEnds.try_emplace(&ref);
         if (added) {
@@ -572,6 +574,8 @@ void NetworkBuilder::connectOne(cModule *module, const NedType& type, const Conn
                 known->second = SparseEnd{&found->second, countedSlot(found->second, ref, isSource, item.bidirectional)};
         }
         SparseVector *sparse = ref.moduleIndex && representable ? known->second.vector : nullptr;
+        bool unbuilt = sparse && index < sparse->size && !sparse->built[static_cast<size_t>(index)];
+        end.module = representable && !unbuilt ? module->getSubmodule(ref.module.c_str(), static_cast<int>(index)) : nullptr;
         if (sparse && index < sparse->size && (!end.module || end.module->isRemote())) {
             end.sparse = sparse;
             end.element = static_cast<int>(index);

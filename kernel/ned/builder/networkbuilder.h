@@ -50,6 +50,9 @@ struct SparseVector
     // By gate declaration and half (see countedGateIndex): the index the
     // next "++" gives, per element; filled when first used
     std::vector<std::vector<int>> nextIndex;
+    // Which elements are built (real or placeholders): the others need no
+    // look-up in the compound module
+    std::vector<bool> built;
 };
 
 class NetworkBuilder
