@@ -39,11 +39,14 @@ for n in "${counts[@]}"; do
     rm -rf "$work/results"
     common=(-n .. -c ParallelBase "--**.roots=$roots" "--**.depth=$depth" --cmdenv-redirect-output=true --result-dir="$work/results"
             ${PARSIM_BENCH_OPTIONS:-})
+    # The partition-id lines are the run's input, as an ini file's would
+    # be: made before the clock starts (0.3-0.9 s of Python at Nodes1M).
+    [ "$n" -eq 1 ] ||
+        mapfile -t partitions < <(python3 "$root/bench/parsim_partitions.py" "$n" "$roots" 10 "$depth" 2 "${PARSIM_SPLIT_LEVEL:-0}" | sed 's/ = /=/; s/^/--/')
     start=$(date +%s.%N)
     if [ "$n" -eq 1 ]; then
         /usr/bin/time -f "PEAK %M" -o "$work/peak.0" "$program" "${common[@]}" --parallel-simulation=false > /dev/null
     else
-        mapfile -t partitions < <(python3 "$root/bench/parsim_partitions.py" "$n" "$roots" 10 "$depth" 2 "${PARSIM_SPLIT_LEVEL:-0}" | sed 's/ = /=/; s/^/--/')
         mpirun --oversubscribe --allow-run-as-root ${PARSIM_MPIRUN_OPTIONS---mca pml ob1} -np "$n" \
             sh -c 'exec /usr/bin/time -f "PEAK %M" -o "$0.$OMPI_COMM_WORLD_RANK" "$@"' "$work/peak" \
             "$program" "${common[@]}" "${partitions[@]}" > /dev/null
