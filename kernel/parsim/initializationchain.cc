@@ -55,7 +55,7 @@ void InitializationChain::beginStage()
     holding = procId == firstOwner;
     lastOwner = -1;
     lastStepOwner = -1;
-    changesAtStageStart = sim.getComponentChanges();
+    changesAtStageStart = sim.getNetworkChanges();
     moreStagesSeen = false;
     stageEnded = false;
     if (!holding && drawsSeenFirst)
@@ -207,7 +207,7 @@ void InitializationChain::componentMet(cComponent *component)
 
 bool InitializationChain::repeatStage(int, bool& moreStages)
 {
-    if (!stepsComplete || sim.getComponentChanges() != changesAtStageStart)
+    if (!stepsComplete || sim.getNetworkChanges() != changesAtStageStart)
         return false;
     std::vector<Step> previous = std::move(steps);
     for (const Step& step : previous) {
@@ -237,7 +237,7 @@ bool InitializationChain::stageDone(int, bool moreStagesHere)
         installGenerators(sim, token.generators);
         moreAfterStage = token.moreStages;
     }
-    stepsComplete = sim.getComponentChanges() == changesAtStageStart;
+    stepsComplete = sim.getNetworkChanges() == changesAtStageStart;
     steps = std::move(nextSteps);
     nextSteps.clear();
     ++stage;

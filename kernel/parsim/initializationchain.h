@@ -16,8 +16,8 @@
 //
 // The stages after the first go over what the stage before met, without a
 // walk of the network: the components that have more stages and where the
-// runs of modules change, in order. A component created or deleted since
-// makes the stage walk the network again.
+// runs of modules change, in order. A component or connection made or
+// removed since makes the stage walk the network again.
 //
 // Compound modules and channels exist in every process and are initialised
 // in every process; a draw there would be drawn by each process instead of
@@ -70,8 +70,8 @@ class InitializationChain : public cInitializer, private cRNGStateSource, privat
     std::vector<Step> steps;      // of the stage before
     std::vector<Step> nextSteps;  // met in this stage
     int lastStepOwner = -1;
-    unsigned long changesAtStageStart = 0;  // cSimulation::getComponentChanges()
-    bool stepsComplete = false;             // no component was created or deleted while they were met
+    unsigned long changesAtStageStart = 0;  // cSimulation::getNetworkChanges()
+    bool stepsComplete = false;             // nothing was made or removed in the network while they were met
 
     void beginStage();
     void initializeEverywhere(cComponent *component, int stage, bool& moreStages);

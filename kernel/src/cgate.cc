@@ -172,6 +172,8 @@ void cGate::disconnect()
         hasChannel = 0;
         delete getOwnerModule()->takeChannelOf(this);
     }
+    if (cSimulation *sim = cSimulation::getActiveSimulation())
+        sim->connectionRemoved();
 }
 
 // Gates live in arrays that may be reallocated while a network is built;

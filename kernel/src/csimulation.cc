@@ -50,7 +50,7 @@ int cSimulation::registerComponent(cComponent *component)
     int id = components.size();
     components.push_back(component);
     component->componentId = id;
-    ++componentChanges;
+    ++networkChanges;
     return id;
 }
 
@@ -67,7 +67,7 @@ void cSimulation::registerComponentAt(cComponent *component, int id)
         throw cRuntimeError("Component id %d is not a reserved, free id", id);
     components.set(id, component);
     component->componentId = id;
-    ++componentChanges;
+    ++networkChanges;
 }
 
 void cSimulation::deregisterComponent(cComponent *component)
@@ -75,7 +75,7 @@ void cSimulation::deregisterComponent(cComponent *component)
     int id = component->getId();
     if (id > 0 && id < components.size() && components.get(id) == component) {
         components.set(id, nullptr);
-        ++componentChanges;
+        ++networkChanges;
         if (component->isModule())
             modulesDeleted = true;
     }
@@ -128,6 +128,7 @@ void cSimulation::moduleCreated(cModule *module)
 
 void cSimulation::connectionCreated(cGate *gate)
 {
+    ++networkChanges;
     if (envir)
         envir->connectionCreated(gate);
 }

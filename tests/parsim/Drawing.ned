@@ -67,3 +67,25 @@ network Picking
         p[13]: Picker;
     connections allowunconnected:
 }
+
+simple Rewirer
+{
+    gates:
+        input in;
+        output out;
+        input extraIn;
+        output extraOut;
+}
+
+// Each module but the last links itself to the next one while it is
+// initialised: a later stage must reach every channel of the network as it
+// is then, as a run in one process does.
+network Rewiring
+{
+    submodules:
+        r[3]: Rewirer;
+    connections allowunconnected:
+        for i=0..1 {
+            r[i].out --> DelayChannel { delay = 1ms; } --> r[i + 1].in;
+        }
+}

@@ -197,6 +197,12 @@ case "$case_name" in
     # or reseeding with srand(), srandom()); runs that draw nothing hand
     # it on when it comes.
     program=$fixture compare_with_sequential 3 "$root/tests/parsim" Picking -n ".;$models" ;;
+  init_rewired_np2)
+    # Modules link themselves anew while they are initialised: the second
+    # stage must reach the new channels (it may not just go over what the
+    # first one met).
+    program=$fixture compare_with_sequential 2 "$root/tests/parsim" Rewiring -n ".;$models"
+    grep -q "r\[1\]'s channel was initialised in stages \"1\"" "$work"/par/*-p1.out || fail "process 1 did not initialise the new channel" ;;
   compound_draws)
     # Every process initialises the compound modules: a draw there, from
     # its stream or from rand(), cannot be the one draw of a run in one

@@ -81,9 +81,10 @@ class cSimulation
     // Whether a module of the network has been deleted: until then, module
     // pointers that messages keep cannot dangle.
     bool modulesDeleted = false;
-    // Components registered and deregistered so far: what a walk of the
-    // network met is all there is while this stays the same.
-    unsigned long componentChanges = 0;
+    // Components registered and deregistered, connections made and removed
+    // so far: what a walk of the network met is all there is while this
+    // stays the same.
+    unsigned long networkChanges = 0;
 
     void initializeChannelsStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer);
     void initializeStage(cModule *module, int stage, bool& moreStages, cInitializer *initializer);
@@ -108,7 +109,7 @@ class cSimulation
     void registerComponentAt(cComponent *component, int id);
     void deregisterComponent(cComponent *component);
     bool hasDeletedModules() const { return modulesDeleted; }
-    unsigned long getComponentChanges() const { return componentChanges; }
+    unsigned long getNetworkChanges() const { return networkChanges; }
     int getLastComponentId() const { return components.size() - 1; }
     cComponent *getComponent(int id) const;
     cModule *getModule(int id) const;
@@ -120,6 +121,7 @@ class cSimulation
     // Reports a created module and checks what the kernel cannot support.
     void moduleCreated(cModule *module);
     void connectionCreated(cGate *gate);
+    void connectionRemoved() { ++networkChanges; }
     // Keeps what the network needs while it exists (parameter declarations,
     // evaluators); released after the network is deleted.
     void keepUntilNetworkDeleted(std::shared_ptr<void> resource) { networkResources.push_back(std::move(resource)); }

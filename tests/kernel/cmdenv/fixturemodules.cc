@@ -167,6 +167,44 @@ class Picker : public cSimpleModule
 };
 Define_Module(Picker);
 
+// A channel that a module makes while it is initialised: it tells the
+// module which stages it was initialised in.
+class StagedChannel : public cChannel
+{
+  public:
+    std::string *stagesSeen = nullptr;
+
+  protected:
+    int numInitStages() const override { return 2; }
+    void initialize(int stage) override { *stagesSeen += std::to_string(stage); }
+
+  public:
+    void processMessage(cMessage *, SimTime, result_t&) override {}
+};
+
+// In the first stage of its initialisation links a gate of its own to the
+// next module over a channel it makes; says at the end which stages the
+// channel was initialised in.
+class Rewirer : public cSimpleModule
+{
+  private:
+    std::string channelStages;
+
+  protected:
+    int numInitStages() const override { return 2; }
+    void initialize(int stage) override
+    {
+        cModule *next = getParentModule()->getSubmodule("r", getIndex() + 1);
+        if (stage != 0 || !next)
+            return;
+        auto *channel = new StagedChannel;
+        channel->stagesSeen = &channelStages;
+        gate("extraOut")->connectTo(next->gate("extraIn"), channel);
+    }
+    void finish() override { EV << getFullName() << "'s channel was initialised in stages \"" << channelStages << "\"\n"; }
+};
+Define_Module(Rewirer);
+
 // A compound module whose initialize() draws a number from its stream or
 // from rand().
 class DrawingCompound : public cModule
