@@ -6,6 +6,7 @@
 #include "omnetpp/cgate.h"
 #include "omnetpp/cmessage.h"
 #include "omnetpp/cmodule.h"
+#include "omnetpp/csimulation.h"
 
 namespace omnetpp {
 
@@ -29,6 +30,14 @@ SimTime checkedDelay(const cChannel *channel, SimTime delay)
     return delay;
 }
 }  // namespace
+
+// A channel deleted with its connection leaves no dangling entry in the
+// simulation's table of components.
+cChannel::~cChannel()
+{
+    if (cSimulation *sim = getSimulation())
+        sim->deregisterComponent(this);
+}
 
 cModule *cChannel::getParentModule() const
 {

@@ -202,8 +202,11 @@ TEST(GateChannels, EachGateFindsItsOwnChannel)
     EXPECT_EQ(sink->arrivals, (std::vector<std::string>{"m0@0.001 on in[0]", "m1@0.002 on in[1]", "m2@0.003 on in[2]", "m3@0.004 on in[3]",
                                                         "m4@0.005 on in[4]", "m5@0.006 on in[5]", "m6@0.007 on in[6]", "m@0.009 on last"}));
 
+    int removedId = s->gate("out", 3)->getChannel()->getId();
+    ASSERT_EQ(net.simulation().getComponent(removedId), s->gate("out", 3)->getChannel());
     s->gate("out", 3)->disconnect();
     EXPECT_EQ(s->gate("out", 3)->getChannel(), nullptr);
+    EXPECT_EQ(net.simulation().getComponent(removedId), nullptr) << "the deleted channel is no longer a component";
     for (int k : {0, 1, 2, 4, 5, 6}) {
         auto channel = dynamic_cast<cDelayChannel *>(s->gate("out", k)->getChannel());
         ASSERT_NE(channel, nullptr) << "out[" << k << "]";

@@ -32,6 +32,7 @@ class cChannel : public cComponent
     };
 
     explicit cChannel(const char *name = nullptr) : cComponent(name) {}
+    ~cChannel() override;
     bool isModule() const override { return false; }
     cModule *getParentModule() const override;
     cObject *getOwner() const override;
