@@ -164,27 +164,43 @@ Value valueOf(const PlainValue& v)
     }
     return Value::ofBool(v.b);
 }
+
+// The memo's plain-number form of an expression's value, where it has one;
+// callers that want an int or a bool take it from there without a Value.
+struct PlainFirst
+{
+    ExpressionMemo::Record *record = nullptr;
+    PlainValue plain;
+    bool known = false;
+};
+
+PlainFirst plainFirst(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
+{
+    PlainFirst first;
+    first.record = memo ? &memo->recordOf(expr) : nullptr;
+    first.known = first.record && plainValueOf(expr, context, loops, *first.record, first.plain);
+    return first;
+}
+
+Value valueOf(const PlainFirst& first, const Expression& expr, EvalContext& context, const LoopScope *loops)
+{
+    if (first.known)
+        return valueOf(first.plain);
+    return evaluateWith(expr, context, loops, first.record ? &first.record->entries : nullptr);
+}
 }  // namespace
 
 Value evaluate(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    if (!memo)
-        return evaluateWith(expr, context, loops, nullptr);
-    ExpressionMemo::Record& record = memo->recordOf(expr);
-    PlainValue plain;
-    if (plainValueOf(expr, context, loops, record, plain))
-        return valueOf(plain);
-    return evaluateWith(expr, context, loops, &record.entries);
+    return valueOf(plainFirst(expr, context, loops, memo), expr, context, loops);
 }
 
 int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    PlainValue plain;
-    ExpressionMemo::Record *record = memo ? &memo->recordOf(expr) : nullptr;
-    bool known = record && plainValueOf(expr, context, loops, *record, plain);
-    if (known && plain.kind == PlainValue::Kind::Int)
-        return plain.i;
-    Value v = known ? valueOf(plain) : evaluateWith(expr, context, loops, record ? &record->entries : nullptr);
+    PlainFirst first = plainFirst(expr, context, loops, memo);
+    if (first.known && first.plain.kind == PlainValue::Kind::Int)
+        return first.plain.i;
+    Value v = valueOf(first, expr, context, loops);
     try {
         return dimensionlessInteger(v);
     }
@@ -195,12 +211,10 @@ int64_t evaluateInt(const Expression& expr, EvalContext& context, const LoopScop
 
 bool evaluateBool(const Expression& expr, EvalContext& context, const LoopScope *loops, ExpressionMemo *memo)
 {
-    PlainValue plain;
-    ExpressionMemo::Record *record = memo ? &memo->recordOf(expr) : nullptr;
-    bool known = record && plainValueOf(expr, context, loops, *record, plain);
-    if (known && plain.kind == PlainValue::Kind::Bool)
-        return plain.b;
-    Value v = known ? valueOf(plain) : evaluateWith(expr, context, loops, record ? &record->entries : nullptr);
+    PlainFirst first = plainFirst(expr, context, loops, memo);
+    if (first.known && first.plain.kind == PlainValue::Kind::Bool)
+        return first.plain.b;
+    Value v = valueOf(first, expr, context, loops);
     if (v.type() != ValueType::Bool)
         throw NedError(expr.location(), "expected a bool value but got " + v.str());
     return v.boolValue();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ned/nedfunctions.h"
+#include "ned/valuearithmetic.h"
 
 namespace omnetpp {
 namespace ned {
@@ -89,20 +90,6 @@ bool varies(const ExprNode& node, EvalContext& context, const LoopScope *loops)
     return false;
 }
 
-template<typename T>
-bool compared(ExprOp op, const T& a, const T& b)
-{
-    switch (op) {
-        case ExprOp::Eq: return a == b;
-        case ExprOp::Ne: return a != b;
-        case ExprOp::Lt: return a < b;
-        case ExprOp::Le: return a <= b;
-        case ExprOp::Gt: return a > b;
-        case ExprOp::Ge: return a >= b;
-        default: return false;
-    }
-}
-
 // `a op b` as the evaluator computes it for dimensionless operands; false
 // where the evaluator would report an error.
 bool binary(ExprOp op, const PlainValue& a, const PlainValue& b, PlainValue& out)
@@ -156,12 +143,12 @@ bool binary(ExprOp op, const PlainValue& a, const PlainValue& b, PlainValue& out
         case ExprOp::Gt:
         case ExprOp::Ge:
             if (a.kind == Kind::Bool && b.kind == Kind::Bool && (op == ExprOp::Eq || op == ExprOp::Ne)) {
-                out = ofBool(compared(op, a.b, b.b));
+                out = ofBool(compare(op, a.b, b.b));
                 return true;
             }
             if (!numbers)
                 return false;
-            out = ofBool(ints ? compared(op, a.i, b.i) : compared(op, asDouble(a), asDouble(b)));
+            out = ofBool(ints ? compare(op, a.i, b.i) : compare(op, asDouble(a), asDouble(b)));
             return true;
         default: return false;  // the logical operators are taken apart by the caller
     }

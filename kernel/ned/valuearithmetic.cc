@@ -115,20 +115,6 @@ Value bitwise(ExprOp op, const Value& left, const Value& right)
     return Value::ofInt(checked(static_cast<int64_t>(shifted) >> b != a, static_cast<int64_t>(shifted), op, left, right));
 }
 
-template<typename T>
-bool compare(ExprOp op, const T& a, const T& b)
-{
-    switch (op) {
-        case ExprOp::Eq: return a == b;
-        case ExprOp::Ne: return a != b;
-        case ExprOp::Lt: return a < b;
-        case ExprOp::Le: return a <= b;
-        case ExprOp::Gt: return a > b;
-        case ExprOp::Ge: return a >= b;
-        default: return false;
-    }
-}
-
 Value comparison(ExprOp op, const Value& left, const Value& right)
 {
     if (left.type() == ValueType::String && right.type() == ValueType::String)

@@ -18,6 +18,21 @@ Value applyBinary(ExprOp op, const Value& left, const Value& right);
 // `right` in the unit of `left`, for operators that need a common unit
 Value toCommonUnit(const Value& left, const Value& right, ExprOp op);
 
+// A comparison operator on two operands of one type; false for other operators.
+template<typename T>
+bool compare(ExprOp op, const T& a, const T& b)
+{
+    switch (op) {
+        case ExprOp::Eq: return a == b;
+        case ExprOp::Ne: return a != b;
+        case ExprOp::Lt: return a < b;
+        case ExprOp::Le: return a <= b;
+        case ExprOp::Gt: return a > b;
+        case ExprOp::Ge: return a >= b;
+        default: return false;
+    }
+}
+
 }  // namespace ned
 }  // namespace omnetpp
 
